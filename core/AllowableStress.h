@@ -1,0 +1,36 @@
+#pragma once
+// The allowable-stress table: for each data row the smaller of yield strength
+// over its factor and tensile strength over its factor, rounded to tenths.
+
+#include <string_view>
+
+#include "core/CellStore.h"
+
+namespace core {
+
+inline constexpr char16_t kCheckFactorsMessage[] = u"Проверьте значения коэффициентов запаса!";
+
+inline constexpr int kSigmaColumns = 4;
+
+// Headers of columns 1..3 (column widths are the window's).
+void SetUpSigma(CellStore& sigma);
+
+// Steps after the row count: parses the factors and fills rows 1 .. RowCount - 1
+// of sigma from prop. The caller has set sigma's row count to prop's first.
+// Returns false when the factors are refused: the caller shows kCheckFactorsMessage.
+// Failures other than conversion failures (EOverflow) are not caught.
+bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor, char16_t separator);
+
+// The allowable stress of one row from its parsed values (as stored).
+double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor);
+
+// The factor texts a design code sets: index 0 nuclear plants, 1 vessels.
+struct FactorPreset {
+    std::u16string_view yield;
+    std::u16string_view tensile;
+};
+// nullopt-like: returns false for an index other than 0 and 1.
+bool DesignCodeFactors(int index, FactorPreset& preset);
+
+}  // namespace core

@@ -1,0 +1,75 @@
+#pragma once
+// The texts of a grid: cells addressed (column, row) from 0, plus the grid's
+// counts. Texts are kept for any row and column from 0 upward, also at or
+// beyond the counts, and survive a lowered count. Rows up to the row count are
+// kept densely (one handle per row); rows far beyond it are kept sparsely, so a
+// cell written at row 2147483647 costs memory for that cell only.
+//
+// Row moves shift row handles instead of copying texts: adding or deleting a
+// row costs one pass over the handles, not one copy of every cell.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace core {
+
+class CellStore {
+public:
+    CellStore(int colCount, int rowCount, int fixedCols = 1, int fixedRows = 1);
+
+    int ColCount() const { return colCount_; }
+    int RowCount() const { return rowCount_; }
+    int FixedCols() const { return fixedCols_; }
+    int FixedRows() const { return fixedRows_; }
+
+    // Count changes keep every stored text. A count below 1 is taken as 1; a
+    // count not greater than the fixed columns (rows) lowers those to count - 1.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+
+    // The stored text or the empty text. EListError for a negative index.
+    const std::u16string& Cell(int col, int row) const;
+    // Stores the text (the empty text clears the cell). EListError for a
+    // negative index; a failed write stores nothing.
+    void SetCell(int col, int row, std::u16string text);
+
+    // Rows[dst] := Rows[src]: copies columns 0 .. ColCount - 1, empty texts included;
+    // columns at or beyond ColCount of row dst keep their texts.
+    void CopyRow(int dst, int src);
+
+    // For k from last down to first + 1: Rows[k] := Rows[k - 1].
+    // (Adding a row after row first - 1 with last the new last row.)
+    void ShiftRowsDown(int first, int last);
+    // For i from first to last - 1: Rows[i] := Rows[i + 1].
+    // (Deleting row first of a table whose last row is last.)
+    void ShiftRowsUp(int first, int last);
+
+    // Clears cells (col, r) for fromRow <= r < toRow. Costs nothing for rows
+    // that hold no text; used when a file ends early and the rest reads empty.
+    void ClearColumn(int col, int fromRow, int toRow);
+
+    // Number of stored rows with at least one cell (for memory checks).
+    std::size_t StoredRowCount() const;
+
+private:
+    using Row = std::vector<std::u16string>;
+
+    Row* FindRow(int row) const;
+    Row& RowForWrite(int row);
+    void GrowDense(std::size_t size);
+
+    int colCount_;
+    int rowCount_;
+    int fixedCols_;
+    int fixedRows_;
+    // Highest column that ever held a text; while it is below ColCount, rows
+    // can move by handle because no row holds texts beyond the copied columns.
+    int widestCol_ = -1;
+    std::vector<std::unique_ptr<Row>> dense_;
+    std::map<int, Row> sparse_;
+};
+
+}  // namespace core

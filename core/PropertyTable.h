@@ -1,0 +1,51 @@
+#pragma once
+// The property table's set-up and the table work of its row commands. The
+// window sequences these with its own events (current-row moves, selector
+// refills); nothing here knows about a window.
+
+#include <string>
+#include <vector>
+
+#include "core/CellStore.h"
+
+namespace core::property_table {
+
+inline constexpr int kColumns = 5;
+inline constexpr int kInitialRows = 4;
+inline constexpr int kMinRowsForDelete = 5;  // delete is refused at 4 rows or fewer
+inline constexpr int kRowNumberColumnWidth = 25;
+
+// Header texts and row numbers 1..3 (the column width is the window's).
+void SetUp(CellStore& table);
+
+// Cell (0, r) := IntToStr(r) for r in 1 .. RowCount - 1.
+void Renumber(CellStore& table);
+
+// Add after row current: the caller has already raised RowCount to newCount.
+// Copies rows down so that row current + 1 becomes a copy of row current.
+void InsertCopyAfter(CellStore& table, int current);
+
+// Delete row current when allowed: copies rows up. Returns false (nothing
+// done) when RowCount <= 4. The caller then lowers RowCount by one and renumbers.
+bool DeleteShift(CellStore& table, int current);
+
+// "1" .. IntToStr(rowCount - 1): the selector lists after a row is added.
+std::vector<std::u16string> SelectorItems(int rowCount);
+
+// Texts the selectors are reset to after a row is added: first, second, result.
+inline constexpr char16_t kSelectorFirst[] = u"1";
+inline constexpr char16_t kSelectorSecond[] = u"3";
+inline constexpr char16_t kSelectorResult[] = u"2";
+
+// The window growth after adding: with H the grid's height and D = rowCount * 22,
+// grows by D - H when H < D and H < 350, else 0.
+int GrowthPixels(int gridHeight, int rowCount);
+
+// Left positions of the two row buttons with three equal gaps in a panel.
+struct ButtonPlacement {
+    int delLeft;
+    int addLeft;
+};
+ButtonPlacement PlaceRowButtons(int panelWidth, int delWidth, int addWidth);
+
+}  // namespace core::property_table

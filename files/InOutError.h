@@ -1,0 +1,33 @@
+#pragma once
+// Input-output failures of the property file, with Windows-style codes.
+
+#include <string>
+
+#include "core/Errors.h"
+
+namespace files {
+
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidNumericInput = 106;
+inline constexpr int kDiskFull = 112;
+
+class EInOutError : public core::Exception {
+public:
+    explicit EInOutError(int code);
+    EInOutError(int code, const std::string& message);
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// The message for a code: "File not found", ..., "I/O error %d".
+std::string InOutMessage(int code);
+
+// Maps an errno value onto the codes above.
+int CodeFromErrno(int err);
+
+}  // namespace files

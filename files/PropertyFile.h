@@ -1,0 +1,57 @@
+#pragma once
+// The property file (*.ani): the version line, five control texts, the
+// property table's column and row counts and its cells column by column, every
+// line ending in CR LF, texts in Windows-1251.
+
+#include <string>
+
+namespace files {
+
+inline constexpr char16_t kProgramVersion[] = u"1.0";
+
+// Counts a file may set; larger ones are refused like a count that is not a
+// number (well above any real table, low enough to keep memory bounded).
+inline constexpr int kMaxColCount = 64;
+inline constexpr int kMaxRowCount = 4'194'304;
+inline constexpr long long kMaxCellCount = 16'777'216;
+
+// The five control texts, in file order.
+enum class Control { Np, Nm, Cb1, Cb2, Cb };
+inline constexpr Control kControlsInFileOrder[] = {Control::Np, Control::Nm, Control::Cb1, Control::Cb2,
+                                                   Control::Cb};
+
+// What the reader and writer see of the window. The window implements it so
+// that each value reaches its control as the window's own code would set it.
+class PropertyFileTarget {
+public:
+    virtual ~PropertyFileTarget() = default;
+
+    virtual std::u16string Text(Control control) const = 0;
+    virtual void SetText(Control control, const std::u16string& text) = 0;
+
+    virtual int ColCount() const = 0;
+    virtual int RowCount() const = 0;
+    virtual void SetColCount(int count) = 0;
+    virtual void SetRowCount(int count) = 0;
+
+    virtual const std::u16string& Cell(int col, int row) const = 0;
+    virtual void SetCell(int col, int row, std::u16string text) = 0;
+    // Cells (col, r) for fromRow <= r < toRow all become empty.
+    virtual void ClearColumn(int col, int fromRow, int toRow) = 0;
+};
+
+// Writes the file through a temporary file in the same folder that replaces
+// the target only when everything was written and flushed; a failed save
+// leaves an existing file as it was. Throws EInOutError. path is native (UTF-8).
+void SavePropertyFile(const std::string& path, const PropertyFileTarget& source);
+
+struct LoadResult {
+    bool loaded = false;        // false: refused for its version line
+    std::u16string firstLine;   // the first line as read
+};
+
+// Reads the file into the target, each value set only after its line was
+// checked. Throws EInOutError; values set before the failing line stay.
+LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target);
+
+}  // namespace files
