@@ -1,1 +1,293 @@
-// placeholder
+#include "core/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "core/Errors.h"
+
+namespace core {
+
+namespace {
+
+// The widest decimal exponent an extended value can need (10^4932 is its
+// largest power of ten, 10^-4951 its smallest subnormal one).
+constexpr int kMaxPower = 4951;
+// Exponents are clamped here while parsing: far enough that any digit run
+// still overflows or underflows, small enough that int arithmetic is safe.
+constexpr long kExponentClamp = 100000;
+// Powers of ten up to 10^27 are exact in a 64-bit significand (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+
+std::string Narrow(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+[[noreturn]] void ThrowNotFloat(std::u16string_view text) {
+    throw EConvertError("'" + Narrow(text) + "' is not a valid floating point value");
+}
+
+[[noreturn]] void ThrowNotInteger(std::u16string_view text) {
+    throw EConvertError("'" + Narrow(text) + "' is not a valid integer value");
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The nearest extended value to 10^k, by glibc's correctly rounded strtold.
+long double PowerFromText(int k) {
+    const std::string text = "1e" + std::to_string(k);
+    return std::strtold(text.c_str(), nullptr);
+}
+
+struct PowerTable {
+    std::array<long double, 2 * kExactPowers + 1> values{};
+    PowerTable() {
+        long double p = 1.0L;
+        for (int k = 0; k <= kExactPowers; ++k) {
+            values[static_cast<std::size_t>(kExactPowers + k)] = p;  // exact: products of 10 stay representable
+            p *= 10.0L;
+        }
+        for (int k = 1; k <= kExactPowers; ++k)
+            values[static_cast<std::size_t>(kExactPowers - k)] = PowerFromText(-k);
+    }
+};
+
+const PowerTable& Powers() {
+    static const PowerTable table;
+    return table;
+}
+
+}  // namespace
+
+long double Power10(int k) {
+    if (k >= -kExactPowers && k <= kExactPowers) return Powers().values[static_cast<std::size_t>(kExactPowers + k)];
+    if (k > kMaxPower) return HUGE_VALL;
+    if (k < -kMaxPower - 20) return 0.0L;
+    return PowerFromText(k);
+}
+
+long double StrToFloatExt(std::u16string_view text, char16_t separator) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == u' ') ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    // Up to 19 significant digits are gathered exactly in 64 bits; later
+    // integer digits only scale the value, later fraction digits are dropped.
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    long exponent = 0;
+    bool sawDigitOrSeparator = false;
+
+    auto gather = [&](bool fraction) {
+        while (i < n && IsDigit(text[i])) {
+            const auto digit = static_cast<std::uint64_t>(text[i] - u'0');
+            if (significant < 19) {
+                mantissa = mantissa * 10 + digit;
+                if (mantissa != 0) ++significant;
+                if (fraction) --exponent;
+            } else if (!fraction) {
+                ++exponent;
+            }
+            sawDigitOrSeparator = true;
+            ++i;
+        }
+    };
+
+    gather(false);
+    if (i < n && text[i] == separator) {
+        sawDigitOrSeparator = true;
+        ++i;
+        gather(true);
+    }
+    if (!sawDigitOrSeparator) ThrowNotFloat(text);
+
+    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            negativeExponent = text[i] == u'-';
+            ++i;
+        }
+        long written = 0;  // no digits: exponent 0
+        while (i < n && IsDigit(text[i])) {
+            written = std::min(written * 10 + (text[i] - u'0'), kExponentClamp);
+            ++i;
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+
+    while (i < n && text[i] == u' ') ++i;
+    if (i != n) ThrowNotFloat(text);
+
+    // The integer of at most 19 digits converts exactly; the one scaling step
+    // by 10^k is the only rounding in extended precision.
+    long double value = static_cast<long double>(mantissa);
+    if (mantissa != 0 && exponent != 0) {
+        exponent = std::clamp(exponent, -kExponentClamp, kExponentClamp);
+        if (exponent > 0) {
+            value *= Power10(static_cast<int>(std::min<long>(exponent, kMaxPower + 1)));
+        } else {
+            long k = -exponent;
+            // 10^k itself overflows beyond 4932: divide in two steps so that
+            // values down to the smallest subnormal are still reached.
+            if (k > 4900) {
+                value /= Power10(4900);
+                k -= 4900;
+            }
+            value /= Power10(static_cast<int>(std::min<long>(k, kMaxPower + 1)));
+        }
+    }
+    if (std::isinf(value)) ThrowNotFloat(text);
+    return negative ? -value : value;
+}
+
+double StoreDouble(long double value) {
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored) && !std::isinf(value)) throw EOverflow();
+    return stored;
+}
+
+double StrToFloat(std::u16string_view text, char16_t separator) {
+    return StoreDouble(StrToFloatExt(text, separator));
+}
+
+std::u16string FloatToStr(double value, char16_t separator) {
+    if (value == 0.0) return u"0";
+    if (std::isnan(value)) return u"NAN";
+    if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
+
+    // 18 significant digits, the nearest ones: d.ddddddddddddddddde[+-]x
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
+    const char* p = buffer;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+
+    char digits[18];
+    digits[0] = *p++;
+    ++p;  // the point
+    for (int k = 1; k < 18; ++k) digits[k] = *p++;
+    ++p;  // 'e'
+    int exponent = 0;
+    std::from_chars(*p == '+' ? p + 1 : p, result.ptr, exponent);
+
+    // Cut to 15 digits; a 16th digit of 5 or more adds one (halves away from zero).
+    int count = 15;
+    if (digits[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';  // 999... became 1000...: one more digit before the point
+            ++exponent;
+        }
+    }
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    const int e = exponent + 1;  // digits before the point in fixed notation
+    std::u16string out;
+    out.reserve(24);
+    if (negative) out.push_back(u'-');
+    if (e >= -3 && e <= 15) {
+        if (e <= 0) {
+            out.push_back(u'0');
+            out.push_back(separator);
+            out.append(static_cast<std::size_t>(-e), u'0');
+            for (int k = 0; k < count; ++k) out.push_back(static_cast<char16_t>(digits[k]));
+        } else {
+            for (int k = 0; k < e; ++k) out.push_back(k < count ? static_cast<char16_t>(digits[k]) : u'0');
+            if (count > e) {
+                out.push_back(separator);
+                for (int k = e; k < count; ++k) out.push_back(static_cast<char16_t>(digits[k]));
+            }
+        }
+    } else {
+        out.push_back(static_cast<char16_t>(digits[0]));
+        if (count > 1) {
+            out.push_back(separator);
+            for (int k = 1; k < count; ++k) out.push_back(static_cast<char16_t>(digits[k]));
+        }
+        out.push_back(u'E');
+        out += IntToStr(exponent);
+    }
+    return out;
+}
+
+std::int32_t StrToInt(std::u16string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    bool hex = false;
+    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == n) ThrowNotInteger(text);
+
+    if (hex) {
+        std::uint64_t value = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i];
+            unsigned digit;
+            if (IsDigit(c)) digit = static_cast<unsigned>(c - u'0');
+            else if (c >= u'A' && c <= u'F') digit = static_cast<unsigned>(c - u'A' + 10);
+            else if (c >= u'a' && c <= u'f') digit = static_cast<unsigned>(c - u'a' + 10);
+            else ThrowNotInteger(text);
+            value = value * 16 + digit;
+            if (value > 0xFFFFFFFFu) ThrowNotInteger(text);
+        }
+        // Up to FFFFFFFF as 32-bit two's complement; a minus sign negates modulo 2^32.
+        auto bits = static_cast<std::uint32_t>(value);
+        if (negative) bits = 0u - bits;
+        return static_cast<std::int32_t>(bits);
+    }
+
+    std::int64_t value = 0;
+    for (; i < n; ++i) {
+        if (!IsDigit(text[i])) ThrowNotInteger(text);
+        value = value * 10 + (text[i] - u'0');
+        if (value > 2147483648LL) ThrowNotInteger(text);
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) ThrowNotInteger(text);
+    return static_cast<std::int32_t>(value);
+}
+
+std::u16string IntToStr(std::int32_t value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::u16string(buffer, result.ptr);
+}
+
+long double RoundTo(long double x, int digits) {
+    if (digits < -20 || digits > 20) throw std::invalid_argument("RoundTo: digit count outside -20..20");
+    // Both products and the rounding to an integer happen in extended
+    // precision; nearbyint rounds half to even in the default rounding mode.
+    const long double scaled = x * Power10(-digits);
+    return std::nearbyint(scaled) * Power10(digits);
+}
+
+}  // namespace core

@@ -1,1 +1,358 @@
-// placeholder
+#include "core/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/Errors.h"
+
+namespace {
+
+using core::EConvertError;
+using core::EOverflow;
+
+std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+std::u16string U(const char* ascii) {
+    std::u16string out;
+    for (const char* p = ascii; *p; ++p) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
+    return out;
+}
+
+// Replaces every '.' of a point-separator text by the separator under test.
+std::u16string WithSeparator(const char* text, char16_t separator) {
+    std::u16string out = U(text);
+    for (char16_t& c : out)
+        if (c == u'.') c = separator;
+    return out;
+}
+
+std::string Bits(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a (%.17g)", v, v);
+    return buffer;
+}
+
+// Every test that involves the separator runs with the point and with the comma.
+class SeparatorTest : public ::testing::TestWithParam<char16_t> {};
+
+INSTANTIATE_TEST_SUITE_P(Separators, SeparatorTest, ::testing::Values(u'.', u','),
+                         [](const auto& p) { return p.param == u'.' ? "Point" : "Comma"; });
+
+// ---- FloatToStr ----------------------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    double value;
+    const char* expected;  // with '.' standing for the separator
+};
+
+const FormatCase kFormatCases[] = {
+    {"Zero", 0.0, "0"},
+    {"NegativeZero", -0.0, "0"},
+    {"WholeNumber", 192.0, "192"},
+    {"TwoDecimals", 241.25, "241.25"},
+    {"Negative", -5.5, "-5.5"},
+    {"Half", 0.5, "0.5"},
+    {"SmallestFixed", 0.0001, "0.0001"},
+    {"BelowFixedRange", 0.00001, "1E-5"},
+    {"NegativeScientific", -1.5e-7, "-1.5E-7"},
+    {"FifteenNines", 999999999999999.0, "999999999999999"},
+    {"TenToFifteen", 1e15, "1E15"},
+    {"SixteenthDigitFourDropped", 1e15 + 4, "1E15"},
+    {"SixteenthDigitSixRoundsUp", 1e15 + 6, "1.00000000000001E15"},
+    {"LargeScientific", 2.5e20, "2.5E20"},
+    {"OneTenth", 0.1, "0.1"},
+    {"OneThirdCutTo15", 1.0 / 3.0, "0.333333333333333"},
+    {"TwoThirdsRoundsUp", 2.0 / 3.0, "0.666666666666667"},
+    {"CarryIntoNewDigit", 999999999999999.9, "1E15"},
+    {"CarryInsideFixed", 0.99999999999999995, "1"},
+    {"TrailingZerosDropped", 100.5, "100.5"},
+    {"FillZerosBeforePoint", 1.5e14, "150000000000000"},
+    {"Interpolated", 243.12, "243.12"},
+    {"LargeExponent", 1.7976931348623157e308, "1.79769313486232E308"},
+    {"TinySubnormal", 4.9406564584124654e-324, "4.94065645841247E-324"},
+};
+
+class FormatTest : public ::testing::TestWithParam<std::tuple<FormatCase, char16_t>> {};
+
+TEST_P(FormatTest, WritesTheText) {
+    const auto& [c, separator] = GetParam();
+    EXPECT_EQ(Utf8(core::FloatToStr(c.value, separator)), Utf8(WithSeparator(c.expected, separator)))
+        << Bits(c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
+                         ::testing::Combine(::testing::ValuesIn(kFormatCases), ::testing::Values(u'.', u',')),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) == u'.' ? "_Point" : "_Comma");
+                         });
+
+// ---- StrToFloat: accepted texts ------------------------------------------------
+
+struct ParseCase {
+    const char* name;
+    const char* text;  // '.' stands for the separator
+    double expected;
+};
+
+const ParseCase kAccepted[] = {
+    {"Plain", "1.5", 1.5},
+    {"Integer", "245", 245.0},
+    {"LeadingAndTrailingSpaces", "   20.5   ", 20.5},
+    {"PlusSign", "+2", 2.0},
+    {"MinusSign", "-3.25", -3.25},
+    {"SeparatorAloneIsZero", ".", 0.0},
+    {"SignAndSeparator", "-.", -0.0},
+    {"NoIntegerDigits", ".5", 0.5},
+    {"NoFractionDigits", "5.", 5.0},
+    {"Exponent", "1E3", 1000.0},
+    {"LowerExponentWithSign", "2.5e+2", 250.0},
+    {"NegativeExponent", "25e-1", 2.5},
+    {"ExponentWithoutDigitsIsZero", "1e", 1.0},
+    {"ExponentSignWithoutDigits", "1e-", 1.0},
+    {"SpacesAroundExponentForm", " -3.25e2 ", -325.0},
+    {"LeadingZeros", "000012.50", 12.5},
+    {"ManyDigitsBeyondNineteen", "123456789012345678901234", 1.2345678901234568e23},
+    {"LongFraction", "0.1000000000000000000000001", 0.1},
+    {"Underflow", "1e-5000", 0.0},
+    {"LargestDouble", "1.7976931348623157e308", 1.7976931348623157e308},
+};
+
+class AcceptTest : public ::testing::TestWithParam<std::tuple<ParseCase, char16_t>> {};
+
+TEST_P(AcceptTest, ParsesTheValue) {
+    const auto& [c, separator] = GetParam();
+    const double value = core::StrToFloat(WithSeparator(c.text, separator), separator);
+    EXPECT_EQ(value, c.expected) << Bits(value) << " expected " << Bits(c.expected);
+    EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptTest,
+                         ::testing::Combine(::testing::ValuesIn(kAccepted), ::testing::Values(u'.', u',')),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) == u'.' ? "_Point" : "_Comma");
+                         });
+
+// ---- StrToFloat: conversion failures --------------------------------------------
+
+struct RejectCase {
+    const char* name;
+    std::u16string text;  // taken literally
+};
+
+const RejectCase kRejectedEverywhere[] = {
+    {"Empty", u""},
+    {"SpacesOnly", u"   "},
+    {"LoneSign", u"-"},
+    {"LonePlus", u"+"},
+    {"TwoSigns", u"+-1"},
+    {"DoubleMinus", u"--1"},
+    {"LeadingTab", u"\t1"},
+    {"TrailingTab", u"1\t"},
+    {"NoBreakSpace", u"\u00a01"},
+    {"ThousandsBlank", u"1 000"},
+    {"Letters", u"abc"},
+    {"Infinity", u"INF"},
+    {"NotANumber", u"NAN"},
+    {"HexPrefix", u"0x10"},
+    {"DollarHex", u"$10"},
+    {"ExponentOnly", u"e5"},
+    {"SpaceBeforeExponent", u"1 e5"},
+    {"FractionalExponent", u"1e5e"},
+    {"FullWidthDigit", u"\uff11"},
+    {"BeyondExtendedRange", u"1e5000"},
+    {"TextAfterNumber", u"20 C"},
+};
+
+class RejectTest : public ::testing::TestWithParam<std::tuple<RejectCase, char16_t>> {};
+
+TEST_P(RejectTest, IsAConversionFailure) {
+    const auto& [c, separator] = GetParam();
+    EXPECT_THROW(core::StrToFloat(c.text, separator), EConvertError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RejectTest,
+                         ::testing::Combine(::testing::ValuesIn(kRejectedEverywhere), ::testing::Values(u'.', u',')),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) == u'.' ? "_Point" : "_Comma");
+                         });
+
+TEST_P(SeparatorTest, TheOtherDecimalMarkIsAConversionFailure) {
+    const char16_t separator = GetParam();
+    const char16_t other = separator == u'.' ? u',' : u'.';
+    std::u16string text = u"235";
+    text.push_back(other);
+    text += u"5";
+    EXPECT_THROW(core::StrToFloat(text, separator), EConvertError);
+    EXPECT_THROW(core::StrToFloat(u"1.2.3", u'.'), EConvertError);
+    std::u16string twoSeparators = u"1";
+    twoSeparators.push_back(separator);
+    twoSeparators += u"2";
+    twoSeparators.push_back(separator);
+    EXPECT_THROW(core::StrToFloat(twoSeparators, separator), EConvertError);
+}
+
+// ---- StrToFloat: precision and range ---------------------------------------------
+
+TEST(StrToFloat, ScalesInExtendedPrecisionThenStoresAsDouble) {
+    // The digits 172435832 divided by 10^8 in extended precision, then rounded
+    // to double, land one unit above the correctly rounded strtod result.
+    const double ours = core::StrToFloat(u"1.72435832", u'.');
+    EXPECT_EQ(ours, 0x1.b96f8bfefc49ep+0) << Bits(ours);
+    EXPECT_EQ(std::strtod("1.72435832", nullptr), 0x1.b96f8bfefc49fp+0);
+    const long double extended = 172435832.0L / 100000000.0L;
+    EXPECT_EQ(core::StrToFloatExt(u"1.72435832", u'.'), extended);
+}
+
+TEST(StrToFloat, ValueBeyondDoubleButWithinExtendedOverflowsWhenStored) {
+    const long double big = core::StrToFloatExt(u"1e309", u'.');
+    EXPECT_TRUE(std::isfinite(big));
+    EXPECT_THROW(core::StrToFloat(u"1e309", u'.'), EOverflow);
+    EXPECT_THROW(core::StrToFloat(u"-2e400", u'.'), EOverflow);
+    try {
+        core::StoreDouble(big);
+        FAIL() << "no overflow";
+    } catch (const EOverflow& e) {
+        EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+}
+
+TEST(StrToFloat, HugeExponentTextsStayBounded) {
+    EXPECT_THROW(core::StrToFloat(u"1e99999999999999999999", u'.'), EConvertError);
+    EXPECT_EQ(core::StrToFloat(u"1e-99999999999999999999", u'.'), 0.0);
+    EXPECT_EQ(core::StrToFloat(u"0e99999999", u'.'), 0.0);
+    // Many zeros after the point still reach a subnormal value.
+    std::u16string tiny = u"0.";
+    tiny.append(323, u'0');
+    tiny += u"5";
+    EXPECT_EQ(core::StrToFloat(tiny, u'.'), 4.9406564584124654e-324);
+}
+
+TEST(StrToFloat, FormattedValueParsesBackToTheSameText) {
+    const double values[] = {243.12, 0.0001, 1e-5, 2.5e20, 1.0 / 3.0, -987.654321, 1e15 + 6};
+    for (char16_t separator : {u'.', u','}) {
+        for (double v : values) {
+            const std::u16string text = core::FloatToStr(v, separator);
+            EXPECT_EQ(core::FloatToStr(core::StrToFloat(text, separator), separator), text) << Bits(v);
+        }
+    }
+}
+
+// ---- StrToInt and IntToStr ---------------------------------------------------------
+
+struct IntCase {
+    const char* name;
+    std::u16string text;
+    std::int32_t expected;
+};
+
+const IntCase kIntAccepted[] = {
+    {"Plain", u"2", 2},
+    {"LeadingSpace", u" 2", 2},
+    {"Plus", u"+2", 2},
+    {"LeadingZero", u"02", 2},
+    {"Dollar", u"$2", 2},
+    {"LowerX", u"x2", 2},
+    {"UpperX", u"X2", 2},
+    {"ZeroX", u"0x2", 2},
+    {"ZeroUpperX", u"0XfF", 255},
+    {"DollarAllOnesIsMinusOne", u"$FFFFFFFF", -1},
+    {"HexLeadingZeros", u"$000000010", 16},
+    {"Max", u"2147483647", 2147483647},
+    {"Min", u"-2147483648", -2147483647 - 1},
+    {"NegativeHex", u"-$10", -16},
+    {"Zero", u"0", 0},
+};
+
+class IntAcceptTest : public ::testing::TestWithParam<IntCase> {};
+TEST_P(IntAcceptTest, ParsesTheValue) { EXPECT_EQ(core::StrToInt(GetParam().text), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Cases, IntAcceptTest, ::testing::ValuesIn(kIntAccepted),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+const RejectCase kIntRejected[] = {
+    {"Empty", u""},
+    {"Space", u" "},
+    {"TrailingSpace", u"2 "},
+    {"AboveMax", u"2147483648"},
+    {"BelowMin", u"-2147483649"},
+    {"HexTooLong", u"$100000000"},
+    {"DollarAlone", u"$"},
+    {"ZeroXAlone", u"0x"},
+    {"Decimal", u"1.0"},
+    {"Word", u"два"},
+    {"DigitThenLetter", u"2a"},
+    {"Tab", u"\t2"},
+    {"TwoSigns", u"--2"},
+    {"SignAfterPrefix", u"$-2"},
+    {"LoneMinus", u"-"},
+    {"HugeDecimal", u"99999999999999999999999"},
+};
+
+class IntRejectTest : public ::testing::TestWithParam<RejectCase> {};
+TEST_P(IntRejectTest, IsAConversionFailure) { EXPECT_THROW(core::StrToInt(GetParam().text), EConvertError); }
+INSTANTIATE_TEST_SUITE_P(Cases, IntRejectTest, ::testing::ValuesIn(kIntRejected),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(IntToStr, PlainDecimal) {
+    EXPECT_EQ(core::IntToStr(0), u"0");
+    EXPECT_EQ(core::IntToStr(17), u"17");
+    EXPECT_EQ(core::IntToStr(-2147483647 - 1), u"-2147483648");
+    EXPECT_EQ(core::IntToStr(2147483647), u"2147483647");
+}
+
+// ---- RoundTo -------------------------------------------------------------------------
+
+struct RoundCase {
+    const char* name;
+    long double x;
+    int digits;
+    double expected;
+};
+
+const RoundCase kRoundCases[] = {
+    {"TieDownToEven", 0.125L, -2, 0.12},
+    {"TieDownToEvenAgain", 0.625L, -2, 0.62},
+    {"TieUpToEven", 0.375L, -2, 0.38},
+    {"TenthsTieToEven", 0.25L, -1, 0.2},
+    {"NegativeTieToEven", -0.125L, -2, -0.12},
+    {"NegativeTieUpToEven", -0.375L, -2, -0.38},
+    {"WholeDigits", 1234.5L, 2, 1200.0},
+    {"IntegerTieToEven", 2.5L, 0, 2.0},
+    {"IntegerTieUp", 3.5L, 0, 4.0},
+};
+
+class RoundTest : public ::testing::TestWithParam<RoundCase> {};
+TEST_P(RoundTest, RoundsHalfToEven) {
+    const auto& c = GetParam();
+    const double stored = core::StoreDouble(core::RoundTo(c.x, c.digits));
+    EXPECT_EQ(core::FloatToStr(stored, u'.'), core::FloatToStr(c.expected, u'.')) << Bits(stored);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTest, ::testing::ValuesIn(kRoundCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(RoundTo, UsesTheNearestExtendedPowersOfTen) {
+    const long double n = 24312.0L;
+    EXPECT_EQ(core::RoundTo(243.125L, -2), n * core::Power10(-2));
+    EXPECT_EQ(core::Power10(-2), std::strtold("0.01", nullptr));
+    EXPECT_EQ(core::Power10(27), 1e27L);
+    EXPECT_EQ(core::Power10(300), std::strtold("1e300", nullptr));
+}
+
+TEST(RoundTo, DigitCountOutsideTheRangeFails) {
+    EXPECT_THROW(core::RoundTo(1.0L, -21), std::invalid_argument);
+    EXPECT_THROW(core::RoundTo(1.0L, 21), std::invalid_argument);
+    EXPECT_NO_THROW(core::RoundTo(1.0L, 20));
+}
+
+}  // namespace
