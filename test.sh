@@ -1,15 +1,48 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test. Exits non-zero when anything fails.
+# Builds the project and runs every test: the suite with g++, the suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz runs
+# with clang's libFuzzer. Exits non-zero when anything fails.
+#
+#   ./test.sh            everything
+#   TEST_STAGES="main" ./test.sh      only some stages (main, sanitize, fuzz)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh
 
+stages=${TEST_STAGES:-"main sanitize fuzz"}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-echo "== build (g++, release with debug info)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+run_stage() {
+  case "$1" in
+    main)
+      echo "== build and test (g++)"
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      cmake --build build -j "$jobs"
+      ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+      ;;
+    sanitize)
+      echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer (g++)"
+      cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINTERP_SANITIZE=ON >/dev/null
+      cmake --build build-sanitize -j "$jobs"
+      ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+      LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 900
+      ;;
+    fuzz)
+      echo "== fuzz (clang, libFuzzer, bounded runs)"
+      CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DINTERP_BUILD_FUZZ=ON -DINTERP_BUILD_TESTS=OFF >/dev/null
+      cmake --build build-fuzz -j "$jobs"
+      ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+      ;;
+    *) echo "unknown stage: $1" >&2; exit 2 ;;
+  esac
+}
+
+for stage in $stages; do
+  run_stage "$stage"
+done
+echo "== all tests passed"
