@@ -6,13 +6,17 @@
 
 namespace files {
 
-// Every byte maps to one character (bytes undefined in the code page map to
-// the C1 control of the same value, so any file round-trips).
+// The character of every byte. 0x00-0x7F are ASCII; 0x98, undefined in the
+// code page, maps to U+0098 so that any file round-trips.
+char16_t Cp1251Char(unsigned char byte);
+
+// Every byte becomes one character.
 std::u16string DecodeCp1251(std::string_view bytes);
 void AppendDecodedCp1251(std::string_view bytes, std::u16string& out);
 
-// One byte per UTF-16 unit; a character outside the code page becomes a
-// similar letter or "?", never a control byte. A surrogate pair is one "?".
+// One byte per character. A character of the code page (U+0098 included) gets
+// its byte; any other becomes a similar letter or "?", never a control byte.
+// A surrogate pair is one character and gives one "?".
 std::string EncodeCp1251(std::u16string_view text);
 void AppendEncodedCp1251(std::u16string_view text, std::string& out);
 

@@ -14,7 +14,8 @@ inline constexpr char16_t kSiteAddress[] = u"https://example.org/interpolation";
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
-    // The open dialog; true with the chosen name when confirmed.
+    // The open dialog, which keeps the name chosen in it last time itself;
+    // true with the chosen name in fileName when confirmed.
     virtual bool ExecuteOpenDialog(std::string& fileName) = 0;
     // The save dialog opened on fileName; true with the chosen name when confirmed.
     virtual bool ExecuteSaveDialog(std::string& fileName) = 0;
@@ -25,7 +26,8 @@ public:
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
-// successful load or a confirmed save dialog.
+// successful load or a confirmed save dialog (a refused or failed load keeps
+// it). EInOutError from reading or writing leaves the commands.
 void LoadCommand(FileCommandHost& host, std::string& currentFileName);
 void SaveCommand(FileCommandHost& host, std::string& currentFileName);
 void SaveAsCommand(FileCommandHost& host, std::string& currentFileName);

@@ -11,12 +11,16 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kSharingViolation = 32;
 inline constexpr int kInvalidNumericInput = 106;
 inline constexpr int kDiskFull = 112;
+inline constexpr int kIoDevice = 1117;
 
 class EInOutError : public core::Exception {
 public:
+    // The message is InOutMessage(code).
     explicit EInOutError(int code);
+    // A message of its own (UTF-8), e.g. for a count above the reader's limits.
     EInOutError(int code, const std::string& message);
     int Code() const { return code_; }
 
@@ -27,7 +31,8 @@ private:
 // The message for a code: "File not found", ..., "I/O error %d".
 std::string InOutMessage(int code);
 
-// Maps an errno value onto the codes above.
+// Maps an errno value onto the codes above. ENOENT gives kFileNotFound; a
+// caller that creates a file maps ENOENT to kPathNotFound itself.
 int CodeFromErrno(int err);
 
 }  // namespace files

@@ -10,7 +10,9 @@ namespace files {
 inline constexpr char16_t kProgramVersion[] = u"1.0";
 
 // Counts a file may set; larger ones are refused like a count that is not a
-// number (well above any real table, low enough to keep memory bounded).
+// number, with code 106 and a message that names the limit (well above any
+// real table, low enough to keep memory bounded). kMaxCellCount bounds
+// ColCount x (RowCount - 1).
 inline constexpr int kMaxColCount = 64;
 inline constexpr int kMaxRowCount = 4'194'304;
 inline constexpr long long kMaxCellCount = 16'777'216;
@@ -42,7 +44,11 @@ public:
 
 // Writes the file through a temporary file in the same folder that replaces
 // the target only when everything was written and flushed; a failed save
-// leaves an existing file as it was. Throws EInOutError. path is native (UTF-8).
+// leaves an existing file as it was and no temporary file behind. A symbolic
+// link is followed; a replaced file keeps its permission bits; a file without
+// write permission (or without any write bit, also for root) is refused with
+// code 5. A CR or LF inside a text is written as a blank. Throws EInOutError.
+// path is native (UTF-8).
 void SavePropertyFile(const std::string& path, const PropertyFileTarget& source);
 
 struct LoadResult {
@@ -50,8 +56,10 @@ struct LoadResult {
     std::u16string firstLine;   // the first line as read
 };
 
-// Reads the file into the target, each value set only after its line was
-// checked. Throws EInOutError; values set before the failing line stay.
+// Reads the whole file, then puts it into the target, each value set only
+// after its line was checked. Throws EInOutError; values set before the
+// failing line stay. Once the file is exhausted the rest of each column is
+// cleared with ClearColumn, however large the counts.
 LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target);
 
 }  // namespace files

@@ -1,1 +1,294 @@
-// placeholder
+#include "files/FileCommands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "files/InOutError.h"
+
+namespace {
+
+using files::EInOutError;
+using files_test::FakeTarget;
+using files_test::FreshFileBytes;
+using files_test::ReadBytes;
+using files_test::ScratchFolder;
+using files_test::WriteBytes;
+
+// The window as the commands see it: dialogs answer from a script, and every
+// dialog shown and message given is recorded.
+class FakeHost : public files::FileCommandHost {
+public:
+    struct Answer {
+        bool confirm;
+        std::string name;
+    };
+
+    FakeTarget target = FakeTarget::Fresh();
+    std::deque<Answer> openAnswers;
+    std::deque<Answer> saveAnswers;
+    int openDialogs = 0;
+    std::vector<std::string> saveDialogsOpenedOn;
+    std::vector<std::u16string> messages;
+
+    bool ExecuteOpenDialog(std::string& fileName) override {
+        ++openDialogs;
+        return Take(openAnswers, fileName);
+    }
+    bool ExecuteSaveDialog(std::string& fileName) override {
+        saveDialogsOpenedOn.push_back(fileName);
+        return Take(saveAnswers, fileName);
+    }
+    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    files::PropertyFileTarget& Target() override { return target; }
+
+private:
+    static bool Take(std::deque<Answer>& answers, std::string& fileName) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "a dialog was shown that the test did not expect";
+            return false;
+        }
+        const Answer answer = answers.front();
+        answers.pop_front();
+        if (answer.confirm) {
+            fileName = answer.name;
+        }
+        return answer.confirm;
+    }
+};
+
+// A window state that differs from the fresh one in every part the file holds.
+FakeTarget Edited() {
+    FakeTarget t = FakeTarget::Fresh();
+    t.texts = {u"1,5", u"2.4", u"2", u"4", u"3"};
+    t.rowCount = 5;
+    t.Put(0, 4, u"4");
+    t.Put(1, 1, u"Сталь 20");
+    t.Put(2, 1, u"20");
+    return t;
+}
+
+void ExpectInOutError(const std::function<void()>& work, int code, const char* message) {
+    try {
+        work();
+        ADD_FAILURE() << "no failure, expected " << message;
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Code(), code);
+        EXPECT_STREQ(e.what(), message);
+    }
+}
+
+TEST(FileCommandsSave, CancelledWithoutCurrentFileWritesNothingAndAsksAgain) {
+    ScratchFolder folder;
+    FakeHost host;
+    std::string current;
+    host.saveAnswers = {{false, ""}, {true, folder / "first.ani"}};
+    files::SaveCommand(host, current);
+    EXPECT_EQ(current, "");
+    EXPECT_TRUE(folder.Names().empty());
+
+    files::SaveCommand(host, current);
+    EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(current, folder / "first.ani");
+    EXPECT_EQ(ReadBytes(current), FreshFileBytes());
+}
+
+TEST(FileCommandsSave, AfterTheFirstSaveWritesAtOnceWithoutAsking) {
+    ScratchFolder folder;
+    FakeHost host;
+    std::string current;
+    host.saveAnswers = {{true, folder / "data.ani"}};
+    files::SaveCommand(host, current);
+    ASSERT_EQ(ReadBytes(folder / "data.ani"), FreshFileBytes());
+
+    host.target = Edited();
+    files::SaveCommand(host, current);  // an unexpected dialog fails the test
+    EXPECT_EQ(host.saveDialogsOpenedOn.size(), 1u);
+    FakeTarget loaded;
+    ASSERT_TRUE(files::LoadPropertyFile(folder / "data.ani", loaded).loaded);
+    EXPECT_EQ(loaded, Edited());
+}
+
+TEST(FileCommandsSaveAs, OpensOnTheCurrentFileAndMovesIt) {
+    ScratchFolder folder;
+    FakeHost host;
+    std::string current = folder / "old.ani";
+    files::SaveCommand(host, current);
+    const std::string oldBytes = ReadBytes(current);
+
+    host.target = Edited();
+    host.saveAnswers = {{true, folder / "new.ani"}};
+    files::SaveAsCommand(host, current);
+    EXPECT_EQ(host.saveDialogsOpenedOn, std::vector<std::string>{folder / "old.ani"});
+    EXPECT_EQ(current, folder / "new.ani");
+    EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
+
+    host.target.texts[0] = u"1.7";
+    files::SaveCommand(host, current);
+    FakeTarget loaded;
+    ASSERT_TRUE(files::LoadPropertyFile(folder / "new.ani", loaded).loaded);
+    EXPECT_EQ(loaded.texts[0], u"1.7");
+    EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
+}
+
+TEST(FileCommandsSaveAs, CancelledKeepsTheCurrentFileAndWritesNothing) {
+    ScratchFolder folder;
+    FakeHost host;
+    std::string current = folder / "kept.ani";
+    host.saveAnswers = {{false, ""}};
+    files::SaveAsCommand(host, current);
+    EXPECT_EQ(current, folder / "kept.ani");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(FileCommandsLoad, CancelledChangesNothing) {
+    FakeHost host;
+    std::string current = "/some/file.ani";
+    host.openAnswers = {{false, ""}};
+    files::LoadCommand(host, current);
+    EXPECT_EQ(current, "/some/file.ani");
+    EXPECT_EQ(host.target, FakeTarget::Fresh());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(FileCommandsLoad, LoadedFileBecomesTheCurrentOne) {
+    ScratchFolder folder;
+    files::SavePropertyFile(folder / "edited.ani", Edited());
+    FakeHost host;
+    std::string current = folder / "other.ani";
+    host.openAnswers = {{true, folder / "edited.ani"}};
+    files::LoadCommand(host, current);
+    EXPECT_EQ(current, folder / "edited.ani");
+    EXPECT_EQ(host.target, Edited());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
+    ScratchFolder folder;
+    WriteBytes(folder / "v2.ani", "2.0 beta\r\n" + FreshFileBytes().substr(5));
+    FakeHost host;
+    host.target = Edited();
+    std::string current = folder / "before.ani";
+    host.openAnswers = {{true, folder / "v2.ani"}};
+    files::LoadCommand(host, current);
+    EXPECT_EQ(host.messages, std::vector<std::u16string>{u"Обновите версию программы на сайте "
+                                                         u"https://example.org/interpolation. Версия программы - "
+                                                         u"1.0, версия файла - 2.0 beta"});
+    EXPECT_EQ(host.target, Edited());
+    EXPECT_EQ(current, folder / "before.ani");
+}
+
+// A refused or failed load keeps the current file: a later Save must not
+// overwrite a file that was not read whole.
+TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
+    ScratchFolder folder;
+    WriteBytes(folder / "bad.ani", "1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\nfive\r\n4\r\n");
+    FakeHost host;
+    std::string current = folder / "before.ani";
+    host.openAnswers = {{true, folder / "missing.ani"}, {true, folder / "bad.ani"}};
+    ExpectInOutError([&] { files::LoadCommand(host, current); }, 2, "File not found");
+    EXPECT_EQ(host.target, FakeTarget::Fresh());
+    EXPECT_EQ(current, folder / "before.ani");
+
+    host.target = Edited();
+    ExpectInOutError([&] { files::LoadCommand(host, current); }, 106, "Invalid numeric input");
+    FakeTarget expected = Edited();
+    expected.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};  // the lines before the failing one
+    EXPECT_EQ(host.target, expected);
+    EXPECT_EQ(current, folder / "before.ani");
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameIsKept) {
+    ScratchFolder folder;
+    const std::string path = folder / "ro.ani";
+    files::SavePropertyFile(path, Edited());
+    const std::string before = ReadBytes(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+    FakeHost host;
+    std::string current = path;
+    ExpectInOutError([&] { files::SaveCommand(host, current); }, 5, "File access denied");
+    EXPECT_EQ(current, path);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    std::string other = folder / "other.ani";
+    host.saveAnswers = {{true, path}};
+    ExpectInOutError([&] { files::SaveAsCommand(host, other); }, 5, "File access denied");
+    EXPECT_EQ(other, path) << "the name chosen for the failed save stays current";
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.ani"});
+}
+
+TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
+    ScratchFolder folder;
+    const std::string path = folder / "data.ani";
+    files::SavePropertyFile(path, Edited());
+    const std::string before = ReadBytes(path);
+
+    FakeHost host;
+    host.target = files_test::BigTable(20000);
+    std::string current = path;
+    const std::string answer =
+        files_test::RunWithFileSizeLimit(4096, [&] { files::SaveCommand(host, current); });
+    EXPECT_EQ(answer, "1117:I/O error 1117");
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.ani"});
+}
+
+TEST(FileCommands, VersionMismatchMessage) {
+    EXPECT_EQ(files::VersionMismatchMessage(u""),
+              u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, "
+              u"версия файла - ");
+}
+
+struct CodeCase {
+    const char* name;
+    int err;
+    int code;
+    const char* message;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
+class FileCommandsErrorCode : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(FileCommandsErrorCode, MapsErrnoOntoCodeAndMessage) {
+    const CodeCase& c = GetParam();
+    const int code = files::CodeFromErrno(c.err);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(files::InOutMessage(code), c.message);
+    EXPECT_STREQ(EInOutError(code).what(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCommands, FileCommandsErrorCode,
+    testing::Values(CodeCase{"NoEntry", ENOENT, 2, "File not found"},
+                    CodeCase{"NotAFolder", ENOTDIR, 3, "Path not found"},
+                    CodeCase{"ProcessFiles", EMFILE, 4, "Too many open files"},
+                    CodeCase{"SystemFiles", ENFILE, 4, "Too many open files"},
+                    CodeCase{"Access", EACCES, 5, "File access denied"},
+                    CodeCase{"Permission", EPERM, 5, "File access denied"},
+                    CodeCase{"ReadOnlyFileSystem", EROFS, 5, "File access denied"},
+                    CodeCase{"IsAFolder", EISDIR, 5, "File access denied"},
+                    CodeCase{"NoSpace", ENOSPC, 112, "I/O error 112"},
+                    CodeCase{"Quota", EDQUOT, 112, "I/O error 112"},
+                    CodeCase{"TextBusy", ETXTBSY, 32, "I/O error 32"},
+                    CodeCase{"Busy", EBUSY, 32, "I/O error 32"},
+                    CodeCase{"DeviceError", EIO, 1117, "I/O error 1117"},
+                    CodeCase{"TooLarge", EFBIG, 1117, "I/O error 1117"},
+                    CodeCase{"NameTooLong", ENAMETOOLONG, 1117, "I/O error 1117"}),
+    [](const testing::TestParamInfo<CodeCase>& p) { return std::string(p.param.name); });
+
+TEST(FileCommands, OwnMessageKeepsItsCode) {
+    const EInOutError error(106, "Слишком много строк в файле (не более 4194304)");
+    EXPECT_EQ(error.Code(), 106);
+    EXPECT_STREQ(error.what(), "Слишком много строк в файле (не более 4194304)");
+    EXPECT_EQ(files::InOutMessage(106), "Invalid numeric input");
+}
+
+}  // namespace
