@@ -41,17 +41,19 @@ public:
     void CopyRow(int dst, int src);
 
     // For k from last down to first + 1: Rows[k] := Rows[k - 1].
-    // (Adding a row after row first - 1 with last the new last row.)
+    // (Adding a row after row first, with last the new last row.)
+    // EListError for a negative first when the loop would run; nothing moves then.
     void ShiftRowsDown(int first, int last);
     // For i from first to last - 1: Rows[i] := Rows[i + 1].
     // (Deleting row first of a table whose last row is last.)
+    // EListError for a negative first when the loop would run; nothing moves then.
     void ShiftRowsUp(int first, int last);
 
     // Clears cells (col, r) for fromRow <= r < toRow. Costs nothing for rows
     // that hold no text; used when a file ends early and the rest reads empty.
     void ClearColumn(int col, int fromRow, int toRow);
 
-    // Number of stored rows with at least one cell (for memory checks).
+    // Number of rows that hold storage (for memory checks).
     std::size_t StoredRowCount() const;
 
 private:
@@ -59,7 +61,13 @@ private:
 
     Row* FindRow(int row) const;
     Row& RowForWrite(int row);
+    // Makes room for column col in row r, without regrowing once per column
+    // while a loader fills a widened table column by column.
+    void FitRow(Row& r, int col) const;
     void GrowDense(std::size_t size);
+    // Row moves by handle are exact while no row holds a text at or beyond
+    // ColCount, the columns a row copy leaves alone.
+    bool CanMoveHandles() const { return widestCol_ < colCount_; }
 
     int colCount_;
     int rowCount_;
@@ -68,8 +76,12 @@ private:
     // Highest column that ever held a text; while it is below ColCount, rows
     // can move by handle because no row holds texts beyond the copied columns.
     int widestCol_ = -1;
+    // Rows 0 .. dense_.size() - 1; a null handle is a row without storage.
+    // dense_.size() >= rowCount_ always.
     std::vector<std::unique_ptr<Row>> dense_;
-    std::map<int, Row> sparse_;
+    // Rows at or beyond dense_.size(). Held by handle as well, so a row keeps
+    // its address when it moves into dense_.
+    std::map<int, std::unique_ptr<Row>> sparse_;
 };
 
 }  // namespace core

@@ -1,1 +1,256 @@
-// placeholder
+#include "core/AllowableStress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "core/Errors.h"
+#include "core/NumberText.h"
+#include "core/PropertyTable.h"
+#include "tests/core/CoreTestSupport.h"
+
+namespace {
+
+using core_test::PrintTo;
+using core::CellStore;
+using core_test::Bits;
+using core_test::Snapshot;
+using core_test::U;
+using core_test::WithSeparator;
+
+CellStore PropertyTable() {
+    CellStore prop(5, 4);
+    core::property_table::SetUp(prop);
+    return prop;
+}
+
+// An allowable-stress table whose data cells all hold "old": what an earlier
+// rebuild or the user's typing left there.
+CellStore SigmaTable(int rowCount) {
+    CellStore sigma(core::kSigmaColumns, rowCount);
+    core::SetUpSigma(sigma);
+    for (int r = 1; r < rowCount + 2; ++r)
+        for (int c = 0; c < core::kSigmaColumns; ++c) sigma.SetCell(c, r, u"old");
+    return sigma;
+}
+
+TEST(AllowableStress, SetUpWritesTheHeaders) {
+    CellStore sigma(core::kSigmaColumns, 4);
+    core::SetUpSigma(sigma);
+    EXPECT_EQ(sigma.Cell(0, 0), u"");
+    EXPECT_EQ(sigma.Cell(1, 0), u"Марка стали");
+    EXPECT_EQ(sigma.Cell(2, 0), u"Температура, град");
+    EXPECT_EQ(sigma.Cell(3, 0), u"Доп. напряжение, МПа");
+    EXPECT_EQ(sigma.Cell(1, 1), u"");
+}
+
+// ---- One row's value ----------------------------------------------------------------
+
+struct StressCase {
+    const char* name;
+    const char* yield;  // '.' stands for the separator under test
+    const char* tensile;
+    const char* yieldFactor;
+    const char* tensileFactor;
+    const char* expected;
+};
+
+const StressCase kStressCases[] = {
+    {"YieldQuotientSmaller", "240", "450", "1.5", "2.6", "160"},
+    {"TensileQuotientSmaller", "235", "360", "1.5", "2.6", "138.5"},
+    {"ZeroYieldTakesTheTensileQuotient", "0", "450", "1.5", "2.6", "173.1"},
+    {"NegativeZeroYieldTakesTheTensileQuotient", "-0", "450", "1.5", "2.6", "173.1"},
+    {"ZeroTensileTakesTheYieldQuotient", "240", "0", "1.5", "2.6", "160"},
+    {"BothZero", "0", "0", "1.5", "2.6", "0"},
+    {"EmptyYieldGivesZero", "", "450", "1.5", "2.6", "0"},
+    {"EmptyTensileGivesZero", "240", "", "1.5", "2.6", "0"},
+    {"WordYieldGivesZero", "abc", "450", "1.5", "2.6", "0"},
+    {"SpacesOnlyTensileGivesZero", "240", "  ", "1.5", "2.6", "0"},
+    {"ExtendedQuotientAboveTheHalf", "240", "303", "1.5", "2.4", "126.3"},
+    {"TenfoldFormedInsideTheRounding", "313.3", "450", "2", "2.6", "156.7"},
+    {"ExactHalfGoesToEven", "0.25", "0", "1", "2.6", "0.2"},
+    {"NegativeStrengthIsTheMinimum", "-30", "450", "1.5", "2.6", "-20"},
+    {"BothNegative", "-30", "-65", "1.5", "2.6", "-25"},
+    {"DecimalStrengths", "245.5", "430.25", "1.5", "2.6", "163.7"},
+    {"PaddedTexts", " 240 ", "+450", "1.5 ", " 2.6", "160"},
+};
+
+class AllowableStressRowTest : public ::testing::TestWithParam<std::tuple<StressCase, char16_t>> {};
+
+TEST_P(AllowableStressRowTest, WritesTheRoundedSmallerQuotient) {
+    const auto& [p, separator] = GetParam();
+    CellStore prop = PropertyTable();
+    prop.SetCell(1, 1, u"  Ст3сп ");
+    prop.SetCell(2, 1, u"020");
+    prop.SetCell(3, 1, WithSeparator(p.yield, separator));
+    prop.SetCell(4, 1, WithSeparator(p.tensile, separator));
+    CellStore sigma = SigmaTable(4);
+
+    ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, WithSeparator(p.yieldFactor, separator),
+                                               WithSeparator(p.tensileFactor, separator), separator));
+
+    EXPECT_EQ(sigma.Cell(3, 1), WithSeparator(p.expected, separator));
+    // Number, grade and temperature are copied as they stand.
+    EXPECT_EQ(sigma.Cell(0, 1), u"1");
+    EXPECT_EQ(sigma.Cell(1, 1), u"  Ст3сп ");
+    EXPECT_EQ(sigma.Cell(2, 1), u"020");
+    // The other data rows are empty in the property table: copied empty, value 0.
+    for (int r = 2; r < 4; ++r) {
+        EXPECT_EQ(sigma.Cell(0, r), core::IntToStr(r));
+        EXPECT_EQ(sigma.Cell(1, r), u"");
+        EXPECT_EQ(sigma.Cell(2, r), u"");
+        EXPECT_EQ(sigma.Cell(3, r), u"0");
+    }
+    EXPECT_EQ(sigma.Cell(3, 0), u"Доп. напряжение, МПа");
+    EXPECT_EQ(sigma.Cell(3, 4), u"old");  // beyond the row count
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AllowableStressRowTest,
+                         core_test::WithBothSeparators(kStressCases),
+                         core_test::CaseName());
+
+// The double nearest to 2.4 lies below it, so 303 / 2.4 in extended precision
+// lies above 126.25; cut to a double it is exactly 126.25 and would round to
+// the even 126.2.
+TEST(AllowableStressValue, QuotientIsRoundedInExtendedPrecision) {
+    const double v = core::AllowableStress(240.0, 303.0, 1.5, 2.4);
+    EXPECT_EQ(v, 126.3) << Bits(v);
+
+    const double quotientInDouble = 303.0 / 2.4;
+    EXPECT_EQ(quotientInDouble, 126.25) << Bits(quotientInDouble);
+    EXPECT_EQ(core::FloatToStr(core::StoreDouble(core::RoundTo(quotientInDouble, -1)), u'.'), u"126.2");
+}
+
+// The double nearest to 313.3 lies above it: ten times the extended quotient
+// lies above 1566.5, while the tenfold in double is exactly 1566.5 and would
+// round to the even 1566.
+TEST(AllowableStressValue, TenfoldIsFormedInExtendedPrecision) {
+    const double v = core::AllowableStress(313.3, 450.0, 2.0, 2.6);
+    EXPECT_EQ(v, 156.7) << Bits(v);
+
+    const double tenfoldInDouble = 313.3 / 2.0 * 10.0;
+    EXPECT_EQ(tenfoldInDouble, 1566.5) << Bits(tenfoldInDouble);
+    EXPECT_EQ(std::nearbyint(tenfoldInDouble) / 10.0, 156.6);
+}
+
+// ---- Refused factors ------------------------------------------------------------------
+
+struct FactorCase {
+    const char* name;
+    const char* yieldFactor;
+    const char* tensileFactor;
+    char16_t separator;
+};
+
+const FactorCase kRefusedFactors[] = {
+    {"ZeroYieldFactor", "0", "2.6", u'.'},
+    {"NegativeZeroYieldFactor", "-0", "2.6", u'.'},
+    {"NegativeTensileFactor", "1.5", "-1", u'.'},
+    {"WordYieldFactor", "abc", "2.6", u'.'},
+    {"EmptyTensileFactor", "1.5", "", u'.'},
+    {"PresetTextsUnderCommaSeparator", "1.5", "2.6", u','},
+    {"ZeroTensileFactorUnderComma", "1,5", "0,0", u','},
+};
+
+class RefusedFactorTest : public ::testing::TestWithParam<FactorCase> {};
+
+TEST_P(RefusedFactorTest, NothingIsCopied) {
+    CellStore prop = PropertyTable();
+    prop.SetCell(1, 2, u"St3");
+    prop.SetCell(3, 2, u"240");
+    prop.SetCell(4, 2, u"450");
+    CellStore sigma = SigmaTable(4);
+    const auto before = Snapshot(sigma, 5, 7);
+
+    EXPECT_FALSE(core::RebuildAllowableStresses(prop, sigma, U(GetParam().yieldFactor), U(GetParam().tensileFactor),
+                                                GetParam().separator));
+    EXPECT_EQ(Snapshot(sigma, 5, 7), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFactorTest, ::testing::ValuesIn(kRefusedFactors),
+                         core_test::CaseName());
+
+// ---- Table shapes and failures that leave the rebuild --------------------------------------
+
+TEST(RebuildAllowableStresses, TableWithoutDataRowsWritesNothingAndIsNotRefused) {
+    CellStore prop(5, 1);
+    CellStore sigma = SigmaTable(1);
+    const auto before = Snapshot(sigma, 5, 4);
+    EXPECT_TRUE(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'));
+    EXPECT_EQ(Snapshot(sigma, 5, 4), before);
+}
+
+TEST(RebuildAllowableStresses, FillsEveryDataRowOfALongerTable) {
+    CellStore prop(5, 6);
+    core::property_table::SetUp(prop);
+    core::property_table::Renumber(prop);
+    const char* strengths[][2] = {{"240", "450"}, {"235", "360"}, {"", "450"}, {"0", "450"}, {"313.3", "450"}};
+    for (int r = 1; r < 6; ++r) {
+        prop.SetCell(3, r, U(strengths[r - 1][0]));
+        prop.SetCell(4, r, U(strengths[r - 1][1]));
+    }
+    CellStore sigma = SigmaTable(6);
+    ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'));
+    const char16_t* expected[] = {u"160", u"138.5", u"0", u"173.1", u"173.1"};
+    for (int r = 1; r < 6; ++r) {
+        EXPECT_EQ(sigma.Cell(0, r), core::IntToStr(r));
+        EXPECT_EQ(sigma.Cell(3, r), expected[r - 1]) << "row " << r;
+    }
+    EXPECT_EQ(sigma.Cell(0, 6), u"old");
+}
+
+TEST(RebuildAllowableStresses, QuotientBeyondTheDoubleRangeEndsTheRebuildAtThatRow) {
+    CellStore prop = PropertyTable();
+    prop.SetCell(3, 1, u"240");
+    prop.SetCell(4, 1, u"450");
+    prop.SetCell(1, 2, u"huge");
+    prop.SetCell(3, 2, u"1e308");
+    prop.SetCell(4, 2, u"1e308");
+    prop.SetCell(3, 3, u"240");
+    prop.SetCell(4, 3, u"450");
+    CellStore sigma = SigmaTable(4);
+
+    EXPECT_THROW(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.'), core::EOverflow);
+    EXPECT_EQ(sigma.Cell(3, 1), u"2400000000000");  // the row done keeps its new text
+    EXPECT_EQ(sigma.Cell(1, 2), u"huge");           // copied before the failing quotient
+    EXPECT_EQ(sigma.Cell(3, 2), u"old");
+    EXPECT_EQ(sigma.Cell(0, 3), u"old");  // never reached
+    EXPECT_EQ(sigma.Cell(3, 3), u"old");
+}
+
+TEST(RebuildAllowableStresses, FactorBeyondTheDoubleRangeIsAnOverflowNotARefusal) {
+    CellStore prop = PropertyTable();
+    CellStore sigma = SigmaTable(4);
+    const auto before = Snapshot(sigma, 5, 7);
+    EXPECT_THROW(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.'), core::EOverflow);
+    EXPECT_EQ(Snapshot(sigma, 5, 7), before);
+}
+
+TEST(RebuildAllowableStresses, StrengthBeyondTheDoubleRangeIsAnOverflow) {
+    CellStore prop = PropertyTable();
+    prop.SetCell(3, 1, u"240");
+    prop.SetCell(4, 1, u"-1e309");
+    CellStore sigma = SigmaTable(4);
+    EXPECT_THROW(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'), core::EOverflow);
+    EXPECT_EQ(sigma.Cell(0, 1), u"1");
+    EXPECT_EQ(sigma.Cell(3, 1), u"old");
+}
+
+// ---- Design codes -------------------------------------------------------------------
+
+TEST(DesignCodeFactors, PresetsAreWrittenWithAPoint) {
+    core::FactorPreset preset{};
+    ASSERT_TRUE(core::DesignCodeFactors(0, preset));
+    EXPECT_EQ(preset.yield, u"1.5");
+    EXPECT_EQ(preset.tensile, u"2.6");
+    ASSERT_TRUE(core::DesignCodeFactors(1, preset));
+    EXPECT_EQ(preset.yield, u"1.5");
+    EXPECT_EQ(preset.tensile, u"2.4");
+    EXPECT_FALSE(core::DesignCodeFactors(2, preset));
+    EXPECT_FALSE(core::DesignCodeFactors(-1, preset));
+    EXPECT_EQ(preset.tensile, u"2.4");  // a refused index leaves the preset alone
+}
+
+}  // namespace

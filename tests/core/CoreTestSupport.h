@@ -1,0 +1,78 @@
+#pragma once
+// Helpers shared by the table and calculation tests.
+
+#include <concepts>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CellStore.h"
+
+namespace core_test {
+
+// An ASCII text as a cell text.
+inline std::u16string U(const char* ascii) {
+    std::u16string out;
+    for (const char* p = ascii; *p != '\0'; ++p) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
+    return out;
+}
+
+// A point-separator text with every '.' replaced by the separator under test.
+inline std::u16string WithSeparator(const char* text, char16_t separator) {
+    std::u16string out = U(text);
+    for (char16_t& c : out)
+        if (c == u'.') c = separator;
+    return out;
+}
+
+// Case tables print as their row names in failure messages (brought into each
+// test file's namespace with a using-declaration, where lookup finds it).
+template <typename Case>
+    requires requires(const Case& c) {
+        { c.name } -> std::convertible_to<const char*>;
+    }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+inline const char* SeparatorName(char16_t separator) { return separator == u'.' ? "Point" : "Comma"; }
+
+// Runs every case of a table once with the point and once with the comma.
+template <typename Case, std::size_t N>
+auto WithBothSeparators(const Case (&cases)[N]) {
+    return ::testing::Combine(::testing::ValuesIn(cases), ::testing::Values(u'.', u','));
+}
+
+// Test names from the case tables: the row name, and with WithBothSeparators
+// the row name and the separator.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<Case, char16_t>>& info) const {
+        return std::string(std::get<0>(info.param).name) + "_" + SeparatorName(std::get<1>(info.param));
+    }
+};
+
+// A double as hex and decimal, for failure messages of bit comparisons.
+inline std::string Bits(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a (%.17g)", v, v);
+    return buffer;
+}
+
+// Every text of the columns 0 .. cols - 1 and rows 0 .. rows - 1, row by row.
+inline std::vector<std::u16string> Snapshot(const core::CellStore& store, int cols, int rows) {
+    std::vector<std::u16string> texts;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) texts.push_back(store.Cell(c, r));
+    return texts;
+}
+
+}  // namespace core_test
