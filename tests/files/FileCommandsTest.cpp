@@ -13,6 +13,7 @@
 namespace {
 
 using files::EInOutError;
+using files_test::ExpectInOutError;
 using files_test::FakeTarget;
 using files_test::FreshFileBytes;
 using files_test::ReadBytes;
@@ -70,16 +71,6 @@ FakeTarget Edited() {
     t.Put(1, 1, u"Сталь 20");
     t.Put(2, 1, u"20");
     return t;
-}
-
-void ExpectInOutError(const std::function<void()>& work, int code, const char* message) {
-    try {
-        work();
-        ADD_FAILURE() << "no failure, expected " << message;
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Code(), code);
-        EXPECT_STREQ(e.what(), message);
-    }
 }
 
 TEST(FileCommandsSave, CancelledWithoutCurrentFileWritesNothingAndAsksAgain) {

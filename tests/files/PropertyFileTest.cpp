@@ -22,6 +22,7 @@ namespace {
 using files::EInOutError;
 using files::LoadPropertyFile;
 using files::SavePropertyFile;
+using files_test::ExpectInOutError;
 using files_test::FakeTarget;
 using files_test::FreshFileBytes;
 using files_test::Lines;
@@ -469,16 +470,6 @@ TEST(PropertyFileSave, LineBreakInsideATextIsWrittenAsABlank) {
     expected.texts[0] = u"1 5";
     expected.Put(1, 1, u"a  b ");
     EXPECT_EQ(loaded, expected);
-}
-
-void ExpectInOutError(const std::function<void()>& work, int code, const char* message) {
-    try {
-        work();
-        ADD_FAILURE() << "no failure, expected " << message;
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Code(), code);
-        EXPECT_STREQ(e.what(), message);
-    }
 }
 
 mode_t ModeOf(const std::string& path) {

@@ -232,6 +232,17 @@ inline std::string Lines(std::initializer_list<std::string_view> lines, std::str
     return out;
 }
 
+// work must leave with an EInOutError of this code and message.
+inline void ExpectInOutError(const std::function<void()>& work, int code, const char* message) {
+    try {
+        work();
+        ADD_FAILURE() << "no failure, expected " << message;
+    } catch (const files::EInOutError& e) {
+        EXPECT_EQ(e.Code(), code);
+        EXPECT_STREQ(e.what(), message);
+    }
+}
+
 // The file of a fresh window, byte for byte.
 inline std::string FreshFileBytes(std::string_view end = "\r\n") {
     return Lines({"1.0", "1.5", "2.6", "1", "3", "2", "5", "4", "1", "2", "3", "", "", "", "", "", "", "", "", "",
