@@ -56,10 +56,10 @@ struct LoadResult {
     std::u16string firstLine;   // the first line as read
 };
 
-// Reads the whole file, then puts it into the target, each value set only
-// after its line was checked. Throws EInOutError; values set before the
-// failing line stay. Once the file is exhausted the rest of each column is
-// cleared with ClearColumn, however large the counts.
+// Reads the file in blocks, never past the last cell, into the target, each
+// value set only after its line was checked. Throws EInOutError; values set
+// before the failing line stay. Once the file is exhausted the rest of each
+// column is cleared with ClearColumn, however large the counts.
 LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target);
 
 }  // namespace files
