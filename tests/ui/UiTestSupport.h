@@ -1,0 +1,123 @@
+#pragma once
+// Helpers for the window tests: message boxes and file dialogs answered at
+// once, and real mouse and key gestures on grids.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <deque>
+#include <vector>
+
+#include "ui/Messages.h"
+#include "ui/TextGrid.h"
+
+namespace uitest {
+
+// Records every message box; questions are answered from a queue (yes when empty).
+class MessageCapture {
+public:
+    MessageCapture() {
+        ui::TestMessageSink() = [this](const ui::ShownMessage& message) {
+            shown.push_back(message);
+            if (answers.empty()) return true;
+            const bool answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+    }
+    ~MessageCapture() { ui::TestMessageSink() = nullptr; }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    QStringList Texts(ui::ShownMessage::Kind kind) const {
+        QStringList texts;
+        for (const ui::ShownMessage& m : shown)
+            if (m.kind == kind) texts << m.text;
+        return texts;
+    }
+    QStringList Messages() const { return Texts(ui::ShownMessage::Kind::Message); }
+    QStringList Failures() const { return Texts(ui::ShownMessage::Kind::Failure); }
+    QStringList Questions() const { return Texts(ui::ShownMessage::Kind::Question); }
+
+    std::vector<ui::ShownMessage> shown;
+    std::deque<bool> answers;
+};
+
+// Answers a dialog from a list of names, one per showing; an empty name cancels.
+class DialogAnswers {
+public:
+    explicit DialogAnswers(ui::DialogScript& script, QStringList names) : script_(script), names_(std::move(names)) {
+        script_ = [this](QString& fileName) {
+            offered << fileName;
+            if (names_.isEmpty()) return false;
+            const QString name = names_.takeFirst();
+            if (name.isEmpty()) return false;
+            fileName = name;
+            return true;
+        };
+    }
+    ~DialogAnswers() { script_ = nullptr; }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
+
+    QStringList offered;  // the name the dialog opened on, each time
+
+private:
+    ui::DialogScript& script_;
+    QStringList names_;
+};
+
+inline QPoint CellCentre(const ui::TextGrid& grid, int col, int row) { return grid.CellRect(col, row).center(); }
+
+inline void ClickCell(ui::TextGrid& grid, int col, int row) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, col, row));
+}
+
+// Types one character into the widget that has the focus (any script).
+inline void TypeChar(QChar ch) {
+    QWidget* target = QApplication::focusWidget();
+    if (ch.unicode() < 128) {
+        QTest::keyClick(target, ch.toLatin1());
+    } else {
+        // Outside Latin-1 a key's code is its upper-case character.
+        const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(ch), Qt::NoModifier);
+    }
+}
+
+inline void TypeText(const QString& text) {
+    for (const QChar ch : text) TypeChar(ch);
+}
+
+// Makes (col, row) current by a click and types text into it by keyboard,
+// ending the edit with Return.
+inline void TypeIntoCell(ui::TextGrid& grid, int col, int row, const QString& text) {
+    if (grid.Col() != col || grid.Row() != row) ClickCell(grid, col, row);
+    grid.setFocus();
+    TypeText(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The delegate commits and closes the editor from the event loop.
+    QTRY_VERIFY(!grid.IsEditing());
+}
+
+// A wheel turn over the grid's viewport, as the window system delivers it.
+inline void TurnWheel(ui::TextGrid& grid, QPoint at, int angle) {
+    const QPointF local(at);
+    const QPointF global(grid.viewport()->mapToGlobal(at));
+    QWheelEvent event(local, global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(grid.viewport(), &event);
+}
+
+// The separator the number-sensitive tests run under, when the run names one.
+inline QChar ExpectedSeparator() {
+    const QString named = qEnvironmentVariable("INTERP_TEST_SEPARATOR");
+    return named.isEmpty() ? QChar() : named.front();
+}
+
+}  // namespace uitest

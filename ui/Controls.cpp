@@ -1,0 +1,216 @@
+#include "ui/Controls.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "ui/QtText.h"
+
+namespace ui {
+
+namespace {
+
+void Raise(const Event& event) {
+    if (event) event();
+}
+
+bool IsLeftClick(const QMouseEvent* event) { return event->button() == Qt::LeftButton; }
+
+}  // namespace
+
+// ---- EditBox
+
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
+    // textChanged, unlike textEdited, also reports texts set from code; it is
+    // not emitted when the new text equals the old one.
+    connect(this, &QLineEdit::textChanged, this, [this] { Raise(OnChange); });
+}
+
+void EditBox::SetText(std::u16string_view text) { setText(ToQString(text)); }
+
+void EditBox::mousePressEvent(QMouseEvent* event) {
+    pressed_ = IsLeftClick(event);
+    QLineEdit::mousePressEvent(event);
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && IsLeftClick(event) && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QLineEdit::mouseReleaseEvent(event);
+    if (click) Raise(OnClick);
+}
+
+// ---- Selector
+
+// The selector's line edit: typed characters go through the inline completion,
+// and the entry choices Qt makes itself when editing finishes are marked.
+class Selector::Edit : public QLineEdit {
+public:
+    explicit Edit(Selector* owner) : QLineEdit(owner), owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            Finishing finishing(*owner_);
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        if (IsTyping(event) && owner_->CompleteTyped(event->text())) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        Finishing finishing(*owner_);
+        QLineEdit::focusOutEvent(event);
+    }
+
+private:
+    struct Finishing {
+        explicit Finishing(Selector& s) : selector(s) { selector.finishingEdit_ = true; }
+        ~Finishing() { selector.finishingEdit_ = false; }
+        Finishing(const Finishing&) = delete;
+        Finishing& operator=(const Finishing&) = delete;
+        Selector& selector;
+    };
+
+    static bool IsTyping(const QKeyEvent* event) {
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = event->text();
+        return !text.isEmpty() && text.front().isPrint();
+    }
+
+    Selector* owner_;
+};
+
+Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)) {
+    setEditable(true);
+    setLineEdit(edit_);
+    setCompleter(nullptr);  // the completion below replaces Qt's
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!finishingEdit_) Choose(index);
+    });
+    // An edit by hand: the text no longer shows a chosen entry.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        chosen_ = -1;
+        Raise(OnChange);
+    });
+}
+
+QString Selector::Text() const { return edit_->text(); }
+
+void Selector::SetText(std::u16string_view text) { edit_->setText(ToQString(text)); }
+
+void Selector::Clear() {
+    const QSignalBlocker blocker(this);
+    clear();
+    edit_->clear();
+    chosen_ = -1;
+}
+
+void Selector::AddItem(std::u16string_view text) {
+    // Adding the first entry makes Qt select it and show its text; the text
+    // must stay as it was.
+    const QString shown = edit_->text();
+    const QSignalBlocker blocker(this);
+    addItem(ToQString(text));
+    if (edit_->text() != shown) edit_->setText(shown);
+}
+
+void Selector::Choose(int index) {
+    if (index == chosen_) return;
+    chosen_ = index;
+    Raise(OnClick);
+    Raise(OnChange);
+}
+
+bool Selector::CompleteTyped(const QString& typed) {
+    QString base = edit_->text();
+    int cursor = edit_->cursorPosition();
+    if (edit_->hasSelectedText()) {
+        cursor = edit_->selectionStart();
+        base.remove(cursor, edit_->selectedText().size());
+    }
+    if (cursor != base.size()) return false;  // typed in the middle: an ordinary edit
+    const QString prefix = base + typed;
+    const int index = findText(prefix, Qt::MatchStartsWith);  // case-insensitive
+    if (index < 0) return false;
+    const QString entry = itemText(index);
+    {
+        // Keeps Qt's own current entry (arrow keys start from it) with this one.
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+    }
+    edit_->setText(prefix + entry.mid(prefix.size()));
+    edit_->setSelection(static_cast<int>(prefix.size()), static_cast<int>(entry.size() - prefix.size()));
+    Choose(index);
+    return true;
+}
+
+// ---- GroupBox
+
+GroupBox::GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+bool GroupBox::OnItself(const QPoint& pos) const { return rect().contains(pos) && childAt(pos) == nullptr; }
+
+void GroupBox::mousePressEvent(QMouseEvent* event) {
+    pressed_ = IsLeftClick(event) && OnItself(event->position().toPoint());
+    QGroupBox::mousePressEvent(event);
+}
+
+void GroupBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && IsLeftClick(event) && OnItself(event->position().toPoint());
+    pressed_ = false;
+    QGroupBox::mouseReleaseEvent(event);
+    if (click) Raise(OnClick);
+}
+
+// ---- RadioGroup
+
+RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent)
+    : QGroupBox(title, parent), buttons_(new QButtonGroup(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 2, 4, 4);
+    layout->setSpacing(0);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items.at(i), this);
+        buttons_->addButton(button, i);
+        layout->addWidget(button);
+    }
+    if (auto* first = buttons_->button(0)) first->setChecked(true);
+    // A click on the item already selected changes nothing and raises nothing.
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == itemIndex_) return;
+        itemIndex_ = id;
+        Raise(OnClick);
+    });
+}
+
+QRadioButton* RadioGroup::Item(int index) const { return qobject_cast<QRadioButton*>(buttons_->button(index)); }
+
+// ---- Panel
+
+Panel::Panel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+}
+
+// ---- PageControl
+
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {}
+
+QRect PageControl::PageRect() const {
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+}
+
+}  // namespace ui

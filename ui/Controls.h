@@ -1,0 +1,130 @@
+#pragma once
+// The window's controls with the events the window binds: OnChange and
+// OnClick as plain callbacks, raised by the user's gestures and, where the
+// window relies on it, by texts set from code.
+//
+//   EditBox   OnChange: every change of the text, typed or set from code
+//             (setting the text it already holds raises nothing);
+//             OnClick: a mouse click in the box (not focus by Tab).
+//   Selector  editable drop-down list. OnClick: the user chooses an entry (list,
+//             arrow keys, wheel) or types a text that completes to an entry
+//             other than the one chosen before; OnChange: after such an
+//             OnClick and on every edit of the text by the user. Texts set from
+//             code, Clear and AddItem raise nothing.
+//   GroupBox  OnClick: a click on the box itself, not on a control inside it.
+//   RadioGroup OnClick: the user selects another item.
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <functional>
+#include <string_view>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace ui {
+
+using Event = std::function<void()>;
+
+class EditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EditBox(QWidget* parent = nullptr);
+
+    void SetText(std::u16string_view text);
+
+    Event OnChange;
+    Event OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+class Selector : public QComboBox {
+    Q_OBJECT
+public:
+    explicit Selector(QWidget* parent = nullptr);
+
+    QString Text() const;
+    void SetText(std::u16string_view text);
+    void Clear();
+    void AddItem(std::u16string_view text);
+    // The entry last chosen by the user or by completion; -1 after Clear.
+    int ChosenIndex() const { return chosen_; }
+
+    Event OnClick;
+    Event OnChange;
+
+private:
+    class Edit;
+    friend class Edit;
+
+    // The user typed text at the end of the box: completes it to the first
+    // entry that starts with it (ignoring case). True when completed.
+    bool CompleteTyped(const QString& typed);
+    // Another entry than the one chosen before: OnClick, then OnChange.
+    void Choose(int index);
+
+    Edit* edit_;
+    int chosen_ = -1;
+    // Qt chooses an entry itself when editing finishes (focus out, Return);
+    // those are not the user's choice and raise nothing.
+    bool finishingEdit_ = false;
+};
+
+class GroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit GroupBox(const QString& title, QWidget* parent = nullptr);
+
+    Event OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool OnItself(const QPoint& pos) const;
+    bool pressed_ = false;
+};
+
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
+
+    int ItemIndex() const { return itemIndex_; }
+    QRadioButton* Item(int index) const;
+
+    Event OnClick;
+
+private:
+    QButtonGroup* buttons_;
+    int itemIndex_ = 0;
+};
+
+// A panel with a raised one-pixel bevel.
+class Panel : public QFrame {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent = nullptr);
+};
+
+// The tab pages. PageRect gives the area a page gets for the present size,
+// also before the widget is first shown (when QTabWidget has not laid out yet).
+class PageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit PageControl(QWidget* parent = nullptr);
+    QRect PageRect() const;
+};
+
+}  // namespace ui

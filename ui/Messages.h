@@ -1,0 +1,90 @@
+#pragma once
+// Message boxes, the general failure handler and the two file dialogs. Every
+// one of them is modal; tests can install a sink (messages) or a script
+// (dialogs) that answers at once instead of blocking.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace ui {
+
+// Title of every message box, and the application's name.
+inline constexpr char16_t kApplicationTitle[] = u"Интерполирование";
+
+struct ShownMessage {
+    enum class Kind { Message, Failure, Question };
+    Kind kind;
+    QString text;
+};
+
+// When set, receives every box instead of showing it; for a question the
+// result is the answer (true: yes).
+using MessageSink = std::function<bool(const ShownMessage&)>;
+MessageSink& TestMessageSink();
+
+// A modal box with the text and an OK button.
+void ShowMessage(const QString& text);
+// A modal yes/no question; true when the user answers yes.
+bool AskQuestion(const QString& text);
+
+// The text the failure handler shows: "." is appended unless the message is
+// empty or its last character has code 46 or below.
+QString FailureText(const QString& message);
+// The general failure handler: an error box with FailureText(message).
+void ShowFailure(const QString& message);
+
+// Runs one event handler; a failure it lets through is reported by the
+// general failure handler and the program goes on.
+template <class Handler>
+void RunGuarded(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& e) {
+        ShowFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowFailure(QStringLiteral("Unknown failure"));
+    }
+}
+
+// The answer a scripted dialog gives: true with fileName set when confirmed.
+using DialogScript = std::function<bool(QString& fileName)>;
+
+// The open-file dialog: "*.ani" files; a typed name of a missing file is
+// returned as it is (the reader reports it).
+class TOpenDialog {
+public:
+    QString Filter = QStringLiteral("*.ani (*.ani)");
+    int FilterIndex = 1;
+    QString FileName;
+
+    // Shows the dialog; true when the user confirmed a name (in FileName).
+    bool Execute(QWidget* parent);
+
+    static DialogScript& TestScript();
+};
+
+// The save-file dialog: "*.ani" files, ".ani" appended to a name without an
+// extension, confirmation before replacing an existing file and before
+// creating a new one; declining either returns to the dialog.
+class TSaveDialog {
+public:
+    QString Filter = QStringLiteral("*.ani (*.ani)");
+    int FilterIndex = 1;
+    QString DefaultExt = QStringLiteral("ani");
+    QString FileName;
+
+    bool Execute(QWidget* parent);
+
+    static DialogScript& TestScript();
+
+    // The confirmation texts, for the name about to be used.
+    static QString OverwriteQuestion(const QString& fileName);
+    static QString CreateQuestion(const QString& fileName);
+};
+
+}  // namespace ui

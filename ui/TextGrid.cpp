@@ -1,0 +1,355 @@
+#include "ui/TextGrid.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+#include "ui/QtText.h"
+
+namespace ui {
+
+void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringView text) {
+    painter.save();
+    painter.fillRect(rect, painter.background().color());
+    painter.setClipRect(rect, Qt::IntersectClip);
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text.toString());
+    painter.restore();
+}
+
+// ---- CellModel
+
+CellModel::CellModel(int colCount, int rowCount, QObject* parent)
+    : QAbstractTableModel(parent), store_(colCount, rowCount) {}
+
+int CellModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : store_.RowCount() - store_.FixedRows();
+}
+
+int CellModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : store_.ColCount() - store_.FixedCols();
+}
+
+QVariant CellModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+    return ToQString(store_.Cell(GridCol(index), GridRow(index)));
+}
+
+bool CellModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    store_.SetCell(GridCol(index), GridRow(index), ToU16(value.toString()));
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags CellModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+QVariant CellModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || section < 0) return QVariant();
+    if (orientation == Qt::Horizontal) {
+        if (store_.FixedRows() == 0 || section >= columnCount()) return QVariant();
+        return ToQString(store_.Cell(section + store_.FixedCols(), 0));
+    }
+    if (store_.FixedCols() == 0 || section >= rowCount()) return QVariant();
+    return ToQString(store_.Cell(0, section + store_.FixedRows()));
+}
+
+QModelIndex CellModel::IndexOf(int col, int row) const {
+    return index(row - store_.FixedRows(), col - store_.FixedCols());
+}
+
+void CellModel::SetCell(int col, int row, std::u16string text) {
+    store_.SetCell(col, row, std::move(text));
+    if (batchDepth_ > 0) return;
+    if (row < store_.FixedRows() && col >= store_.FixedCols() && col < store_.ColCount()) {
+        const int section = col - store_.FixedCols();
+        emit headerDataChanged(Qt::Horizontal, section, section);
+    } else if (col < store_.FixedCols() && row >= store_.FixedRows() && row < store_.RowCount()) {
+        const int section = row - store_.FixedRows();
+        emit headerDataChanged(Qt::Vertical, section, section);
+    } else if (const QModelIndex at = IndexOf(col, row); at.isValid()) {
+        emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void CellModel::EndBatch() {
+    if (--batchDepth_ == 0) RefreshAll();
+}
+
+void CellModel::RefreshAll() {
+    const int rows = rowCount();
+    const int cols = columnCount();
+    if (rows > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows - 1, cols - 1), {Qt::DisplayRole, Qt::EditRole});
+    if (cols > 0) emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+    if (rows > 0) emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
+// A count at or below the fixed count changes the mapping of every index
+// (the store drops fixed rows or columns then), so that is a reset; any other
+// count change inserts or removes rows or columns at the end.
+void CellModel::SetRowCount(int count) {
+    const int fixed = store_.FixedRows();
+    const int old = store_.RowCount();
+    if (count == old) return;
+    if (count <= fixed) {
+        beginResetModel();
+        store_.SetRowCount(count);
+        endResetModel();
+    } else if (count > old) {
+        beginInsertRows(QModelIndex(), old - fixed, count - fixed - 1);
+        store_.SetRowCount(count);
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), count - fixed, old - fixed - 1);
+        store_.SetRowCount(count);
+        endRemoveRows();
+    }
+}
+
+void CellModel::SetColCount(int count) {
+    const int fixed = store_.FixedCols();
+    const int old = store_.ColCount();
+    if (count == old) return;
+    if (count <= fixed) {
+        beginResetModel();
+        store_.SetColCount(count);
+        endResetModel();
+    } else if (count > old) {
+        beginInsertColumns(QModelIndex(), old - fixed, count - fixed - 1);
+        store_.SetColCount(count);
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), count - fixed, old - fixed - 1);
+        store_.SetColCount(count);
+        endRemoveColumns();
+    }
+}
+
+// ---- TextGrid
+
+TextGrid::TextGrid(int colCount, int rowCount, QWidget* parent)
+    : QTableView(parent), model_(new CellModel(colCount, rowCount, this)) {
+    col_ = FixedCols();
+    row_ = FixedRows();
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setItemDelegate(new GridDelegate(this));
+    setModel(model_);
+
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    horizontalHeader()->setDefaultSectionSize(kDefaultColWidth + kGridLineWidth);
+    verticalHeader()->setDefaultSectionSize(kDefaultRowHeight + kGridLineWidth);
+
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    ApplyGeometry();
+    SyncView();
+}
+
+int TextGrid::ColWidths(int col) const {
+    return col >= 0 && static_cast<std::size_t>(col) < colWidths_.size() ? colWidths_[static_cast<std::size_t>(col)]
+                                                                          : kDefaultColWidth;
+}
+
+void TextGrid::SetColWidth(int col, int width) {
+    if (col < 0) return;
+    const auto at = static_cast<std::size_t>(col);
+    if (colWidths_.size() <= at) colWidths_.resize(at + 1, kDefaultColWidth);
+    colWidths_[at] = width;
+    ApplyGeometry();
+}
+
+void TextGrid::ApplyGeometry() {
+    const int fixedCols = FixedCols();
+    verticalHeader()->setVisible(fixedCols > 0);
+    int headerWidth = 0;
+    for (int c = 0; c < fixedCols; ++c) headerWidth += ColWidths(c) + kGridLineWidth;
+    verticalHeader()->setFixedWidth(headerWidth);
+    horizontalHeader()->setVisible(FixedRows() > 0);
+    horizontalHeader()->setFixedHeight(FixedRows() * (kDefaultRowHeight + kGridLineWidth));
+    const int dataCols = model_->columnCount();
+    for (int j = 0; j < dataCols; ++j)
+        horizontalHeader()->resizeSection(j, ColWidths(j + fixedCols) + kGridLineWidth);
+}
+
+QRect TextGrid::CellRect(int col, int row) const {
+    const bool fixedCol = col < FixedCols();
+    const bool fixedRow = row < FixedRows();
+    const int x = fixedCol ? 0 : columnViewportPosition(col - FixedCols());
+    const int y = fixedRow ? 0 : rowViewportPosition(row - FixedRows());
+    const int width = fixedCol ? verticalHeader()->width() : columnWidth(col - FixedCols());
+    const int height = fixedRow ? horizontalHeader()->height() : rowHeight(row - FixedRows());
+    return QRect(x, y, width - kGridLineWidth, height - kGridLineWidth);
+}
+
+void TextGrid::Notify(int col, int row) {
+    if (OnSelectCell) OnSelectCell(col, row);
+}
+
+void TextGrid::SyncView() {
+    syncing_ = true;
+    const QModelIndex at = model_->IndexOf(col_, row_);
+    if (at.isValid()) {
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->clear();
+    }
+    syncing_ = false;
+}
+
+void TextGrid::MoveCurrent(int col, int row) {
+    if (col == col_ && row == row_) return;
+    Notify(col, row);
+    col_ = col;
+    row_ = row;
+}
+
+void TextGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid()) return;
+    MoveCurrent(model_->GridCol(current), model_->GridRow(current));
+}
+
+void TextGrid::SetRow(int row) {
+    if (row == row_) return;
+    MoveCurrent(col_, row);
+    SyncView();
+    const QModelIndex at = model_->IndexOf(col_, row_);
+    if (at.isValid()) scrollTo(at);
+}
+
+void TextGrid::SetRowCount(int count) {
+    const int fixedCols = FixedCols();
+    const int fixedRows = FixedRows();
+    syncing_ = true;
+    model_->SetRowCount(count);
+    syncing_ = false;
+    AfterCountChange(fixedCols, fixedRows);
+}
+
+void TextGrid::SetColCount(int count) {
+    const int fixedCols = FixedCols();
+    const int fixedRows = FixedRows();
+    syncing_ = true;
+    model_->SetColCount(count);
+    syncing_ = false;
+    AfterCountChange(fixedCols, fixedRows);
+}
+
+void TextGrid::AfterCountChange(int oldFixedCols, int oldFixedRows) {
+    if (FixedCols() != oldFixedCols || FixedRows() != oldFixedRows) {
+        // A fixed row or column was dropped: the grid starts over at its first data cell.
+        col_ = FixedCols();
+        row_ = FixedRows();
+    }
+    ApplyGeometry();
+    MoveCurrent(std::min(col_, ColCount() - 1), std::min(row_, RowCount() - 1));
+    SyncView();
+}
+
+void TextGrid::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        QTableView::wheelEvent(event);
+        return;
+    }
+    // One notch (120 eighths of a degree) moves the current row by one; away
+    // from the user is up.
+    wheelDelta_ += event->angleDelta().y();
+    int steps = 0;
+    for (; wheelDelta_ >= 120; wheelDelta_ -= 120) --steps;
+    for (; wheelDelta_ <= -120; wheelDelta_ += 120) ++steps;
+    event->accept();
+    if (steps == 0) return;
+    const int target = std::clamp(row_ + steps, FixedRows(), RowCount() - 1);
+    const QModelIndex at = model_->IndexOf(col_, target);
+    if (target == row_ || !at.isValid()) return;
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    scrollTo(at);
+}
+
+void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
+                         const QColor& text) const {
+    painter.save();
+    painter.setFont(font());
+    painter.setBackground(background);
+    painter.setPen(text);
+    DrawCellText(painter, rect, QPoint(rect.left() + 2, rect.top() + 2), ToQString(Cells(col, row)));
+    if (OnDrawCell) OnDrawCell(painter, col, row, rect);
+    painter.restore();
+}
+
+// ---- GridDelegate
+
+GridDelegate::GridDelegate(TextGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QPalette::ColorGroup group = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    // The focused cell: the current cell while the grid has the keyboard focus
+    // in the active window. It shows the plain colours with a focus mark;
+    // every other selected cell shows the highlight.
+    const bool focused = index == grid_->currentIndex() && grid_->hasFocus() && grid_->isActiveWindow();
+    const bool selected = !focused && (opt.state & QStyle::State_Selected);
+    if (!selected) opt.state &= ~QStyle::State_Selected;
+    const QColor background = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+    const QColor text = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+
+    QStyle* style = grid_->style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, grid_);
+    const CellModel* model = grid_->Model();
+    grid_->PaintCell(*painter, model->GridCol(index), model->GridRow(index), opt.rect, background, text);
+    if (focused) {
+        QStyleOptionFocusRect mark;
+        mark.QStyleOption::operator=(opt);
+        mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+        mark.backgroundColor = background;
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, painter, grid_);
+    }
+}
+
+// ---- GridHeader
+
+GridHeader::GridHeader(Qt::Orientation orientation, TextGrid* grid) : QHeaderView(orientation, grid), grid_(grid) {}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const int col = orientation() == Qt::Horizontal ? logicalIndex + grid_->FixedCols() : 0;
+    const int row = orientation() == Qt::Horizontal ? 0 : logicalIndex + grid_->FixedRows();
+    const QRect cell = rect.adjusted(0, 0, -kGridLineWidth, -kGridLineWidth);
+    const QPalette& colours = palette();
+
+    QStyleOptionViewItem option;
+    option.initFrom(grid_);
+    painter->save();
+    // The line right of and below the cell, in the colour of the table's grid.
+    const int gridHint = grid_->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grid_);
+    painter->fillRect(rect, QColor::fromRgba(static_cast<QRgb>(gridHint)));
+    painter->fillRect(cell, colours.color(QPalette::Button));
+    grid_->PaintCell(*painter, col, row, cell, colours.color(QPalette::Button), colours.color(QPalette::WindowText));
+    // The raised edges go over the text, as the grid draws them after the cell.
+    qDrawShadePanel(painter, cell, colours, false, 1);
+    painter->restore();
+}
+
+}  // namespace ui

@@ -1,0 +1,183 @@
+#pragma once
+// The text grid: a table view over a model that wraps a core::CellStore.
+//
+// Coordinates. The grid addresses cells (col, row) like the store, fixed row 0
+// and column 0 included. The fixed row and column are shown as the view's
+// headers, so they stay in sight while scrolling: model row i is grid row
+// i + FixedRows, model column j is grid column j + FixedCols; horizontal header
+// section j shows cell (j + FixedCols, 0), vertical section i cell (0, i + FixedRows).
+//
+// Current cell. The grid keeps its own Col/Row and raises OnSelectCell, before
+// taking the new cell as current, when the user moves it (click on another data
+// cell, keys, the wheel while focused), when the program sets another Row, and
+// when a count change leaves it outside (it then moves to the last row/column).
+// Creation, clicks on the current cell or on headers, and a count change that
+// drops a fixed row or column (the current cell is reset) raise nothing.
+//
+// Drawing. Every cell, header cells included, is painted like this: background
+// by state, the default text at (Left + 2, Top + 2), then OnDrawCell with the
+// painter's background and pen set to the cell's colours, then header edges or
+// the focus mark. Cell rectangles exclude the grid line right and below.
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/CellStore.h"
+
+namespace ui {
+
+inline constexpr int kGridLineWidth = 1;
+inline constexpr int kDefaultColWidth = 150;
+inline constexpr int kDefaultRowHeight = 20;
+
+// Fills rect with the painter's background colour, then draws text in the
+// painter's font and pen with its top-left corner at topLeft, cut to rect.
+void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringView text);
+
+class CellModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    CellModel(int colCount, int rowCount, QObject* parent = nullptr);
+
+    const core::CellStore& Store() const { return store_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Grid coordinates of a model index and back (invalid for a fixed cell).
+    int GridCol(const QModelIndex& index) const { return index.column() + store_.FixedCols(); }
+    int GridRow(const QModelIndex& index) const { return index.row() + store_.FixedRows(); }
+    QModelIndex IndexOf(int col, int row) const;
+
+    void SetCell(int col, int row, std::u16string text);
+    void SetColCount(int count);
+    void SetRowCount(int count);
+
+    // Writes straight to the store; every change is reported by one refresh
+    // when the outermost batch ends.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+    core::CellStore& BatchStore() { return store_; }
+
+private:
+    void RefreshAll();
+
+    core::CellStore store_;
+    int batchDepth_ = 0;
+};
+
+class TextGrid : public QTableView {
+    Q_OBJECT
+public:
+    TextGrid(int colCount, int rowCount, QWidget* parent = nullptr);
+
+    const std::u16string& Cells(int col, int row) const { return model_->Store().Cell(col, row); }
+    void SetCell(int col, int row, std::u16string text) { model_->SetCell(col, row, std::move(text)); }
+    const core::CellStore& Store() const { return model_->Store(); }
+
+    int ColCount() const { return model_->Store().ColCount(); }
+    int RowCount() const { return model_->Store().RowCount(); }
+    int FixedCols() const { return model_->Store().FixedCols(); }
+    int FixedRows() const { return model_->Store().FixedRows(); }
+    void SetColCount(int count);
+    void SetRowCount(int count);
+
+    int Col() const { return col_; }
+    int Row() const { return row_; }
+    // Another row: raises OnSelectCell, moves there and scrolls it into view.
+    void SetRow(int row);
+
+    int ColWidths(int col) const;
+    void SetColWidth(int col, int width);
+    int RowHeight() const { return kDefaultRowHeight; }
+
+    // A cell's rectangle in the viewport (for a data cell) or in its header
+    // (for a fixed cell), without the grid line.
+    QRect CellRect(int col, int row) const;
+
+    // Cell writes that are reported once, when the outermost one ends (also
+    // when it ends by a failure). Counts still go through SetColCount/SetRowCount.
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(TextGrid& grid) : model_(*grid.model_) { model_.BeginBatch(); }
+        ~BulkUpdate() { model_.EndBatch(); }
+        BulkUpdate(const BulkUpdate&) = delete;
+        BulkUpdate& operator=(const BulkUpdate&) = delete;
+        core::CellStore& Store() { return model_.BatchStore(); }
+
+    private:
+        CellModel& model_;
+    };
+
+    // Runs work(store) on the cells as one bulk update; work must not change counts.
+    template <class Work>
+    void EditCells(Work&& work) {
+        BulkUpdate bulk(*this);
+        std::forward<Work>(work)(bulk.Store());
+    }
+
+    CellModel* Model() const { return model_; }
+    // Whether the in-place editor is open.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+
+    std::function<void(int col, int row)> OnSelectCell;
+    std::function<void(QPainter& canvas, int col, int row, const QRect& rect)> OnDrawCell;
+
+    // Paints one cell (see the header comment); used by the delegate and the headers.
+    void PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
+                   const QColor& text) const;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void Notify(int col, int row);
+    void MoveCurrent(int col, int row);
+    void SyncView();
+    void AfterCountChange(int oldFixedCols, int oldFixedRows);
+    void ApplyGeometry();
+
+    CellModel* model_;
+    std::vector<int> colWidths_;
+    int col_;
+    int row_;
+    bool syncing_ = false;
+    int wheelDelta_ = 0;
+};
+
+// Paints data cells with the grid's colours.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(TextGrid* grid);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    TextGrid* grid_;
+};
+
+// Paints the fixed row (horizontal) or the fixed column (vertical) as raised cells.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    GridHeader(Qt::Orientation orientation, TextGrid* grid);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    TextGrid* grid_;
+};
+
+}  // namespace ui

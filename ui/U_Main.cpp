@@ -1,0 +1,506 @@
+#include "ui/U_Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+#include "core/AllowableStress.h"
+#include "core/Interpolation.h"
+#include "core/PropertyTable.h"
+#include "files/FileCommands.h"
+#include "ui/QtText.h"
+
+const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
+const QString SiteAddress = ui::ToQString(files::kSiteAddress);
+std::string CurrentFileName;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+namespace pt = core::property_table;
+
+// The designed client area and the window's outer size limits.
+constexpr int kClientWidth = 675;
+constexpr int kClientHeight = 524;
+constexpr int kOuterWidth = 683;
+constexpr int kMinOuterHeight = 345;
+// The designed size of a tab page's content.
+constexpr int kPageWidth = 667;
+constexpr int kPageHeight = 496;
+
+const char16_t kCaption[] = u"Интерполирование физико-механических свойств, версия ";
+const char16_t kAboutText[] = u"Интерполирование физико-механических свойств. Версия 1.0. ";
+
+// Status line texts.
+const char16_t kStatusDesignCode[] = u"Выбор нормативного документа для определения коэффициентов запаса";
+const char16_t kStatusFactors[] = u"Коэффициенты запаса для определения допускаемых напряжений";
+const char16_t kStatusYieldFactor[] = u"Коэффициент запаса по пределу текучести";
+const char16_t kStatusTensileFactor[] = u"Коэффициент запаса по пределу прочности";
+const char16_t kStatusRowNumbers[] = u"Номера строк для интерполирования";
+const char16_t kStatusFirstRow[] = u"Номер строки с начальными значениями для интерполирования";
+const char16_t kStatusSecondRow[] = u"Номер строки с конечными значениями для интерполирования";
+const char16_t kStatusResultRow[] = u"Номер строки для вывода результатов интерполирования";
+const char16_t kStatusInterpolate[] = u"Интерполирование";
+const char16_t kStatusAdd[] = u"Добавление новой строки после текущей";
+const char16_t kStatusDelete[] = u"Удаление текущей строки ";
+const char16_t kStatusGrade[] =
+    u"Ячейка временно носит информационных характер.В новой версии добавится возможность выбирать сталь из базы "
+    u"данных.";
+const char16_t kStatusTemperature[] = u"Ввод температуры для интерполирования. ";
+const char16_t kStatusValues[] = u"Значения для интерполирования. ";
+
+const char16_t kCaptionAddAfter[] = u"Добавить после №";
+const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
+
+QString StatusForColumn(int col) {
+    switch (col) {
+        case 1: return ui::ToQString(kStatusGrade);
+        case 2: return ui::ToQString(kStatusTemperature);
+        case 3:
+        case 4: return ui::ToQString(kStatusValues);
+        default: return QString();
+    }
+}
+
+QString Q(const char16_t* text) { return ui::ToQString(text); }
+
+}  // namespace
+
+// The window as the property file's target and as the file commands' host.
+// Texts reach the controls as the window's own code would set them; cells go
+// into sg_prop's store inside the bulk update that the caller holds open.
+class TForm1::FileAccess final : public files::PropertyFileTarget, public files::FileCommandHost {
+public:
+    explicit FileAccess(TForm1& form) : form_(form) {}
+
+    std::u16string Text(files::Control control) const override {
+        switch (control) {
+            case files::Control::Np: return ui::ToU16(form_.ed_np->text());
+            case files::Control::Nm: return ui::ToU16(form_.ed_nm->text());
+            case files::Control::Cb1: return ui::ToU16(form_.CB_1->Text());
+            case files::Control::Cb2: return ui::ToU16(form_.CB_2->Text());
+            case files::Control::Cb: return ui::ToU16(form_.CB->Text());
+        }
+        return {};
+    }
+
+    void SetText(files::Control control, const std::u16string& text) override {
+        switch (control) {
+            case files::Control::Np: form_.ed_np->SetText(text); break;
+            case files::Control::Nm: form_.ed_nm->SetText(text); break;
+            case files::Control::Cb1: form_.CB_1->SetText(text); break;
+            case files::Control::Cb2: form_.CB_2->SetText(text); break;
+            case files::Control::Cb: form_.CB->SetText(text); break;
+        }
+    }
+
+    int ColCount() const override { return form_.sg_prop->ColCount(); }
+    int RowCount() const override { return form_.sg_prop->RowCount(); }
+    void SetColCount(int count) override { form_.sg_prop->SetColCount(count); }
+    void SetRowCount(int count) override { form_.sg_prop->SetRowCount(count); }
+    const std::u16string& Cell(int col, int row) const override { return form_.sg_prop->Cells(col, row); }
+    void SetCell(int col, int row, std::u16string text) override { form_.sg_prop->SetCell(col, row, std::move(text)); }
+    void ClearColumn(int col, int fromRow, int toRow) override {
+        form_.sg_prop->EditCells([&](core::CellStore& cells) { cells.ClearColumn(col, fromRow, toRow); });
+    }
+
+    bool ExecuteOpenDialog(std::string& fileName) override {
+        if (!form_.OpenDialog1.Execute(&form_)) return false;
+        fileName = QFile::encodeName(form_.OpenDialog1.FileName).toStdString();
+        return true;
+    }
+
+    bool ExecuteSaveDialog(std::string& fileName) override {
+        form_.SaveDialog1.FileName = QFile::decodeName(QByteArray::fromStdString(fileName));
+        if (!form_.SaveDialog1.Execute(&form_)) return false;
+        fileName = QFile::encodeName(form_.SaveDialog1.FileName).toStdString();
+        return true;
+    }
+
+    void ShowMessage(const std::u16string& text) override { ui::ShowMessage(ui::ToQString(text)); }
+
+    files::PropertyFileTarget& Target() override { return *this; }
+
+private:
+    TForm1& form_;
+};
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_unique<FileAccess>(*this)) {
+    // The design font, 8 points "MS Sans Serif" (11 pixels), or the nearest sans font.
+    QFont designFont = font();
+    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    designFont.setStyleHint(QFont::SansSerif);
+    designFont.setPixelSize(11);
+    setFont(designFont);
+
+    BuildMenu();
+    PageControl1 = new ui::PageControl(this);
+    setCentralWidget(PageControl1);
+    TS_Sigma = new QWidget;
+    TS_Prop = new QWidget;
+    BuildPropertyPage();
+    BuildSigmaPage();
+    PageControl1->addTab(TS_Prop, QStringLiteral("Интерполирование свойств"));
+    PageControl1->addTab(TS_Sigma, QStringLiteral("Допускаемые напряжения"));
+
+    ReadDecimalSeparator();
+    BindEvents();
+    move(188, 115);
+    LayOutAsDesigned();
+    ui::RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenu() {
+    MainMenu1 = menuBar();
+    const QIcon openIcon = QIcon::fromTheme(QStringLiteral("document-open"), style()->standardIcon(QStyle::SP_DirOpenIcon));
+    const QIcon saveIcon =
+        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton));
+    NFile = MainMenu1->addMenu(QStringLiteral("Файл"));
+    N2 = NFile->addAction(openIcon, QStringLiteral("Загрузить "));
+    N3 = NFile->addAction(saveIcon, QStringLiteral("Сохранить"));
+    N1 = NFile->addAction(saveIcon, QStringLiteral("Сохранить как ..."));
+    NExit = NFile->addAction(QStringLiteral("Выход"));
+    Nhelp = MainMenu1->addMenu(QStringLiteral("О программе"));
+    NAbout = Nhelp->addAction(QStringLiteral("О программе"));
+}
+
+void TForm1::BuildPropertyPage() {
+    auto* page = new QVBoxLayout(TS_Prop);
+    page->setSpacing(0);
+
+    Panel1 = new ui::Panel(TS_Prop);
+    Panel1->setFixedHeight(81);
+    auto* top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(1, 1, 1, 1);
+    top->setSpacing(0);
+
+    RG_Norm = new ui::RadioGroup(QStringLiteral("Нормы расчета"),
+                                 {QStringLiteral("ПНАЭ Г-7-002-86 (АЭС)"), QStringLiteral("ГОСТ 14249-89 (сосуды)")},
+                                 Panel1);
+    RG_Norm->setFixedWidth(160);
+
+    GroupBox1 = new ui::GroupBox(QStringLiteral("Коэффициенты запаса"), Panel1);
+    GroupBox1->setFixedWidth(216);
+    Label1 = new QLabel(QStringLiteral("По пределу теучести"), GroupBox1);
+    Label1->move(16, 24);
+    Label2 = new QLabel(QStringLiteral("По пределу прочности"), GroupBox1);
+    Label2->move(16, 48);
+    ed_np = new ui::EditBox(GroupBox1);
+    ed_np->setGeometry(136, 18, 65, 21);
+    ed_np->setText(QStringLiteral("1.5"));
+    ed_nm = new ui::EditBox(GroupBox1);
+    ed_nm->setGeometry(136, 44, 65, 21);
+    ed_nm->setText(QStringLiteral("2.6"));
+
+    GroupBox2 = new ui::GroupBox(QStringLiteral("Номера строк для интерполирования"), Panel1);
+    Label3 = new QLabel(QStringLiteral("Первая"), GroupBox2);
+    Label3->move(10, 24);
+    Label4 = new QLabel(QStringLiteral("Вторая"), GroupBox2);
+    Label4->move(66, 24);
+    Label5 = new QLabel(QStringLiteral("Результат"), GroupBox2);
+    Label5->move(119, 24);
+    const std::array<std::pair<ui::Selector**, const char16_t*>, 3> selectors{
+        {{&CB_1, u"1"}, {&CB_2, u"3"}, {&CB, u"2"}}};
+    int left = 8;
+    for (const auto& [selector, text] : selectors) {
+        *selector = new ui::Selector(GroupBox2);
+        (*selector)->setGeometry(left, 48, 49, 21);
+        for (const char16_t* item : {u"1", u"2", u"3"}) (*selector)->AddItem(item);
+        (*selector)->SetText(text);
+        left += 56;
+    }
+    BitBtn1 = new QPushButton(QStringLiteral("Интерполировать"), GroupBox2);
+    BitBtn1->setGeometry(184, 16, 99, 57);
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+
+    top->addWidget(RG_Norm);
+    top->addWidget(GroupBox1);
+    top->addWidget(GroupBox2, 1);
+
+    Panel2 = new ui::Panel(TS_Prop);
+    auto* middle = new QVBoxLayout(Panel2);
+    middle->setContentsMargins(1, 1, 1, 1);
+    sg_prop = new ui::TextGrid(pt::kColumns, pt::kInitialRows, Panel2);
+    middle->addWidget(sg_prop);
+
+    Panel3 = new ui::Panel(TS_Prop);
+    Panel3->setFixedHeight(62);
+    auto* bottom = new QVBoxLayout(Panel3);
+    bottom->setContentsMargins(1, 1, 1, 1);
+    bottom->addStretch(1);
+    info = new QLabel(Panel3);
+    info->setFixedHeight(18);
+    info->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    info->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    info->setIndent(3);
+    bottom->addWidget(info);
+    // The row buttons keep the places FormCreate gives them, outside the layout.
+    bb_main_del = new QPushButton(QStringLiteral("Удалить строку"), Panel3);
+    bb_main_del->setGeometry(0, 8, 200, 25);
+    bb_main_add = new QPushButton(QStringLiteral("Добавить строку"), Panel3);
+    bb_main_add->setGeometry(0, 8, 200, 25);
+
+    page->addWidget(Panel1);
+    page->addWidget(Panel2, 1);
+    page->addWidget(Panel3);
+}
+
+void TForm1::BuildSigmaPage() {
+    auto* page = new QVBoxLayout(TS_Sigma);
+    sg_sigma = new ui::TextGrid(core::kSigmaColumns, pt::kInitialRows, TS_Sigma);
+    page->addWidget(sg_sigma);
+}
+
+// Gives the window its designed size and lays it out before it is shown, so
+// that FormCreate reads the designed widths. The tab pages' margins make their
+// content the designed 667 x 496 whatever frame the style draws around a page.
+void TForm1::LayOutAsDesigned() {
+    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    layout()->activate();
+    const QRect page = PageControl1->PageRect();
+    const int spareWidth = std::max(0, page.width() - kPageWidth);
+    const int spareHeight = std::max(0, page.height() - kPageHeight);
+    for (QWidget* sheet : {TS_Prop, TS_Sigma}) {
+        sheet->setGeometry(page);
+        sheet->layout()->setContentsMargins(spareWidth / 2, spareHeight / 2, spareWidth - spareWidth / 2,
+                                            spareHeight - spareHeight / 2);
+        sheet->layout()->activate();
+    }
+}
+
+void TForm1::BindEvents() {
+    const auto bind = [this](void (TForm1::*handler)()) {
+        return [this, handler] { ui::RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    RG_Norm->OnClick = bind(&TForm1::RG_NormClick);
+    GroupBox1->OnClick = bind(&TForm1::GroupBox1Click);
+    ed_np->OnChange = bind(&TForm1::ed_npChange);
+    ed_np->OnClick = bind(&TForm1::ed_npClick);
+    ed_nm->OnChange = bind(&TForm1::ed_nmChange);
+    ed_nm->OnClick = bind(&TForm1::ed_nmClick);
+    GroupBox2->OnClick = bind(&TForm1::GroupBox2Click);
+    CB_1->OnClick = bind(&TForm1::CB_1Click);
+    CB_2->OnChange = bind(&TForm1::CB_2Change);
+    CB_2->OnClick = bind(&TForm1::CB_2Click);
+    CB->OnChange = bind(&TForm1::CBChange);
+    CB->OnClick = bind(&TForm1::CBClick);
+    connect(BitBtn1, &QPushButton::clicked, this, bind(&TForm1::BitBtn1Click));
+    connect(bb_main_del, &QPushButton::clicked, this, bind(&TForm1::bb_main_delClick));
+    connect(bb_main_add, &QPushButton::clicked, this, bind(&TForm1::bb_main_addClick));
+    connect(N2, &QAction::triggered, this, bind(&TForm1::N2Click));
+    connect(N3, &QAction::triggered, this, bind(&TForm1::N3Click));
+    connect(N1, &QAction::triggered, this, bind(&TForm1::N1Click));
+    connect(NExit, &QAction::triggered, this, bind(&TForm1::NExitClick));
+    connect(NAbout, &QAction::triggered, this, bind(&TForm1::NAboutClick));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, bind](int index) {
+        if (PageControl1->widget(index) == TS_Sigma) bind(&TForm1::TS_SigmaShow)();
+    });
+
+    const auto selectCell = [this](int col, int row) {
+        ui::RunGuarded([&] {
+            bool canSelect = true;
+            sg_propSelectCell(col, row, canSelect);
+        });
+    };
+    sg_prop->OnSelectCell = selectCell;
+    sg_sigma->OnSelectCell = selectCell;
+    sg_prop->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
+        ui::RunGuarded([&] { sg_propDrawCell(canvas, col, row, rect); });
+    };
+    sg_sigma->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
+        ui::RunGuarded([&] { sg_sigmaDrawCell(canvas, col, row, rect); });
+    };
+}
+
+void TForm1::ReadDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    separator_ = point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ui::RunGuarded([this] { FormResize(); });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+    QMainWindow::changeEvent(event);
+}
+
+// ---- Handlers
+
+void TForm1::FormCreate() {
+    setWindowTitle(Q(kCaption) + ProgramVersion);
+    const pt::ButtonPlacement place = pt::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
+    bb_main_del->move(place.delLeft, bb_main_del->y());
+    bb_main_add->move(place.addLeft, bb_main_add->y());
+    sg_prop->SetColWidth(0, pt::kRowNumberColumnWidth);
+    sg_prop->EditCells(pt::SetUp);
+    sg_sigma->SetColWidth(0, pt::kRowNumberColumnWidth);
+    sg_sigma->EditCells(core::SetUpSigma);
+    PageControl1->setCurrentWidget(TS_Prop);
+}
+
+// The outer size: the width held at 683, the height at least 345. The frame
+// is what the window system adds around the client area (none without one).
+void TForm1::FormResize() {
+    if (resizing_) return;
+    const QSize frame = frameGeometry().size() - size();
+    const int width = kOuterWidth - frame.width();
+    const int height = std::max(this->height(), kMinOuterHeight - frame.height());
+    if (width == this->width() && height == this->height()) return;
+    resizing_ = true;
+    resize(width, height);
+    resizing_ = false;
+}
+
+void TForm1::RG_NormClick() {
+    core::FactorPreset preset{};
+    if (core::DesignCodeFactors(RG_Norm->ItemIndex(), preset)) {
+        ed_np->SetText(preset.yield);
+        ed_nm->SetText(preset.tensile);
+    }
+    info->setText(Q(kStatusDesignCode));
+}
+
+void TForm1::GroupBox1Click() { info->setText(Q(kStatusFactors)); }
+void TForm1::ed_npChange() { info->setText(Q(kStatusYieldFactor)); }
+void TForm1::ed_npClick() { info->setText(Q(kStatusYieldFactor)); }
+void TForm1::ed_nmChange() { info->setText(Q(kStatusTensileFactor)); }
+void TForm1::ed_nmClick() { info->setText(Q(kStatusTensileFactor)); }
+void TForm1::GroupBox2Click() { info->setText(Q(kStatusRowNumbers)); }
+void TForm1::CB_1Click() { info->setText(Q(kStatusFirstRow)); }
+void TForm1::CB_2Change() { info->setText(Q(kStatusSecondRow)); }
+void TForm1::CB_2Click() { info->setText(Q(kStatusSecondRow)); }
+void TForm1::CBChange() { info->setText(Q(kStatusResultRow)); }
+void TForm1::CBClick() { info->setText(Q(kStatusResultRow)); }
+
+void TForm1::BitBtn1Click() {
+    info->setText(Q(kStatusInterpolate));
+    const std::u16string first = ui::ToU16(CB_1->Text());
+    const std::u16string second = ui::ToU16(CB_2->Text());
+    const std::u16string result = ui::ToU16(CB->Text());
+    bool failed = false;
+    sg_prop->EditCells(
+        [&](core::CellStore& cells) { failed = core::Interpolate(cells, first, second, result, separator_); });
+    if (!failed) return;
+    ui::ShowMessage(Q(core::kCheckInputMessage));
+    sg_prop->EditCells([&](core::CellStore& cells) { core::RepairInputs(cells, separator_); });
+}
+
+void TForm1::sg_propSelectCell(int ACol, int ARow, bool& CanSelect) {
+    static_cast<void>(CanSelect);  // every move goes ahead
+    bb_main_add->setText(Q(kCaptionAddAfter) + ui::ToQString(sg_prop->Cells(0, ARow)));
+    bb_main_del->setText(Q(kCaptionDeleteRow) + ui::ToQString(sg_prop->Cells(0, ARow)));
+    info->setText(StatusForColumn(ACol));
+}
+
+void TForm1::sg_propDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect) {
+    writetext(canvas, Rect, 2, 2, sg_prop->Cells(ACol, ARow), 1);
+}
+
+void TForm1::sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect) {
+    writetext(canvas, Rect, 2, 2, sg_sigma->Cells(ACol, ARow), 1);
+}
+
+void TForm1::bb_main_delClick() {
+    info->setText(Q(kStatusDelete));
+    const int current = sg_prop->Row();
+    bool shifted = false;
+    sg_prop->EditCells([&](core::CellStore& cells) { shifted = pt::DeleteShift(cells, current); });
+    if (!shifted) return;
+    sg_prop->SetRowCount(sg_prop->RowCount() - 1);
+    sg_prop->EditCells(pt::Renumber);
+}
+
+void TForm1::bb_main_addClick() {
+    info->setText(Q(kStatusAdd));
+    const int current = sg_prop->Row();
+    sg_prop->SetRowCount(sg_prop->RowCount() + 1);
+    const int rows = sg_prop->RowCount();
+    sg_prop->EditCells([&](core::CellStore& cells) {
+        pt::InsertCopyAfter(cells, current);
+        pt::Renumber(cells);
+    });
+    sg_prop->SetRow(current + 1);
+    for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->Clear();
+    for (const std::u16string& item : pt::SelectorItems(rows)) {
+        for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->AddItem(item);
+    }
+    CB_1->SetText(pt::kSelectorFirst);
+    CB_2->SetText(pt::kSelectorSecond);
+    CB->SetText(pt::kSelectorResult);
+    const int growth = pt::GrowthPixels(sg_prop->height(), rows);
+    if (growth > 0) resize(width(), height() + growth);
+}
+
+void TForm1::TS_SigmaShow() {
+    sg_sigma->SetRowCount(sg_prop->RowCount());
+    const std::u16string yieldFactor = ui::ToU16(ed_np->text());
+    const std::u16string tensileFactor = ui::ToU16(ed_nm->text());
+    bool rebuilt = false;
+    sg_sigma->EditCells([&](core::CellStore& cells) {
+        rebuilt = core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_);
+    });
+    if (!rebuilt) ui::ShowMessage(Q(core::kCheckFactorsMessage));
+}
+
+void TForm1::N2Click() {
+    const ui::TextGrid::BulkUpdate bulk(*sg_prop);
+    files::LoadCommand(*fileAccess_, CurrentFileName);
+}
+
+void TForm1::N3Click() { files::SaveCommand(*fileAccess_, CurrentFileName); }
+
+void TForm1::N1Click() { files::SaveAsCommand(*fileAccess_, CurrentFileName); }
+
+void TForm1::NExitClick() { close(); }
+
+void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutText) + SiteAddress); }
+
+void TForm1::SavePropertyFile(const std::string& path) { files::SavePropertyFile(path, *fileAccess_); }
+
+files::LoadResult TForm1::LoadPropertyFile(const std::string& path) {
+    const ui::TextGrid::BulkUpdate bulk(*sg_prop);
+    return files::LoadPropertyFile(path, *fileAccess_);
+}
+
+// ---- Drawing
+
+void TForm1::writetext(QPainter& canvas, const QRect& rect, int xOffset, int yOffset, const std::u16string& text,
+                       std::uint16_t align) {
+    // The text is drawn from a copy in a fixed buffer of 256 characters, the
+    // last one the terminator: longer texts are cut to their first 255.
+    std::array<char16_t, 256> buffer{};
+    const std::size_t length = std::min(text.size(), buffer.size() - 1);
+    std::copy_n(text.data(), length, buffer.data());
+    const QStringView shown(buffer.data(), static_cast<qsizetype>(length));
+
+    const int left = rect.left();
+    const int right = rect.left() + rect.width();  // just past the cell
+    int x = 0;
+    switch (align) {
+        case 0: x = left + xOffset; break;
+        case 1: x = left + (right - left - QFontMetrics(canvas.font()).horizontalAdvance(shown.toString())) / 2; break;
+        case 2: x = right - QFontMetrics(canvas.font()).horizontalAdvance(shown.toString()) - 3; break;
+        default: return;
+    }
+    ui::DrawCellText(canvas, rect, QPoint(x, rect.top() + yOffset), shown);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The main window. Data flow: all data lives as text in the controls. The
+// property table sg_prop holds the rows; ed_np/ed_nm the safety factors;
+// CB_1/CB_2/CB the row numbers. BitBtn1Click reads the selectors and sg_prop
+// and writes columns 3-4 of the result row (core::Interpolate). bb_main_addClick
+// and bb_main_delClick change sg_prop's rows (core::property_table); adding sets
+// the current row, which raises sg_propSelectCell, then refills the selectors,
+// which raises nothing. TS_SigmaShow (the second tab becomes visible) sets
+// sg_sigma's row count, which may raise sg_propSelectCell, then rebuilds sg_sigma
+// from sg_prop and the factors (core::RebuildAllowableStresses). RG_NormClick
+// sets the factor texts, which raises ed_npChange/ed_nmChange, then writes its
+// status text. N2Click loads a file through the window's PropertyFileTarget:
+// factor texts raise their change handlers, selector texts raise nothing,
+// counts may raise sg_propSelectCell, cells go straight into the store.
+// sg_propSelectCell (both grids) renames the row buttons and writes the status
+// line info; the other small handlers only write info. Every handler runs
+// through ui::RunGuarded, so a failure it lets through ends in the general
+// failure handler. Numbers use the decimal separator of the system locale.
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "files/PropertyFile.h"
+#include "ui/Controls.h"
+#include "ui/Messages.h"
+#include "ui/TextGrid.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The version at the end of the caption and on the first line of every file.
+extern const QString ProgramVersion;
+// The maker's site, named by the About text and the version-mismatch message.
+extern const QString SiteAddress;
+// The file Save writes to; empty until a file is loaded or a save name chosen.
+extern std::string CurrentFileName;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QMenuBar* MainMenu1;
+    QMenu* NFile;
+    QAction* N2;
+    QAction* N3;
+    QAction* N1;
+    QAction* NExit;
+    QMenu* Nhelp;
+    QAction* NAbout;
+    ui::PageControl* PageControl1;
+    QWidget* TS_Sigma;
+    QWidget* TS_Prop;
+    ui::Panel* Panel1;
+    ui::Panel* Panel2;
+    ui::Panel* Panel3;
+    ui::RadioGroup* RG_Norm;
+    ui::GroupBox* GroupBox1;
+    QLabel* Label1;
+    QLabel* Label2;
+    ui::EditBox* ed_np;
+    ui::EditBox* ed_nm;
+    ui::GroupBox* GroupBox2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    ui::Selector* CB_1;
+    ui::Selector* CB_2;
+    ui::Selector* CB;
+    ui::TextGrid* sg_prop;
+    QLabel* info;
+    QPushButton* bb_main_del;
+    QPushButton* bb_main_add;
+    QPushButton* BitBtn1;
+    ui::TextGrid* sg_sigma;
+    ui::TSaveDialog SaveDialog1;
+    ui::TOpenDialog OpenDialog1;
+
+    void FormCreate();
+    void FormResize();
+    void RG_NormClick();
+    void GroupBox1Click();
+    void ed_npChange();
+    void ed_npClick();
+    void ed_nmChange();
+    void ed_nmClick();
+    void GroupBox2Click();
+    void CB_1Click();
+    void CB_2Change();
+    void CB_2Click();
+    void CBChange();
+    void CBClick();
+    void BitBtn1Click();
+    void sg_propSelectCell(int ACol, int ARow, bool& CanSelect);
+    void sg_propDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
+    void bb_main_delClick();
+    void bb_main_addClick();
+    void TS_SigmaShow();
+    void sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
+    void N2Click();
+    void N3Click();
+    void N1Click();
+    void NExitClick();
+    void NAboutClick();
+
+    // Draws text in rect with the painter's font, pen and background colour:
+    // align 0 left (at Left + xOffset), 1 centred, 2 right (3 pixels before
+    // Right), any other draws nothing; the top is at Top + yOffset.
+    void writetext(QPainter& canvas, const QRect& rect, int xOffset, int yOffset, const std::u16string& text,
+                   std::uint16_t align);
+
+    // The file's reader and writer with this window as their target.
+    void SavePropertyFile(const std::string& path);
+    files::LoadResult LoadPropertyFile(const std::string& path);
+
+    // The decimal separator every number conversion uses.
+    char16_t DecimalSeparator() const { return separator_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class FileAccess;
+
+    void BuildMenu();
+    void BuildPropertyPage();
+    void BuildSigmaPage();
+    void BindEvents();
+    void LayOutAsDesigned();
+    void ReadDecimalSeparator();
+
+    std::unique_ptr<FileAccess> fileAccess_;
+    char16_t separator_ = u'.';
+    bool resizing_ = false;
+};
+
+// The one main window; set by whoever creates it (main, tests).
+extern TForm1* Form1;
