@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Errors.h"
+#include "core/NumberText.h"
 
 namespace core {
 
@@ -47,7 +48,7 @@ void CellStore::SetRowCount(int count) {
     GrowDense(Index(count));
 }
 
-void CellStore::GrowDense(std::size_t size) {
+void CellStore::GrowDense(std::size_t size) const {
     if (size <= dense_.size()) return;
     dense_.resize(size);
     // Sparse rows that now fall under the dense size move in by handle.
@@ -65,7 +66,7 @@ CellStore::Row* CellStore::FindRow(int row) const {
     return it == sparse_.end() ? nullptr : it->second.get();
 }
 
-CellStore::Row& CellStore::RowForWrite(int row) {
+CellStore::Row& CellStore::RowForWrite(int row) const {
     const std::size_t r = Index(row);
     // A write just past the dense rows extends them (amortised); one further
     // out goes to the sparse rows, so a far row costs memory for itself only.
@@ -87,6 +88,17 @@ void CellStore::FitRow(Row& r, int col) const {
 
 const std::u16string& CellStore::Cell(int col, int row) const {
     CheckCell(col, row);
+    if (col == 0) {
+        if (const Numbering* n = NumberingAt(row)) {
+            // The number is made into the row's own text on first read, so the
+            // reference stays valid like that of any stored text.
+            Row& stored = RowForWrite(row);
+            FitRow(stored, 0);
+            std::u16string text = IntToStr(static_cast<std::int32_t>(row + n->offset));
+            if (stored[0] != text) stored[0] = std::move(text);
+            return stored[0];
+        }
+    }
     const Row* r = FindRow(row);
     if (r == nullptr || Index(col) >= r->size()) return kEmptyText;
     return (*r)[Index(col)];
@@ -94,6 +106,7 @@ const std::u16string& CellStore::Cell(int col, int row) const {
 
 void CellStore::SetCell(int col, int row, std::u16string text) {
     CheckCell(col, row);
+    if (col == 0) Unnumber(row, row + 1);
     if (text.empty()) {
         Row* r = FindRow(row);
         if (r == nullptr || Index(col) >= r->size()) return;
@@ -112,6 +125,13 @@ void CellStore::CopyRow(int dst, int src) {
     CheckIndex(src);
     CheckIndex(dst);
     if (dst == src) return;
+    // Row dst's number becomes whatever row src reads in column 0.
+    if (NumberingAt(src) != nullptr) Cell(0, src);
+    Unnumber(dst, dst + 1);
+    CopyStored(dst, src);
+}
+
+void CellStore::CopyStored(int dst, int src) {
     // Both rows are reached by handle, so growing the row containers for dst
     // leaves the source row where it is.
     const Row* from = FindRow(src);
@@ -141,7 +161,23 @@ void CellStore::ShiftRowsDown(int first, int last) {
         const auto begin = dense_.begin() + first;
         const auto end = dense_.begin() + last + 1;
         std::rotate(begin, end - 1, end);
-        CopyRow(first, first + 1);
+        // Numbers move with their rows; rows through first keep theirs, and
+        // row first + 1 (the copy) reads the number row first had.
+        std::vector<Numbering> kept;
+        for (Numbering n : numbering_) {
+            Numbering low{n.begin, std::min(n.end, first + 1), n.offset};
+            Numbering high{std::max(n.begin, last + 1), n.end, n.offset};
+            if (low.begin < low.end) kept.push_back(low);
+            if (high.begin < high.end) kept.push_back(high);
+        }
+        std::vector<Numbering> moved;
+        for (Numbering n : numbering_) {
+            Numbering part{std::max(n.begin, first), std::min(n.end, last), n.offset};
+            if (part.begin < part.end) moved.push_back({part.begin + 1, part.end + 1, part.offset - 1});
+        }
+        numbering_ = std::move(kept);
+        for (Numbering n : moved) AddNumbering(n);
+        CopyStored(first, first + 1);
         return;
     }
     for (int k = last; k > first; --k) CopyRow(k, k - 1);
@@ -157,7 +193,22 @@ void CellStore::ShiftRowsUp(int first, int last) {
         const auto begin = dense_.begin() + first;
         const auto end = dense_.begin() + last + 1;
         std::rotate(begin, begin + 1, end);
-        CopyRow(last, last - 1);
+        // Numbers move up with their rows; row last keeps the number it had.
+        std::vector<Numbering> kept;
+        for (Numbering n : numbering_) {
+            Numbering low{n.begin, std::min(n.end, first), n.offset};
+            Numbering high{std::max(n.begin, last), n.end, n.offset};
+            if (low.begin < low.end) kept.push_back(low);
+            if (high.begin < high.end) kept.push_back(high);
+        }
+        std::vector<Numbering> moved;
+        for (Numbering n : numbering_) {
+            Numbering part{std::max(n.begin, first + 1), std::min(n.end, last + 1), n.offset};
+            if (part.begin < part.end) moved.push_back({part.begin - 1, part.end - 1, part.offset + 1});
+        }
+        numbering_ = std::move(kept);
+        for (Numbering n : moved) AddNumbering(n);
+        CopyStored(last, last - 1);
         return;
     }
     for (int i = first; i < last; ++i) CopyRow(i, i + 1);
@@ -167,6 +218,7 @@ void CellStore::ClearColumn(int col, int fromRow, int toRow) {
     CheckIndex(fromRow);
     CheckIndex(col);
     if (fromRow >= toRow) return;
+    if (col == 0) Unnumber(fromRow, toRow);
     const std::size_t c = Index(col);
     const std::size_t denseEnd = std::min(dense_.size(), Index(toRow));
     for (std::size_t r = Index(fromRow); r < denseEnd; ++r) {
@@ -178,6 +230,50 @@ void CellStore::ClearColumn(int col, int fromRow, int toRow) {
         Row& row = *it->second;
         if (c < row.size()) row[c] = std::u16string();
         it = IsBlank(row) ? sparse_.erase(it) : std::next(it);
+    }
+}
+
+void CellStore::SetRowNumbers(int fromRow, int toRow) {
+    CheckIndex(fromRow);
+    if (fromRow >= toRow) return;
+    Unnumber(fromRow, toRow);
+    AddNumbering({fromRow, toRow, 0});
+}
+
+const CellStore::Numbering* CellStore::NumberingAt(int row) const {
+    for (const Numbering& n : numbering_)
+        if (row >= n.begin && row < n.end) return &n;
+    return nullptr;
+}
+
+void CellStore::Unnumber(int begin, int end) {
+    // Every caller writes column 0 of these rows right after, so what they
+    // store there (possibly an outdated number) never shows.
+    std::vector<Numbering> rest;
+    for (const Numbering& n : numbering_) {
+        if (n.end <= begin || n.begin >= end) {
+            rest.push_back(n);
+            continue;
+        }
+        if (n.begin < begin) rest.push_back({n.begin, begin, n.offset});
+        if (n.end > end) rest.push_back({end, n.end, n.offset});
+    }
+    numbering_ = std::move(rest);
+}
+
+void CellStore::AddNumbering(Numbering added) {
+    // The caller has made room: added overlaps no range. Keep them sorted and
+    // join neighbours that read the same way.
+    auto at = std::lower_bound(numbering_.begin(), numbering_.end(), added,
+                               [](const Numbering& a, const Numbering& b) { return a.begin < b.begin; });
+    at = numbering_.insert(at, added);
+    if (at + 1 != numbering_.end() && at->end == (at + 1)->begin && at->offset == (at + 1)->offset) {
+        at->end = (at + 1)->end;
+        numbering_.erase(at + 1);
+    }
+    if (at != numbering_.begin() && (at - 1)->end == at->begin && (at - 1)->offset == at->offset) {
+        (at - 1)->end = at->end;
+        numbering_.erase(at);
     }
 }
 

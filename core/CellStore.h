@@ -6,7 +6,9 @@
 // cell written at row 2147483647 costs memory for that cell only.
 //
 // Row moves shift row handles instead of copying texts: adding or deleting a
-// row costs one pass over the handles, not one copy of every cell.
+// row costs one pass over the handles, not one copy of every cell. Row numbers
+// in column 0 are kept as ranges ("row r reads r + offset"), so renumbering a
+// table, and the number changes a row move implies, cost no write per row.
 
 #include <cstdint>
 #include <map>
@@ -49,6 +51,10 @@ public:
     // EListError for a negative first when the loop would run; nothing moves then.
     void ShiftRowsUp(int first, int last);
 
+    // Cells (0, r) := IntToStr(r) for fromRow <= r < toRow (fromRow >= 0),
+    // without touching any row: the texts are made when a cell is read.
+    void SetRowNumbers(int fromRow, int toRow);
+
     // Clears cells (col, r) for fromRow <= r < toRow. Costs nothing for rows
     // that hold no text; used when a file ends early and the rest reads empty.
     void ClearColumn(int col, int fromRow, int toRow);
@@ -59,12 +65,25 @@ public:
 private:
     using Row = std::vector<std::u16string>;
 
+    // Rows [begin, end) whose column 0 reads as the decimal text of row + offset.
+    struct Numbering {
+        int begin;
+        int end;
+        int offset;
+    };
+
     Row* FindRow(int row) const;
-    Row& RowForWrite(int row);
+    Row& RowForWrite(int row) const;
+    // Row copy of the stored texts alone, columns 0 .. ColCount - 1.
+    void CopyStored(int dst, int src);
+    const Numbering* NumberingAt(int row) const;
+    // Rows [begin, end) stop being numbered; the caller then writes their column 0.
+    void Unnumber(int begin, int end);
+    void AddNumbering(Numbering n);
     // Makes room for column col in row r, without regrowing once per column
     // while a loader fills a widened table column by column.
     void FitRow(Row& r, int col) const;
-    void GrowDense(std::size_t size);
+    void GrowDense(std::size_t size) const;
     // Row moves by handle are exact while no row holds a text at or beyond
     // ColCount, the columns a row copy leaves alone.
     bool CanMoveHandles() const { return widestCol_ < colCount_; }
@@ -78,10 +97,13 @@ private:
     int widestCol_ = -1;
     // Rows 0 .. dense_.size() - 1; a null handle is a row without storage.
     // dense_.size() >= rowCount_ always.
-    std::vector<std::unique_ptr<Row>> dense_;
+    // Reading a numbered cell writes its text into the row, hence mutable.
+    mutable std::vector<std::unique_ptr<Row>> dense_;
     // Rows at or beyond dense_.size(). Held by handle as well, so a row keeps
     // its address when it moves into dense_.
-    std::map<int, std::unique_ptr<Row>> sparse_;
+    mutable std::map<int, std::unique_ptr<Row>> sparse_;
+    // Sorted, non-overlapping; few entries: renumbering replaces them with one.
+    std::vector<Numbering> numbering_;
 };
 
 }  // namespace core

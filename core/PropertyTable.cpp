@@ -25,7 +25,7 @@ void SetUp(CellStore& table) {
 }
 
 void Renumber(CellStore& table) {
-    for (int r = 1; r < table.RowCount(); ++r) table.SetCell(0, r, IntToStr(r));
+    table.SetRowNumbers(1, table.RowCount());
 }
 
 void InsertCopyAfter(CellStore& table, int current) {

@@ -386,7 +386,17 @@ TEST_P(ShiftTest, AgreesWithTheCopyLoops) {
         }
         if (p.lowerColsTo != 0) store.SetColCount(p.lowerColsTo);
 
+        auto check = [&](int c, int r, int step) {
+            ASSERT_EQ(store.Cell(c, r), naive.Get(c, r))
+                << "trial " << trial << " step " << step << " cell (" << c << ", " << r << ")";
+        };
         for (int step = 0; step < 12; ++step) {
+            if (chance(35)) {  // renumbering a range of rows, as the row commands do
+                const int from = pick(0, p.rowCount - 1);
+                const int to = pick(from, p.textRows + 1);
+                store.SetRowNumbers(from, to);
+                for (int r = from; r < to; ++r) naive.Set(0, r, U(std::to_string(r).c_str()));
+            }
             const int first = pick(0, p.rowCount - 1);
             const int last = pick(first - 1, p.rowCount - 1 + (p.textRows - p.rowCount) / 2);
             if (chance(50)) {
@@ -403,12 +413,18 @@ TEST_P(ShiftTest, AgreesWithTheCopyLoops) {
                 store.SetCell(c, r, t);
                 naive.Set(c, r, t);
             }
-            for (int r = 0; r < p.textRows + 2; ++r)
-                for (int c = 0; c < p.textCols + 1; ++c)
-                    ASSERT_EQ(store.Cell(c, r), naive.Get(c, r))
-                        << "trial " << trial << " step " << step << " first " << first << " last " << last
-                        << " cell (" << c << ", " << r << ")";
+            if (chance(20)) {  // a column cleared, as a file that ends early does
+                const int c = pick(0, p.textCols - 1);
+                const int from = pick(0, p.textRows);
+                const int to = pick(from, p.textRows + 1);
+                store.ClearColumn(c, from, to);
+                for (int r = from; r < to; ++r) naive.Set(c, r, u"");
+            }
+            // A few reads between steps: reading a number must not disturb later moves.
+            for (int k = 0; k < 3; ++k) check(pick(0, p.textCols), pick(0, p.textRows + 1), step);
         }
+        for (int r = 0; r < p.textRows + 2; ++r)
+            for (int c = 0; c < p.textCols + 1; ++c) check(c, r, 12);
     }
 }
 
