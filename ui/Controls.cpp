@@ -178,7 +178,7 @@ void GroupBox::mouseReleaseEvent(QMouseEvent* event) {
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent)
     : QGroupBox(title, parent), buttons_(new QButtonGroup(this)) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 2, 4, 4);
+    layout->setContentsMargins(4, 2, 2, 2);
     layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items.at(i), this);

@@ -143,7 +143,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     // The design font, 8 points "MS Sans Serif" (11 pixels), or the nearest sans font.
     QFont designFont = font();
     designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                            QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+                            QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("DejaVu Sans")});
     designFont.setStyleHint(QFont::SansSerif);
     designFont.setPixelSize(11);
     setFont(designFont);
