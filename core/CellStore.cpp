@@ -106,7 +106,7 @@ const std::u16string& CellStore::Cell(int col, int row) const {
 
 void CellStore::SetCell(int col, int row, std::u16string text) {
     CheckCell(col, row);
-    if (col == 0) Unnumber(row, row + 1);
+    if (col == 0) Unnumber(row, row + 1LL);
     if (text.empty()) {
         Row* r = FindRow(row);
         if (r == nullptr || Index(col) >= r->size()) return;
@@ -127,7 +127,7 @@ void CellStore::CopyRow(int dst, int src) {
     if (dst == src) return;
     // Row dst's number becomes whatever row src reads in column 0.
     if (NumberingAt(src) != nullptr) Cell(0, src);
-    Unnumber(dst, dst + 1);
+    Unnumber(dst, dst + 1LL);
     CopyStored(dst, src);
 }
 
@@ -246,7 +246,7 @@ const CellStore::Numbering* CellStore::NumberingAt(int row) const {
     return nullptr;
 }
 
-void CellStore::Unnumber(int begin, int end) {
+void CellStore::Unnumber(int begin, long long end) {
     // Every caller writes column 0 of these rows right after, so what they
     // store there (possibly an outdated number) never shows.
     std::vector<Numbering> rest;
@@ -256,7 +256,7 @@ void CellStore::Unnumber(int begin, int end) {
             continue;
         }
         if (n.begin < begin) rest.push_back({n.begin, begin, n.offset});
-        if (n.end > end) rest.push_back({end, n.end, n.offset});
+        if (n.end > end) rest.push_back({static_cast<int>(end), n.end, n.offset});
     }
     numbering_ = std::move(rest);
 }

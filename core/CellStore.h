@@ -78,7 +78,8 @@ private:
     void CopyStored(int dst, int src);
     const Numbering* NumberingAt(int row) const;
     // Rows [begin, end) stop being numbered; the caller then writes their column 0.
-    void Unnumber(int begin, int end);
+    // end is wide so that the row 2147483647 can be named (it is never numbered).
+    void Unnumber(int begin, long long end);
     void AddNumbering(Numbering n);
     // Makes room for column col in row r, without regrowing once per column
     // while a loader fills a widened table column by column.
