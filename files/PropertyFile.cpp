@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/Errors.h"
+#include "core/NumberText.h"
 #include "files/CodePage.h"
 #include "files/InOutError.h"
 
@@ -61,55 +63,17 @@ private:
     int fd_;
 };
 
-// A count's text as a 32-bit signed integer: an optional sign, then decimal
-// digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X" (up to
-// FFFFFFFF, taken as two's complement).
+// A count's text as a 32-bit signed integer, by the same rule as StrToInt
+// (the token holds no blanks, so StrToInt's leading spaces never occur).
 std::optional<std::int32_t> ParseCount(std::string_view token) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
-    bool hex = false;
-    if (i < token.size() && (token[i] == '$' || token[i] == 'x' || token[i] == 'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < token.size() && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i == token.size()) {
+    std::u16string text;
+    text.reserve(token.size());
+    for (char c : token) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    try {
+        return core::StrToInt(text);
+    } catch (const core::EConvertError&) {
         return std::nullopt;
     }
-    // The limit of the magnitude: 2^31 for a negative decimal, 2^31 - 1 for a
-    // positive one, 2^32 - 1 for hexadecimal digits.
-    const std::uint64_t limit = hex ? 0xFFFF'FFFFu : (negative ? 0x8000'0000u : 0x7FFF'FFFFu);
-    const std::uint64_t base = hex ? 16 : 10;
-    std::uint64_t value = 0;
-    for (; i < token.size(); ++i) {
-        const char c = token[i];
-        std::uint64_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint64_t>(c - '0');
-        } else if (hex && c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint64_t>(c - 'a' + 10);
-        } else if (hex && c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint64_t>(c - 'A' + 10);
-        } else {
-            return std::nullopt;
-        }
-        value = value * base + digit;
-        if (value > limit) {
-            return std::nullopt;
-        }
-    }
-    // Two's complement of the 32 bits, negated modulo 2^32 for a "-".
-    auto bits = static_cast<std::uint32_t>(value);
-    if (negative) {
-        bits = 0u - bits;
-    }
-    return static_cast<std::int32_t>(bits);
 }
 
 // Opens the file for reading; a missing folder of the path is told apart
