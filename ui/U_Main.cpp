@@ -159,6 +159,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     PageControl1->addTab(TS_Prop, QStringLiteral("Интерполирование свойств"));
     PageControl1->addTab(TS_Sigma, QStringLiteral("Допускаемые напряжения"));
 
+    NameComponents();
     ReadDecimalSeparator();
     BindEvents();
     move(188, 115);
@@ -189,7 +190,8 @@ void TForm1::BuildPropertyPage() {
     Panel1 = new ui::Panel(TS_Prop);
     Panel1->setFixedHeight(81);
     auto* top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(1, 1, 1, 1);
+    // The panels' one-pixel bevel is their frame: children start at 1, 1.
+    top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
 
     RG_Norm = new ui::RadioGroup(QStringLiteral("Нормы расчета"),
@@ -237,14 +239,14 @@ void TForm1::BuildPropertyPage() {
 
     Panel2 = new ui::Panel(TS_Prop);
     auto* middle = new QVBoxLayout(Panel2);
-    middle->setContentsMargins(1, 1, 1, 1);
+    middle->setContentsMargins(0, 0, 0, 0);
     sg_prop = new ui::TextGrid(pt::kColumns, pt::kInitialRows, Panel2);
     middle->addWidget(sg_prop);
 
     Panel3 = new ui::Panel(TS_Prop);
     Panel3->setFixedHeight(62);
     auto* bottom = new QVBoxLayout(Panel3);
-    bottom->setContentsMargins(1, 1, 1, 1);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch(1);
     info = new QLabel(Panel3);
     info->setFixedHeight(18);
@@ -283,7 +285,27 @@ void TForm1::LayOutAsDesigned() {
         sheet->layout()->setContentsMargins(spareWidth / 2, spareHeight / 2, spareWidth - spareWidth / 2,
                                             spareHeight - spareHeight / 2);
         sheet->layout()->activate();
+        // Parents come before their children here, so each layout finds its
+        // widget already placed.
+        for (QWidget* child : sheet->findChildren<QWidget*>())
+            if (QLayout* inner = child->layout()) inner->activate();
     }
+}
+
+// Each component carries its field's name, as in the design.
+void TForm1::NameComponents() {
+    const std::pair<QObject*, const char*> named[] = {
+        {MainMenu1, "MainMenu1"}, {NFile, "NFile"},     {N2, "N2"},           {N3, "N3"},
+        {N1, "N1"},               {NExit, "NExit"},     {Nhelp, "Nhelp"},     {NAbout, "NAbout"},
+        {PageControl1, "PageControl1"}, {TS_Sigma, "TS_Sigma"}, {TS_Prop, "TS_Prop"}, {Panel1, "Panel1"},
+        {Panel2, "Panel2"},       {Panel3, "Panel3"},   {RG_Norm, "RG_Norm"}, {GroupBox1, "GroupBox1"},
+        {Label1, "Label1"},       {Label2, "Label2"},   {ed_np, "ed_np"},     {ed_nm, "ed_nm"},
+        {GroupBox2, "GroupBox2"}, {Label3, "Label3"},   {Label4, "Label4"},   {Label5, "Label5"},
+        {CB_1, "CB_1"},           {CB_2, "CB_2"},       {CB, "CB"},           {sg_prop, "sg_prop"},
+        {info, "info"},           {bb_main_del, "bb_main_del"}, {bb_main_add, "bb_main_add"},
+        {BitBtn1, "BitBtn1"},     {sg_sigma, "sg_sigma"}};
+    for (const auto& [component, name] : named) component->setObjectName(QLatin1StringView(name));
+    setObjectName(QStringLiteral("Form1"));
 }
 
 void TForm1::BindEvents() {

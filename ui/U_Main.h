@@ -133,6 +133,7 @@ private:
     void BuildMenu();
     void BuildPropertyPage();
     void BuildSigmaPage();
+    void NameComponents();
     void BindEvents();
     void LayOutAsDesigned();
     void ReadDecimalSeparator();
