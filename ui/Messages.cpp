@@ -14,8 +14,8 @@ namespace {
 
 QString Title() { return ToQString(kApplicationTitle); }
 
-// Asks the test sink if there is one; nullopt-free: returns false with
-// handled == false when no sink is installed.
+// Hands the box to the test sink if one is installed (handled), and returns
+// the sink's answer.
 bool ToSink(ShownMessage::Kind kind, const QString& text, bool& handled) {
     const MessageSink& sink = TestMessageSink();
     handled = static_cast<bool>(sink);

@@ -3,6 +3,7 @@
 // captions after every kind of action, the file commands, failures, the
 // window's geometry and the drawing of cell texts.
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,32 +39,6 @@ const QString kFactorsMessage = QStringLiteral("Проверьте значен�
 
 QString AddCaption(const QString& number) { return QStringLiteral("Добавить после №") + number; }
 QString DeleteCaption(const QString& number) { return QStringLiteral("Удалить строку с номером №") + number; }
-
-QRect InkBox(const QImage& image, const QRect& area, QColor background) {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int diff = qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
-                             qAbs(c.blue() - background.blue());
-            if (diff > 60) box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
-// The ink of text drawn with its top-left corner at topLeft on a plain image.
-QRect ReferenceInk(const QFont& font, const QString& text, QPoint topLeft, QSize size, QColor background,
-                   QColor pen) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(pen);
-    painter.drawText(QPoint(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
-    painter.end();
-    return InkBox(image, image.rect(), background);
-}
 
 QByteArray PropertyFile(const QStringList& lines) {
     QByteArray bytes;
@@ -112,6 +88,7 @@ private slots:
     void statusAfterLoad_data();
     void statusAfterLoad();
     void versionMismatchChangesNothing();
+    void loadFailureKeepsEarlierValues();
     void saveCommands();
     void loadRestoresSavedWindow();
     void selectorStatus();
@@ -137,6 +114,8 @@ private:
 
     std::unique_ptr<uitest::MessageCapture> capture;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<QAbstractItemModelTester> propTester;
+    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
     QTemporaryDir dir;
 };
 
@@ -146,10 +125,15 @@ void MainWindowTest::init() {
     capture = std::make_unique<uitest::MessageCapture>();
     form = std::make_unique<TForm1>();
     Form1 = form.get();
+    constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+    propTester = std::make_unique<QAbstractItemModelTester>(form->sg_prop->Model(), mode);
+    sigmaTester = std::make_unique<QAbstractItemModelTester>(form->sg_sigma->Model(), mode);
 }
 
 void MainWindowTest::cleanup() {
     Form1 = nullptr;
+    propTester.reset();
+    sigmaTester.reset();
     form.reset();
     capture.reset();
     CurrentFileName.clear();
@@ -656,6 +640,25 @@ void MainWindowTest::versionMismatchChangesNothing() {
     QVERIFY(CurrentFileName.empty());
 }
 
+void MainWindowTest::loadFailureKeepsEarlierValues() {
+    QVERIFY(ShowWindow());
+    uitest::ClickCell(*form->sg_prop, 2, 3);
+    LoadByMenu(PropertyFile({"1.0", "1.4", "2.4", "7", "8", "9", "five", "4"}));
+    QCOMPARE(capture->Failures(), QStringList{QStringLiteral("Invalid numeric input.")});
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.4"));
+    QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
+    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"7", "8", "9"}));
+    QCOMPARE(form->sg_prop->ColCount(), 5);
+    QCOMPARE(form->sg_prop->RowCount(), 4);
+    QCOMPARE(form->info->text(), kTensileStatus);
+    QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("3")));
+    QVERIFY(CurrentFileName.empty());
+    // The bulk update ended with the failure: a single write is reported again.
+    QSignalSpy changed(form->sg_prop->Model(), &QAbstractItemModel::dataChanged);
+    form->sg_prop->SetCell(1, 1, u"after");
+    QCOMPARE(changed.count(), 1);
+}
+
 void MainWindowTest::saveCommands() {
     QVERIFY(ShowWindow());
     const QString first = dir.filePath(QStringLiteral("first.ani"));
@@ -861,8 +864,8 @@ void MainWindowTest::cellTextsCentred() {
     // Away from the edges (the header's raised edges are drawn over the cell).
     const QRect inner = cell.adjusted(2, 1, -2, -2);
     QCOMPARE(image.pixelColor(inner.left(), inner.bottom()), background);
-    const QRect ink = InkBox(image, inner, background);
-    const QRect expected = ReferenceInk(prop.font(), text, QPoint(x, 2), cell.size(), background, pen)
+    const QRect ink = uitest::InkBox(image, inner, background);
+    const QRect expected = uitest::ReferenceInk(prop.font(), text, QPoint(x, 2), cell.size(), background, pen)
                                .translated(cell.topLeft()) & inner;
     QCOMPARE(ink, expected);
     // The ink agrees with the font's own measure of the text, to a pixel.
@@ -907,8 +910,8 @@ void MainWindowTest::writetextAlignments() {
     const int width = QFontMetrics(form->font()).horizontalAdvance(text);
     const int left = align == 0 ? xOffset : align == 1 ? (150 - width) / 2 : 150 - width - 3;
     const QRect expected =
-        ReferenceInk(form->font(), text, QPoint(left, 3), rect.size(), background, Qt::black).translated(rect.topLeft());
-    QCOMPARE(InkBox(image, rect, background), expected & rect);
+        uitest::ReferenceInk(form->font(), text, QPoint(left, 3), rect.size(), background, Qt::black).translated(rect.topLeft());
+    QCOMPARE(uitest::InkBox(image, rect, background), expected & rect);
 }
 
 void MainWindowTest::writetextCutsLongTexts() {

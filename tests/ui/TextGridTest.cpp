@@ -27,33 +27,6 @@ struct Cell {
 
 char* toString(const Cell& cell) { return QTest::toString(QStringLiteral("(%1, %2)").arg(cell.col).arg(cell.row)); }
 
-// Bounding box of the pixels in area that differ from background.
-QRect InkBox(const QImage& image, const QRect& area, QColor background) {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int diff = qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
-                             qAbs(c.blue() - background.blue());
-            if (diff > 60) box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
-// Where text lands when drawn with its top-left corner at topLeft in font.
-QRect ReferenceInk(const QFont& font, const QString& text, QPoint topLeft, QSize size, QColor background,
-                   QColor pen) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(pen);
-    painter.drawText(QPoint(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
-    painter.end();
-    return InkBox(image, image.rect(), background);
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Cell)
@@ -366,7 +339,8 @@ void TextGridTest::millionRowsStayFast() {
     QCOMPARE(grid->Model()->index(999'999, 2).data().toString(), QStringLiteral("last"));
     grid->SetRowCount(4);
     QCOMPARE(grid->Row(), 3);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+    // Generous enough for sanitizer builds; a cost per row per change would take minutes.
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
 }
 
 void TextGridTest::defaultTextAtTwoTwo_data() {
@@ -392,8 +366,8 @@ void TextGridTest::defaultTextAtTwoTwo() {
     const QColor background = palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
     const QColor pen = palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
     QCOMPARE(image.pixelColor(cell.left() + 1, cell.bottom() - 1), background);
-    const QRect ink = InkBox(image, cell, background);
-    const QRect expected = ReferenceInk(grid->font(), QStringLiteral("Wq7"), QPoint(2, 2), cell.size(), background, pen)
+    const QRect ink = uitest::InkBox(image, cell, background);
+    const QRect expected = uitest::ReferenceInk(grid->font(), QStringLiteral("Wq7"), QPoint(2, 2), cell.size(), background, pen)
                                .translated(cell.topLeft());
     QCOMPARE(ink, expected);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStringList>
 #include <QTest>
 #include <QWheelEvent>
@@ -112,6 +113,33 @@ inline void TurnWheel(ui::TextGrid& grid, QPoint at, int angle) {
     QWheelEvent event(local, global, QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                       false);
     QCoreApplication::sendEvent(grid.viewport(), &event);
+}
+
+// Bounding box of the pixels in area that differ from background.
+inline QRect InkBox(const QImage& image, const QRect& area, QColor background) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int diff = qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
+                             qAbs(c.blue() - background.blue());
+            if (diff > 60) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Where text lands when drawn with its top-left corner at topLeft in font.
+inline QRect ReferenceInk(const QFont& font, const QString& text, QPoint topLeft, QSize size, QColor background,
+                   QColor pen) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(pen);
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + QFontMetrics(font).ascent()), text);
+    painter.end();
+    return InkBox(image, image.rect(), background);
 }
 
 // The separator the number-sensitive tests run under, when the run names one.
