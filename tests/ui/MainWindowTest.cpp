@@ -89,6 +89,8 @@ private slots:
     void statusAfterLoad();
     void versionMismatchChangesNothing();
     void loadFailureKeepsEarlierValues();
+    void wideTableFromFile();
+    void tableWithoutDataRowsFromFile();
     void saveCommands();
     void loadRestoresSavedWindow();
     void selectorStatus();
@@ -657,6 +659,34 @@ void MainWindowTest::loadFailureKeepsEarlierValues() {
     QSignalSpy changed(form->sg_prop->Model(), &QAbstractItemModel::dataChanged);
     form->sg_prop->SetCell(1, 1, u"after");
     QCOMPARE(changed.count(), 1);
+}
+
+void MainWindowTest::wideTableFromFile() {
+    QVERIFY(ShowWindow());
+    LoadByMenu(PropertyFileWith(QStringLiteral("1.5"), QStringLiteral("2.6"), 7, 4));
+    form->sg_prop->setFocus();
+    QTest::keyClick(form->sg_prop, Qt::Key_End);
+    QCOMPARE(form->sg_prop->Col(), 6);
+    QCOMPARE(form->info->text(), QString());
+    QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("1")));
+    QCOMPARE(Cell(*form->sg_prop, 6, 0), QString());
+    QCOMPARE(Cell(*form->sg_prop, 6, 3), QStringLiteral("63"));
+    QVERIFY(capture->shown.empty());
+}
+
+void MainWindowTest::tableWithoutDataRowsFromFile() {
+    QVERIFY(ShowWindow());
+    LoadByMenu(PropertyFileWith(Num(QStringLiteral("1.5")), Num(QStringLiteral("2.6")), 5, 1));
+    QCOMPARE(form->sg_prop->RowCount(), 1);
+    QCOMPARE(form->sg_prop->FixedRows(), 0);
+    ShowSigmaTab();
+    QCOMPARE(form->sg_sigma->RowCount(), 1);
+    QVERIFY(capture->shown.empty());
+    ShowPropTab();
+    Click(form->bb_main_add);
+    QCOMPARE(form->sg_prop->RowCount(), 2);
+    QCOMPARE(form->sg_prop->Row(), 1);
+    QVERIFY(capture->shown.empty());
 }
 
 void MainWindowTest::saveCommands() {
