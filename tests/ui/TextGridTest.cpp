@@ -30,6 +30,7 @@ char* toString(const Cell& cell) { return QTest::toString(QStringLiteral("(%1, %
 }  // namespace
 
 Q_DECLARE_METATYPE(Cell)
+Q_DECLARE_METATYPE(std::vector<Cell>)
 
 class TextGridTest : public QObject {
     Q_OBJECT
@@ -222,36 +223,31 @@ void TextGridTest::shrinkingCountsMovesCurrentCellInside_data() {
     QTest::addColumn<Cell>("start");
     QTest::addColumn<int>("colCount");
     QTest::addColumn<int>("rowCount");
-    QTest::addColumn<bool>("notifies");
-    QTest::addColumn<Cell>("expected");
-    QTest::newRow("last row dropped") << Cell{2, 3} << 5 << 3 << true << Cell{2, 2};
-    QTest::newRow("current row stays") << Cell{2, 2} << 5 << 3 << false << Cell{2, 2};
-    QTest::newRow("last column dropped") << Cell{4, 2} << 3 << 4 << true << Cell{2, 2};
-    QTest::newRow("row and column at once") << Cell{4, 3} << 3 << 2 << true << Cell{2, 1};
-    QTest::newRow("growing") << Cell{4, 3} << 7 << 10 << false << Cell{4, 3};
+    QTest::addColumn<std::vector<Cell>>("expected");  // the notifications, in order
+    QTest::addColumn<Cell>("current");
+    QTest::newRow("last row dropped") << Cell{2, 3} << 5 << 3 << std::vector<Cell>{{2, 2}} << Cell{2, 2};
+    QTest::newRow("current row stays") << Cell{2, 2} << 5 << 3 << std::vector<Cell>{} << Cell{2, 2};
+    QTest::newRow("last column dropped") << Cell{4, 2} << 3 << 4 << std::vector<Cell>{{2, 2}} << Cell{2, 2};
+    // Columns first, then rows: each count change moves the current cell once.
+    QTest::newRow("row and column") << Cell{4, 3} << 3 << 2 << std::vector<Cell>{{2, 3}, {2, 1}} << Cell{2, 1};
+    QTest::newRow("growing") << Cell{4, 3} << 7 << 10 << std::vector<Cell>{} << Cell{4, 3};
 }
 
 void TextGridTest::shrinkingCountsMovesCurrentCellInside() {
     QFETCH(Cell, start);
     QFETCH(int, colCount);
     QFETCH(int, rowCount);
-    QFETCH(bool, notifies);
-    QFETCH(Cell, expected);
+    QFETCH(std::vector<Cell>, expected);
+    QFETCH(Cell, current);
     uitest::ClickCell(*grid, start.col, start.row);
     notified.clear();
     grid->SetColCount(colCount);
     grid->SetRowCount(rowCount);
-    if (colCount != 5 && rowCount != 4 && notifies) {
-        // Two count changes, each may move the current cell once.
-        QVERIFY(!notified.empty());
-    } else {
-        QCOMPARE(notified.size(), std::size_t{notifies ? 1u : 0u});
-    }
-    if (notifies) QCOMPARE(notified.back(), expected);
-    QCOMPARE((Cell{grid->Col(), grid->Row()}), expected);
+    QCOMPARE(notified, expected);
+    QCOMPARE((Cell{grid->Col(), grid->Row()}), current);
     QCOMPARE(grid->Model()->rowCount(), rowCount - 1);
     QCOMPARE(grid->Model()->columnCount(), colCount - 1);
-    QCOMPARE(grid->currentIndex(), grid->Model()->index(expected.row - 1, expected.col - 1));
+    QCOMPARE(grid->currentIndex(), grid->Model()->index(current.row - 1, current.col - 1));
 }
 
 void TextGridTest::countOfOneDropsFixedRowWithoutNotification() {
