@@ -40,12 +40,9 @@ bool DeleteShift(CellStore& table, int current) {
     return true;
 }
 
-std::vector<std::u16string> SelectorItems(int rowCount) {
-    std::vector<std::u16string> items;
-    if (rowCount > 1) items.reserve(static_cast<std::size_t>(rowCount - 1));
-    for (int b = 1; b < rowCount; ++b) items.push_back(IntToStr(b));
-    return items;
-}
+int SelectorItemCount(int rowCount) { return rowCount > 1 ? rowCount - 1 : 0; }
+
+std::u16string SelectorItem(int index) { return IntToStr(index + 1); }
 
 int GrowthPixels(int gridHeight, int rowCount) {
     // 64-bit so that a huge row count cannot wrap the wanted height around.

@@ -29,8 +29,11 @@ void InsertCopyAfter(CellStore& table, int current);
 // done) when RowCount <= 4. The caller then lowers RowCount by one and renumbers.
 bool DeleteShift(CellStore& table, int current);
 
-// "1" .. IntToStr(rowCount - 1): the selector lists after a row is added.
-std::vector<std::u16string> SelectorItems(int rowCount);
+// The selector lists after a row is added: "1" .. IntToStr(rowCount - 1),
+// described by their count and entry so that a list of a million row numbers
+// need not be built.
+int SelectorItemCount(int rowCount);
+std::u16string SelectorItem(int index);
 
 // Texts the selectors are reset to after a row is added: first, second, result.
 inline constexpr char16_t kSelectorFirst[] = u"1";

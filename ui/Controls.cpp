@@ -2,12 +2,14 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "core/PropertyTable.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -89,7 +91,45 @@ private:
     Selector* owner_;
 };
 
-Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)) {
+// ---- SelectorList
+
+int SelectorList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : numbers_ + static_cast<int>(entries_.size());
+}
+
+QVariant SelectorList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+    const int row = index.row();
+    if (row < numbers_) return ToQString(core::property_table::SelectorItem(row));
+    return entries_.value(row - numbers_);
+}
+
+void SelectorList::Clear() {
+    beginResetModel();
+    numbers_ = 0;
+    entries_.clear();
+    endResetModel();
+}
+
+void SelectorList::Add(const QString& entry) {
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    entries_.append(entry);
+    endInsertRows();
+}
+
+void SelectorList::SetRowNumbers(int count) {
+    beginResetModel();
+    numbers_ = count;
+    entries_.clear();
+    endResetModel();
+}
+
+// ---- Selector
+
+Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), list_(new SelectorList(this)) {
+    setModel(list_);
+    if (auto* view = qobject_cast<QListView*>(this->view())) view->setUniformItemSizes(true);
     setEditable(true);
     setLineEdit(edit_);
     setCompleter(nullptr);  // the completion below replaces Qt's
@@ -111,18 +151,29 @@ void Selector::SetText(std::u16string_view text) { edit_->setText(ToQString(text
 
 void Selector::Clear() {
     const QSignalBlocker blocker(this);
-    clear();
+    list_->Clear();
     edit_->clear();
     chosen_ = -1;
 }
 
-void Selector::AddItem(std::u16string_view text) {
+void Selector::KeepingText(const std::function<void()>& change) {
     // Adding the first entry makes Qt select it and show its text; the text
     // must stay as it was.
     const QString shown = edit_->text();
     const QSignalBlocker blocker(this);
-    addItem(ToQString(text));
+    change();
     if (edit_->text() != shown) edit_->setText(shown);
+}
+
+void Selector::AddItem(std::u16string_view text) {
+    KeepingText([&] { list_->Add(ToQString(text)); });
+}
+
+void Selector::AddRowNumbers(int count) {
+    KeepingText([&] {
+        if (list_->rowCount() == 0) list_->SetRowNumbers(count);
+        else for (int i = 0; i < count; ++i) list_->Add(ToQString(core::property_table::SelectorItem(i)));
+    });
 }
 
 void Selector::Choose(int index) {

@@ -14,6 +14,7 @@
 //   GroupBox  OnClick: a click on the box itself, not on a control inside it.
 //   RadioGroup OnClick: the user selects another item.
 
+#include <QAbstractListModel>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -48,6 +49,26 @@ private:
     bool pressed_ = false;
 };
 
+// A selector's entries: the row numbers "1" .. "n", held as their count,
+// followed by entries added one by one. A list of a million row numbers costs
+// no memory and no time to fill.
+class SelectorList : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void Clear();
+    void Add(const QString& entry);
+    void SetRowNumbers(int count);
+
+private:
+    int numbers_ = 0;
+    QStringList entries_;
+};
+
 class Selector : public QComboBox {
     Q_OBJECT
 public:
@@ -57,6 +78,8 @@ public:
     void SetText(std::u16string_view text);
     void Clear();
     void AddItem(std::u16string_view text);
+    // The entries "1" .. "count" (after Clear: the list of the row numbers).
+    void AddRowNumbers(int count);
     // The entry last chosen by the user or by completion; -1 after Clear.
     int ChosenIndex() const { return chosen_; }
 
@@ -73,7 +96,12 @@ private:
     // Another entry than the one chosen before: OnClick, then OnChange.
     void Choose(int index);
 
+    // Adds entries without touching the text: Qt would show the first entry
+    // of an empty list.
+    void KeepingText(const std::function<void()>& change);
+
     Edit* edit_;
+    SelectorList* list_;
     int chosen_ = -1;
     // Qt chooses an entry itself when editing finishes (focus out, Return);
     // those are not the user's choice and raise nothing.

@@ -464,8 +464,8 @@ void TForm1::bb_main_addClick() {
     });
     sg_prop->SetRow(current + 1);
     for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->Clear();
-    for (const std::u16string& item : pt::SelectorItems(rows)) {
-        for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->AddItem(item);
+    for (ui::Selector* selector : {CB_1, CB_2, CB}) {
+        selector->AddRowNumbers(pt::SelectorItemCount(rows));
     }
     CB_1->SetText(pt::kSelectorFirst);
     CB_2->SetText(pt::kSelectorSecond);

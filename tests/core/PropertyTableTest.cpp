@@ -171,12 +171,17 @@ TEST(PropertyTable, RenumberWritesEveryDataRowAndNothingElse) {
 // ---- Selectors, growth and button placement -----------------------------------------
 
 TEST(PropertyTable, SelectorItemsRunFromOneToTheLastDataRow) {
-    EXPECT_EQ(pt::SelectorItems(5), (std::vector<std::u16string>{u"1", u"2", u"3", u"4"}));
-    EXPECT_EQ(pt::SelectorItems(4), (std::vector<std::u16string>{u"1", u"2", u"3"}));
-    EXPECT_EQ(pt::SelectorItems(2), (std::vector<std::u16string>{u"1"}));
-    EXPECT_TRUE(pt::SelectorItems(1).empty());
-    EXPECT_EQ(pt::SelectorItems(12).back(), u"11");
-    EXPECT_EQ(std::u16string(pt::kSelectorFirst) + pt::kSelectorSecond + pt::kSelectorResult, u"132");
+    const auto items = [](int rowCount) {
+        std::vector<std::u16string> list;
+        for (int i = 0; i < pt::SelectorItemCount(rowCount); ++i) list.push_back(pt::SelectorItem(i));
+        return list;
+    };
+    EXPECT_EQ(items(5), (std::vector<std::u16string>{u"1", u"2", u"3", u"4"}));
+    EXPECT_EQ(items(4), (std::vector<std::u16string>{u"1", u"2", u"3"}));
+    EXPECT_EQ(items(2), (std::vector<std::u16string>{u"1"}));
+    EXPECT_TRUE(items(1).empty());
+    EXPECT_EQ(items(12).back(), u"11");
+    EXPECT_EQ(pt::SelectorItemCount(2147483647), 2147483646);
 }
 
 struct GrowthCase {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QRadioButton>
@@ -32,6 +33,7 @@ private slots:
     void selectorTyping();
     void selectorCodeChangesRaiseNothing();
     void selectorFinishingEditChoosesNothing();
+    void selectorRowNumbersOfAMillionRows();
     void groupBoxClickOnlyOnItself();
     void radioGroupClickOnAnotherItem();
     void failureText_data();
@@ -299,6 +301,35 @@ void ControlsTest::openDialogKeepsLastName() {
     QVERIFY(!open.Execute(nullptr));  // cancelled: the name stays
     QCOMPARE(open.FileName, QStringLiteral("/tmp/a.ani"));
     QCOMPARE(dialog.offered, (QStringList{QString(), QStringLiteral("/tmp/a.ani")}));
+}
+
+// The list of row numbers after adding a row to a table of a million rows:
+// filled at once, read and completed like any list, raising nothing.
+void ControlsTest::selectorRowNumbersOfAMillionRows() {
+    selector->SetText(u"2");
+    selector->Clear();
+    selector->SetText(u"3");
+    QElapsedTimer timer;
+    timer.start();
+    selector->AddRowNumbers(1'000'000);
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QStringLiteral("filling took %1 ms").arg(timer.elapsed())));
+    QCOMPARE(selector->count(), 1'000'000);
+    QCOMPARE(selector->itemText(0), QStringLiteral("1"));
+    QCOMPARE(selector->itemText(999'999), QStringLiteral("1000000"));
+    QCOMPARE(selector->Text(), QStringLiteral("3"));
+    QVERIFY(events.isEmpty());
+    // Entries added after the numbers follow them; a second fill appends.
+    selector->AddItem(u"x");
+    QCOMPARE(selector->itemText(1'000'000), QStringLiteral("x"));
+    selector->AddRowNumbers(2);
+    QCOMPARE(selector->count(), 1'000'003);
+    QCOMPARE(selector->itemText(1'000'002), QStringLiteral("2"));
+    // Typing completes against the numbers.
+    selector->setFocus();
+    selector->lineEdit()->selectAll();
+    QTest::keyClicks(selector->lineEdit(), QStringLiteral("99999"));
+    QCOMPARE(events.last(), QStringLiteral("change 99999"));
+    QCOMPARE(selector->ChosenIndex(), 99'998);
 }
 
 QTEST_MAIN(ControlsTest)
