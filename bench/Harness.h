@@ -51,6 +51,15 @@ inline bool Report(const char* figure, const char* baselineName, const Pair& p, 
     return met;
 }
 
+// One line of the report for a figure with a fixed limit instead of a baseline.
+inline bool ReportLimit(const char* figure, double value, const char* unit, double goal) {
+    const bool met = value <= goal;
+    std::printf("%-44s %10.3f %s  | %-34s %10s %s  | %12s  goal <= %g %s  %s\n", figure, value, unit, "fixed limit", "",
+                unit, "", goal, unit, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    return met;
+}
+
 // Aborts the benchmark when its result is wrong: a fast wrong answer is no figure.
 inline void Require(bool ok, const char* what) {
     if (!ok) {

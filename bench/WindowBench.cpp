@@ -1,0 +1,296 @@
+// Benchmarks of the main window, each beside a baseline measured in the same
+// run: loading and saving a property file of 1,000,000 rows against glibc
+// iconv over the same bytes, repainting the property table of 1,000,000 rows
+// against one of 10, and the program's start-up against a bare Qt program.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/Harness.h"
+#include "bench/TableFile.h"
+#include "bench/WindowFixture.h"
+#include "ui/QtText.h"
+#include "ui/U_Main.h"
+
+extern char** environ;
+
+namespace {
+
+using bench::CheckLoaded;
+using bench::Compare;
+using bench::Median;
+using bench::NewWindow;
+using bench::Pair;
+using bench::Report;
+using bench::Require;
+using bench::Seconds;
+
+constexpr int kDataRows = 1'000'000;
+constexpr int kSmallRows = 10;
+
+template <class... Args>
+void Note(const char* format, Args... args) {
+    std::printf("    note: ");
+    std::printf(format, args...);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// 1. LoadPropertyFile into a fresh window against reading the same file and
+// converting its bytes whole with iconv. Both read the file (from the page
+// cache); neither includes making the window.
+bool Load(const std::string& path, std::unique_ptr<TForm1>& form) {
+    bench::Iconv decoder("UTF-16LE", "CP1251");
+    long long decoded = 0;
+    const auto baseline = [&] {
+        const bench::FileBytes bytes = bench::ReadWholeFile(path);
+        const auto text = std::make_unique_for_overwrite<char16_t[]>(bytes.size);
+        decoded = decoder.Convert(bytes.data.get(), bytes.size, text.get(), 2 * bytes.size);
+        Require(decoded == static_cast<long long>(2 * bytes.size) && text[0] == u'1' && text[bytes.size - 1] == u'\n',
+                "iconv decodes the whole file");
+    };
+
+    constexpr int kRuns = 5;
+    std::vector<double> subject, base, settle;
+    for (int i = 0; i <= kRuns; ++i) {
+        form.reset();
+        form = NewWindow();
+        files::LoadResult result;
+        const double s = Seconds([&] { result = form->LoadPropertyFile(path); });
+        Require(result.loaded, "the benchmark file is accepted");
+        // What the event loop does next (layout, scroll range, repaint).
+        const double t = Seconds([] { QApplication::processEvents(); });
+        const double b = Seconds(baseline);
+        if (i == 0) {
+            CheckLoaded(*form, kDataRows);  // the warm-up run is the check
+            continue;
+        }
+        subject.push_back(s);
+        settle.push_back(t);
+        base.push_back(b);
+    }
+    const Pair p{Median(subject), Median(base)};
+    Note("file of %lld bytes; the window settles in %.1f ms after the load (not counted)",
+         static_cast<long long>(decoded / 2), Median(settle) * 1e3);
+    return Report("Load, 5 x 1,000,000 cells", "read + iconv CP1251 -> UTF-16", p, 3.0);
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        Require(put > 0 || (put < 0 && errno == EINTR), "the baseline file is written");
+        if (put <= 0) continue;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+// 2. SavePropertyFile against converting the same texts (the file's text as
+// UTF-16, line ends included) back with iconv and writing them to a file.
+// The saver makes its file durable before it replaces the old one, so the
+// baseline writes, fsyncs and closes too.
+bool Save(TForm1& form, const std::string& path, const bench::TempFolder& folder) {
+    const bench::FileBytes expected = bench::ReadWholeFile(path);
+    const std::string saved = folder.File("saved.ani");
+    const std::string plain = folder.File("baseline.ani");
+    const std::u16string texts = bench::DecodeWithIconv(expected.View());
+
+    bench::Iconv encoder("CP1251", "UTF-16LE");
+    std::vector<double> syncs;
+    const auto baseline = [&] {
+        const auto bytes = std::make_unique_for_overwrite<char[]>(texts.size());
+        const long long n = encoder.Convert(texts.data(), 2 * texts.size(), bytes.get(), texts.size());
+        Require(n == static_cast<long long>(texts.size()), "iconv encodes one byte per character");
+        const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        Require(fd >= 0, "the baseline file is created");
+        WriteAll(fd, bytes.get(), texts.size());
+        syncs.push_back(Seconds([fd] { Require(::fsync(fd) == 0, "the baseline file is synced"); }));
+        Require(::close(fd) == 0, "the baseline file is closed");
+    };
+    const auto subject = [&] { form.SavePropertyFile(saved); };
+
+    subject();
+    baseline();
+    Require(bench::ReadWholeFile(saved).View() == expected.View(), "the saved file has the loaded file's bytes");
+    Require(bench::ReadWholeFile(plain).View() == expected.View(), "the baseline writes the same bytes");
+    syncs.clear();
+
+    const Pair p = Compare(subject, baseline, 5);
+    Note("fsync takes %.1f ms of the baseline's time", Median(syncs) * 1e3);
+    return Report("Save, 5 x 1,000,000 cells", "iconv UTF-16->CP1251, write, fsync", p, 3.0);
+}
+
+// Renders the whole grid (viewport, both headers, scroll bar) as Qt paints it
+// on screen; returns the cells that were drawn.
+std::set<std::pair<int, int>> RenderRecording(ui::TextGrid& grid, QImage& image) {
+    std::set<std::pair<int, int>> drawn;
+    const auto original = grid.OnDrawCell;
+    grid.OnDrawCell = [&](QPainter& canvas, int col, int row, const QRect& rect) {
+        drawn.insert({col, row});
+        original(canvas, col, row, rect);
+    };
+    grid.render(&image);
+    grid.OnDrawCell = original;
+    return drawn;
+}
+
+// Every cell in sight was drawn: the data cells of every row and column that
+// shows in the viewport, with their row numbers and column headers.
+std::size_t CheckEveryVisibleCellDrawn(ui::TextGrid& grid, QImage& image) {
+    const auto drawn = RenderRecording(grid, image);
+    const QRect viewport = grid.viewport()->rect();
+    const int modelRows = grid.RowCount() - grid.FixedRows();
+    const int modelCols = grid.ColCount() - grid.FixedCols();
+    const int firstRow = grid.rowAt(0);
+    const int lastRow = grid.rowAt(viewport.height() - 1) < 0 ? modelRows - 1 : grid.rowAt(viewport.height() - 1);
+    const int firstCol = grid.columnAt(0);
+    const int lastCol = grid.columnAt(viewport.width() - 1) < 0 ? modelCols - 1 : grid.columnAt(viewport.width() - 1);
+    Require(firstRow == 0 && firstCol == 0 && lastRow >= firstRow && lastCol >= firstCol, "the grid shows its top");
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int row = r + grid.FixedRows();
+        Require(drawn.count({0, row}) == 1, "every row number in sight is drawn");
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const int col = c + grid.FixedCols();
+            Require(drawn.count({col, row}) == 1, "every data cell in sight is drawn");
+            if (r == firstRow) Require(drawn.count({col, 0}) == 1, "every column header in sight is drawn");
+        }
+    }
+    return drawn.size();
+}
+
+struct PaintFigure {
+    Pair pair;
+    std::size_t bigCells;
+    std::size_t smallCells;
+};
+
+PaintFigure PaintBoth(TForm1& big, TForm1& small) {
+    QApplication::processEvents();
+    Require(big.sg_prop->size() == small.sg_prop->size(), "both grids have the same size");
+    QImage image(big.sg_prop->size(), QImage::Format_ARGB32_Premultiplied);
+    const std::size_t bigCells = CheckEveryVisibleCellDrawn(*big.sg_prop, image);
+    const std::size_t smallCells = CheckEveryVisibleCellDrawn(*small.sg_prop, image);
+    constexpr int kRepaints = 20;
+    const auto paint = [&image](ui::TextGrid& grid) {
+        return [&image, &grid] {
+            for (int i = 0; i < kRepaints; ++i) grid.render(&image);
+        };
+    };
+    Pair p = Compare(paint(*big.sg_prop), paint(*small.sg_prop), 15);
+    p.subject /= kRepaints;
+    p.baseline /= kRepaints;
+    return {p, bigCells, smallCells};
+}
+
+// 6. A full repaint of the property table with 1,000,000 rows against one
+// with 10. At the designed window size the 10-row table leaves part of the
+// grid empty, so the figure is taken with the window at its smallest height,
+// where both grids are full and draw the same cells; the designed size is
+// printed as a note.
+bool Paint(TForm1& big, const std::string& smallPath) {
+    const auto small = NewWindow();
+    Require(small->LoadPropertyFile(smallPath).loaded, "the small file is accepted");
+    CheckLoaded(*small, kSmallRows);
+
+    const PaintFigure designed = PaintBoth(big, *small);
+    Note("designed size: %zu cells drawn with 1,000,000 rows in %.3f ms, %zu with 10 rows in %.3f ms (ratio %.2f)",
+         designed.bigCells, designed.pair.subject * 1e3, designed.smallCells, designed.pair.baseline * 1e3,
+         designed.pair.Ratio());
+
+    for (TForm1* form : {&big, small.get()}) form->resize(form->width(), 1);  // held at the smallest height
+    const PaintFigure smallest = PaintBoth(big, *small);
+    Require(smallest.bigCells == smallest.smallCells, "at the smallest height both grids draw the same cells");
+    Note("smallest height: %zu cells drawn in each grid", smallest.bigCells);
+    Form1 = &big;
+    return Report("Repaint of sg_prop, 1,000,000 rows", "the same, 10 rows", smallest.pair, 1.5);
+}
+
+// Runs a program to its end; its exit code, or 128 + signal.
+int Run(const char* path, bool quiet) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Require(spawned == 0, "the start-up program can be started");
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) Require(errno == EINTR, "the start-up program can be waited for");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs a start-up program, once more with its output shown when it fails.
+void RunChecked(const char* path) {
+    if (Run(path, true) == 0) return;
+    Run(path, false);
+    Require(false, "a start-up program shows its window and quits");
+}
+
+// 7. Start-up to the window first shown against a bare Qt program that shows
+// an empty QMainWindow: whole processes, spawned and waited for in turns. A
+// window of the same widgets from Qt's stock classes runs in the same turns,
+// as a reference for what such a window costs.
+bool Startup() {
+    const char* programs[] = {INTERP_STARTUP_WINDOW, INTERP_STARTUP_BARE, INTERP_STARTUP_STOCK};
+    for (const char* program : programs) RunChecked(program);  // the check, and the warm-up
+    constexpr int kRuns = 20;
+    std::vector<double> times[3];
+    for (int i = 0; i < kRuns; ++i)
+        for (int p = 0; p < 3; ++p) times[p].push_back(Seconds([&] { RunChecked(programs[p]); }));
+    const double window = Median(times[0]), bare = Median(times[1]), stock = Median(times[2]);
+    Note("the same widgets from Qt's stock classes start in %.1f ms (the window takes %.2f of that)", stock * 1e3,
+         window / stock);
+    return Report("Start-up to the window first shown", "bare Qt program, empty QMainWindow", {window, bare}, 1.3);
+}
+
+}  // namespace
+
+// Runs every figure, or those named on the command line (load, save, paint,
+// startup; save and paint load first). Start-up goes first, while this
+// process is still small.
+int main(int argc, char* argv[]) {
+    std::set<std::string> figures(argv + 1, argv + argc);
+    const auto wanted = [&figures](const char* name) { return figures.empty() || figures.count(name) > 0; };
+    bench::UseOffscreenUnlessTold();
+    bench::DropOffscreenWarnings();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(ui::ToQString(ui::kApplicationTitle));
+
+    bool ok = true;
+    if (wanted("startup")) ok &= Startup();
+    if (!wanted("load") && !wanted("save") && !wanted("paint")) return ok ? 0 : 1;
+
+    Require(bench::DecodeWithIconv(bench::kGradeBytes[0]) == bench::kGrades[0] &&
+                bench::DecodeWithIconv(bench::kGradeBytes[5]) == bench::kGrades[5],
+            "the grades' bytes are their Windows-1251 texts");
+    const bench::TempFolder folder;
+    const std::string table = folder.File("table.ani");
+    const std::string small = folder.File("small.ani");
+    bench::WriteTableFile(table, kDataRows);
+    bench::WriteTableFile(small, kSmallRows);
+
+    std::unique_ptr<TForm1> form;
+    ok &= Load(table, form);
+    if (wanted("save")) ok &= Save(*form, table, folder);
+    if (wanted("paint")) ok &= Paint(*form, small);
+    Form1 = nullptr;
+    return ok ? 0 : 1;
+}
