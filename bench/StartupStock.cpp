@@ -1,7 +1,8 @@
 // A reference for the start-up benchmark: a window with the same widgets as
 // the program's (menu with icons, two tabs, radio group, edit boxes, editable
 // combo boxes, buttons, two tables, status line), built from Qt's stock
-// widgets with no code of this program, quitting once it is first exposed.
+// widgets with no code of this program (linked with QuitOnFirstExpose.cpp,
+// which ends it once shown).
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +18,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include "bench/QuitOnFirstExpose.h"
 
 namespace {
 
@@ -74,7 +73,6 @@ QWidget* PropertyPage() {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    new bench::QuitOnFirstExpose(application);
     QMainWindow window;
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("Файл"));
     const QIcon openIcon =

@@ -1,15 +1,17 @@
-#pragma once
-// Ends a start-up benchmark's program as soon as its window has first been
-// exposed. The quit is queued behind the expose event, so the window's first
-// paint, which Qt does while handling that event, is part of the start-up.
-// Exits with 3 when no window is exposed within ten seconds.
+// Linked into each program of the start-up benchmark, this source alone
+// changes what the program does: it ends the program as soon as its window
+// has first been exposed. The quit is queued behind the expose event, so the
+// window's first paint, which Qt does while handling that event, is part of
+// the start-up. It hooks in from the application object's constructor, so the
+// program's own main() stays as it is. Exits with 3 when no window is exposed
+// within ten seconds.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
 
-namespace bench {
+namespace {
 
 class QuitOnFirstExpose final : public QObject {
 public:
@@ -35,4 +37,8 @@ private:
     bool exposed_ = false;
 };
 
-}  // namespace bench
+void InstallQuitOnFirstExpose() { new QuitOnFirstExpose(*QCoreApplication::instance()); }
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallQuitOnFirstExpose)
