@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "core/PropertyTable.h"
 #include "ui/QtText.h"
 
@@ -27,6 +29,7 @@ bool IsLeftClick(const QMouseEvent* event) { return event->button() == Qt::LeftB
 // ---- EditBox
 
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(std::numeric_limits<int>::max());  // a loaded text of any length stays whole
     // textChanged, unlike textEdited, also reports texts set from code; it is
     // not emitted when the new text equals the old one.
     connect(this, &QLineEdit::textChanged, this, [this] { Raise(OnChange); });
@@ -52,7 +55,9 @@ void EditBox::mouseReleaseEvent(QMouseEvent* event) {
 // and the entry choices Qt makes itself when editing finishes are marked.
 class Selector::Edit : public QLineEdit {
 public:
-    explicit Edit(Selector* owner) : QLineEdit(owner), owner_(owner) {}
+    explicit Edit(Selector* owner) : QLineEdit(owner), owner_(owner) {
+        setMaxLength(std::numeric_limits<int>::max());  // a loaded text of any length stays whole
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/QtText.h"
 
@@ -301,7 +303,51 @@ void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect,
 
 // ---- GridDelegate
 
-GridDelegate::GridDelegate(TextGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+GridDelegate::GridDelegate(TextGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
+    connect(grid->Model(), &QAbstractItemModel::dataChanged, this, &GridDelegate::CellsChanged);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setMaxLength(std::numeric_limits<int>::max());  // cell texts have no length limit
+        editor_ = line;
+        edited_ = index;
+        before_ = index.data(Qt::EditRole).toString();
+        auto* self = const_cast<GridDelegate*>(this);
+        connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+    }
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // Writing the same text back would move the cursor to the end while typing.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line != nullptr && line->text() == index.data(Qt::EditRole).toString()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (editor == editor_) editor_.clear();
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && object == editor_ &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && edited_.isValid()) {
+        grid_->Model()->setData(edited_, before_, Qt::EditRole);
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void GridDelegate::CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (editor_.isNull() || !edited_.isValid()) return;
+    if (edited_.row() < topLeft.row() || edited_.row() > bottomRight.row() || edited_.column() < topLeft.column() ||
+        edited_.column() > bottomRight.column())
+        return;
+    setEditorData(editor_, edited_);
+}
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);

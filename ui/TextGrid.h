@@ -21,6 +21,9 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -156,15 +159,31 @@ private:
     int wheelDelta_ = 0;
 };
 
-// Paints data cells with the grid's colours.
+// Paints data cells with the grid's colours, and edits them in place: the
+// cell holds the text as it is typed (so a command run while the editor is
+// open sees it), Escape brings back the text the cell had before, and a text
+// the program writes into the edited cell shows in the editor.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit GridDelegate(TextGrid* grid);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // The program changed cells: the open editor shows what its cell now holds.
+    void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+
     TextGrid* grid_;
+    mutable QPointer<QLineEdit> editor_;
+    mutable QPersistentModelIndex edited_;
+    mutable QString before_;
 };
 
 // Paints the fixed row (horizontal) or the fixed column (vertical) as raised cells.

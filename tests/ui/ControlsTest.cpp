@@ -34,6 +34,7 @@ private slots:
     void selectorCodeChangesRaiseNothing();
     void selectorFinishingEditChoosesNothing();
     void selectorRowNumbersOfAMillionRows();
+    void longTextsStayWhole();
     void groupBoxClickOnlyOnItself();
     void radioGroupClickOnAnotherItem();
     void failureText_data();
@@ -330,6 +331,15 @@ void ControlsTest::selectorRowNumbersOfAMillionRows() {
     QTest::keyClicks(selector->lineEdit(), QStringLiteral("99999"));
     QCOMPARE(events.last(), QStringLiteral("change 99999"));
     QCOMPARE(selector->ChosenIndex(), 99'998);
+}
+
+// A text loaded from a file may be of any length; the boxes keep it whole.
+void ControlsTest::longTextsStayWhole() {
+    const std::u16string text(40'000, u'5');
+    edit->SetText(text);
+    selector->SetText(text);
+    QCOMPARE(edit->text().size(), qsizetype{40'000});
+    QCOMPARE(selector->Text().size(), qsizetype{40'000});
 }
 
 QTEST_MAIN(ControlsTest)

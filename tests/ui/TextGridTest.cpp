@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -55,6 +56,10 @@ private slots:
     void countOfOneDropsFixedRowWithoutNotification();
     void countChangesKeepStoredTexts();
     void editingWritesTheStore();
+    void typedTextIsInTheCellWhileEditing();
+    void escapeBringsBackTheTextBefore();
+    void programWriteShowsInTheOpenEditor();
+    void longTextsStayWhole();
     void bulkUpdateReportsOnce();
     void bulkUpdateReportsAlsoWhenWorkFails();
     void millionRowsStayFast();
@@ -366,6 +371,66 @@ void TextGridTest::defaultTextAtTwoTwo() {
     const QRect expected = uitest::ReferenceInk(grid->font(), QStringLiteral("Wq7"), QPoint(2, 2), cell.size(), background, pen)
                                .translated(cell.topLeft());
     QCOMPARE(ink, expected);
+}
+
+// The cell holds the text as it is typed: a command that runs while the
+// editor is open (a menu command does not take the focus) sees it.
+void TextGridTest::typedTextIsInTheCellWhileEditing() {
+    uitest::ClickCell(*grid, 2, 2);
+    grid->setFocus();
+    uitest::TypeText(QStringLiteral("35"));
+    QVERIFY(grid->IsEditing());
+    QCOMPARE(grid->Cells(2, 2), std::u16string(u"35"));
+    // Typing in the middle keeps the cursor where it is.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    editor->setCursorPosition(1);
+    uitest::TypeText(QStringLiteral("0"));
+    QCOMPARE(grid->Cells(2, 2), std::u16string(u"305"));
+    QCOMPARE(editor->cursorPosition(), 2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->IsEditing());
+    QCOMPARE(grid->Cells(2, 2), std::u16string(u"305"));
+}
+
+void TextGridTest::escapeBringsBackTheTextBefore() {
+    uitest::TypeIntoCell(*grid, 3, 1, QStringLiteral("245"));
+    uitest::TypeText(QStringLiteral("9"));  // a new edit replaces the text
+    QCOMPARE(grid->Cells(3, 1), std::u16string(u"9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!grid->IsEditing());
+    QCOMPARE(grid->Cells(3, 1), std::u16string(u"245"));
+}
+
+// A cell the program writes while it is being edited (a loaded file, a
+// result) shows the new text, and closing the editor keeps it.
+void TextGridTest::programWriteShowsInTheOpenEditor() {
+    uitest::ClickCell(*grid, 1, 3);
+    grid->setFocus();
+    uitest::TypeText(QStringLiteral("old"));
+    QVERIFY(grid->IsEditing());
+    grid->EditCells([](core::CellStore& cells) { cells.SetCell(1, 3, u"loaded"); });
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), QStringLiteral("loaded"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->IsEditing());
+    QCOMPARE(grid->Cells(1, 3), std::u16string(u"loaded"));
+}
+
+void TextGridTest::longTextsStayWhole() {
+    const std::u16string text(40'000, u'7');
+    grid->SetCell(1, 2, text);
+    uitest::ClickCell(*grid, 1, 2);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_F2);
+    QVERIFY(grid->IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    uitest::TypeText(QStringLiteral("8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!grid->IsEditing());
+    QCOMPARE(grid->Cells(1, 2).size(), text.size() + 1);
+    QCOMPARE(grid->Cells(1, 2).back(), u'8');
 }
 
 QTEST_MAIN(TextGridTest)
