@@ -171,9 +171,17 @@ RowFigures RowCommands(int n) {
         std::rotate(handles.begin() + 2, handles.end() - 1, handles.end());
         benchmark::DoNotOptimize(handles.data());
     };
-    const auto p = Compare(add, rotate, 7);
-    const auto q = Compare(del, rotate, 7);
-    return {p.subject, q.subject, std::min(p.baseline, q.baseline)};
+    // One command takes well under a millisecond: each sample times ten of
+    // them (and ten rotations), so that clock and scheduler noise stay small.
+    constexpr int kPerSample = 10;
+    const auto times = [](const auto& fn) {
+        return [&fn] {
+            for (int i = 0; i < kPerSample; ++i) fn();
+        };
+    };
+    const auto p = Compare(times(add), times(rotate), 11);
+    const auto q = Compare(times(del), times(rotate), 11);
+    return {p.subject / kPerSample, q.subject / kPerSample, std::min(p.baseline, q.baseline) / kPerSample};
 }
 
 bool Rows() {

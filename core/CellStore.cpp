@@ -35,6 +35,26 @@ CellStore::CellStore(int colCount, int rowCount, int fixedCols, int fixedRows)
     SetRowCount(rowCount);
 }
 
+CellStore::~CellStore() {
+    for (Row* row : dense_) delete row;
+}
+
+CellStore& CellStore::operator=(CellStore&& other) noexcept {
+    if (this != &other) {
+        for (Row* row : dense_) delete row;
+        dense_ = std::move(other.dense_);
+        other.dense_.clear();
+        colCount_ = other.colCount_;
+        rowCount_ = other.rowCount_;
+        fixedCols_ = other.fixedCols_;
+        fixedRows_ = other.fixedRows_;
+        widestCol_ = other.widestCol_;
+        sparse_ = std::move(other.sparse_);
+        numbering_ = std::move(other.numbering_);
+    }
+    return *this;
+}
+
 void CellStore::SetColCount(int count) {
     count = std::max(count, 1);
     if (count <= fixedCols_) fixedCols_ = count - 1;
@@ -54,14 +74,14 @@ void CellStore::GrowDense(std::size_t size) const {
     // Sparse rows that now fall under the dense size move in by handle.
     while (!sparse_.empty() && Index(sparse_.begin()->first) < size) {
         auto node = sparse_.begin();
-        dense_[Index(node->first)] = std::move(node->second);
+        dense_[Index(node->first)] = node->second.release();
         sparse_.erase(node);
     }
 }
 
 CellStore::Row* CellStore::FindRow(int row) const {
     const std::size_t r = Index(row);
-    if (r < dense_.size()) return dense_[r].get();
+    if (r < dense_.size()) return dense_[r];
     const auto it = sparse_.find(row);
     return it == sparse_.end() ? nullptr : it->second.get();
 }
@@ -71,14 +91,14 @@ CellStore::Row& CellStore::RowForWrite(int row) const {
     // A write just past the dense rows extends them (amortised); one further
     // out goes to the sparse rows, so a far row costs memory for itself only.
     if (r == dense_.size()) GrowDense(r + 1);
-    std::unique_ptr<Row>* slot = nullptr;
     if (r < dense_.size()) {
-        slot = &dense_[r];
-    } else {
-        slot = &sparse_[row];
+        Row*& slot = dense_[r];
+        if (slot == nullptr) slot = new Row(Index(colCount_));
+        return *slot;
     }
-    if (!*slot) *slot = std::make_unique<Row>(Index(colCount_));
-    return **slot;
+    std::unique_ptr<Row>& slot = sparse_[row];
+    if (!slot) slot = std::make_unique<Row>(Index(colCount_));
+    return *slot;
 }
 
 void CellStore::FitRow(Row& r, int col) const {
@@ -222,7 +242,7 @@ void CellStore::ClearColumn(int col, int fromRow, int toRow) {
     const std::size_t c = Index(col);
     const std::size_t denseEnd = std::min(dense_.size(), Index(toRow));
     for (std::size_t r = Index(fromRow); r < denseEnd; ++r) {
-        Row* row = dense_[r].get();
+        Row* row = dense_[r];
         if (row != nullptr && c < row->size()) (*row)[c] = std::u16string();
     }
     // Only the far rows that exist are visited.

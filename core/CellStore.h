@@ -21,6 +21,11 @@ namespace core {
 class CellStore {
 public:
     CellStore(int colCount, int rowCount, int fixedCols = 1, int fixedRows = 1);
+    ~CellStore();
+    CellStore(CellStore&& other) noexcept = default;
+    CellStore& operator=(CellStore&& other) noexcept;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
 
     int ColCount() const { return colCount_; }
     int RowCount() const { return rowCount_; }
@@ -97,9 +102,10 @@ private:
     // can move by handle because no row holds texts beyond the copied columns.
     int widestCol_ = -1;
     // Rows 0 .. dense_.size() - 1; a null handle is a row without storage.
-    // dense_.size() >= rowCount_ always.
+    // dense_.size() >= rowCount_ always. Plain owning pointers (freed by the
+    // destructor): a row move then rotates them as one block of memory.
     // Reading a numbered cell writes its text into the row, hence mutable.
-    mutable std::vector<std::unique_ptr<Row>> dense_;
+    mutable std::vector<Row*> dense_;
     // Rows at or beyond dense_.size(). Held by handle as well, so a row keeps
     // its address when it moves into dense_.
     mutable std::map<int, std::unique_ptr<Row>> sparse_;

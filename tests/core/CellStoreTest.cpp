@@ -524,3 +524,26 @@ TEST(CellStore, ClearColumnOverEmptyRowsStoresNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moving a store hands over its rows; the store moved into gives up its own
+// (the sanitizer build reports a leak or a double free otherwise).
+TEST(CellStore, MoveAssignmentHandsOverTheRows) {
+    CellStore a(5, 4);
+    a.SetCell(1, 1, u"a text long enough to need its own allocation");
+    a.SetCell(2, 2147483647, u"far");
+    a.SetRowNumbers(1, 4);
+    CellStore b(3, 7);
+    b.SetCell(1, 1, u"replaced");
+    b = std::move(a);
+    EXPECT_EQ(b.ColCount(), 5);
+    EXPECT_EQ(b.RowCount(), 4);
+    EXPECT_EQ(b.Cell(1, 1), u"a text long enough to need its own allocation");
+    EXPECT_EQ(b.Cell(2, 2147483647), u"far");
+    EXPECT_EQ(b.Cell(0, 3), u"3");
+    CellStore c = std::move(b);
+    EXPECT_EQ(c.Cell(1, 1), u"a text long enough to need its own allocation");
+}
+
+}  // namespace
