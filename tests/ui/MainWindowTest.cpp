@@ -20,25 +20,14 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "WindowSnapshot.h"
+#include "WindowTexts.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 
 namespace {
 
-const QString kGradeStatus = QStringLiteral(
-    "Ячейка временно носит информационных характер.В новой версии добавится возможность выбирать сталь из базы "
-    "данных.");
-const QString kTemperatureStatus = QStringLiteral("Ввод температуры для интерполирования. ");
-const QString kValuesStatus = QStringLiteral("Значения для интерполирования. ");
-const QString kDesignCodeStatus = QStringLiteral("Выбор нормативного документа для определения коэффициентов запаса");
-const QString kYieldStatus = QStringLiteral("Коэффициент запаса по пределу текучести");
-const QString kTensileStatus = QStringLiteral("Коэффициент запаса по пределу прочности");
-const QString kRowNumbersStatus = QStringLiteral("Номера строк для интерполирования");
-const QString kDeleteStatus = QStringLiteral("Удаление текущей строки ");
-const QString kFactorsMessage = QStringLiteral("Проверьте значения коэффициентов запаса!");
-
-QString AddCaption(const QString& number) { return QStringLiteral("Добавить после №") + number; }
-QString DeleteCaption(const QString& number) { return QStringLiteral("Удалить строку с номером №") + number; }
+using namespace uitest::texts;
 
 QByteArray PropertyFile(const QStringList& lines) {
     QByteArray bytes;
@@ -123,23 +112,10 @@ private:
 
 void MainWindowTest::init() {
     QVERIFY(dir.isValid());
-    CurrentFileName.clear();
-    capture = std::make_unique<uitest::MessageCapture>();
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
-    propTester = std::make_unique<QAbstractItemModelTester>(form->sg_prop->Model(), mode);
-    sigmaTester = std::make_unique<QAbstractItemModelTester>(form->sg_sigma->Model(), mode);
+    uitest::OpenWindow(capture, form, propTester, sigmaTester);
 }
 
-void MainWindowTest::cleanup() {
-    Form1 = nullptr;
-    propTester.reset();
-    sigmaTester.reset();
-    form.reset();
-    capture.reset();
-    CurrentFileName.clear();
-}
+void MainWindowTest::cleanup() { uitest::CloseWindow(capture, form, propTester, sigmaTester); }
 
 bool MainWindowTest::ShowWindow() {
     form->show();

@@ -6,11 +6,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "ui/Messages.h"
@@ -18,11 +20,36 @@
 
 namespace uitest {
 
-// Records every message box; questions are answered from a queue (yes when empty).
+// What a modal window does to the window under it: the widget with the
+// keyboard focus loses it while the modal window is up (an open cell editor
+// commits its text and closes), and the focus comes back when it closes (to
+// the grid, when the editor is gone).
+class ModalFocusLoss {
+public:
+    ModalFocusLoss() : focus_(QApplication::focusWidget()) {
+        for (QWidget* w = focus_; w != nullptr && owner_ == nullptr; w = w->parentWidget())
+            owner_ = qobject_cast<ui::TextGrid*>(w);
+        if (owner_ == nullptr) owner_ = focus_;
+        if (focus_) focus_->clearFocus();
+    }
+    ~ModalFocusLoss() {
+        if (owner_) owner_->setFocus();
+    }
+    ModalFocusLoss(const ModalFocusLoss&) = delete;
+    ModalFocusLoss& operator=(const ModalFocusLoss&) = delete;
+
+private:
+    QPointer<QWidget> focus_;
+    QPointer<QWidget> owner_;
+};
+
+// Records every message box; questions are answered from a queue (yes when
+// empty). With modal set, each box also takes the focus away while it is up.
 class MessageCapture {
 public:
     MessageCapture() {
         ui::TestMessageSink() = [this](const ui::ShownMessage& message) {
+            const auto loss = modal ? std::make_unique<ModalFocusLoss>() : nullptr;
             shown.push_back(message);
             if (answers.empty()) return true;
             const bool answer = answers.front();
@@ -46,6 +73,7 @@ public:
 
     std::vector<ui::ShownMessage> shown;
     std::deque<bool> answers;
+    bool modal = false;
 };
 
 // Answers a dialog from a list of names, one per showing; an empty name cancels.
@@ -93,6 +121,18 @@ inline void TypeChar(QChar ch) {
 
 inline void TypeText(const QString& text) {
     for (const QChar ch : text) TypeChar(ch);
+}
+
+// Replaces the whole text of an edit box (or a selector's line edit) by
+// keyboard: all selected, then typed over, or erased for the empty text.
+inline void ReplaceText(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+        TypeText(text);
+    }
 }
 
 // Makes (col, row) current by a click and types text into it by keyboard,

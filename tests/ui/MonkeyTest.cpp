@@ -1,0 +1,1624 @@
+// A monkey on the main window: a fixed-seed stream of a few thousand random
+// user gestures (clicks and double clicks on cells and headers of both grids,
+// typing into cells, selectors and factor boxes, choosing selector entries,
+// keys and the wheel in the grids, the row commands, interpolation, design
+// codes, tab switches, Save, Save as and Load with scripted dialog answers,
+// About, resizing), every message box answered at once. After each gesture
+// the window is compared with what that gesture may change, everything else
+// must be as it was, and the invariants that hold whatever the user does are
+// checked: the row numbers after a row command, at least four rows through
+// deletion, the current cells inside their grids, the grid models showing
+// what the stores hold, a saved file loading back to the same table, and only
+// known message texts.
+//
+// Replay: a failure prints the seed and the step. MONKEY_SEED=<seed>
+// MONKEY_STEPS=<steps> run that one stream for that many steps,
+// MONKEY_TRACE=1 prints every step before it runs and MONKEY_DEBUG=1 prints
+// the property table before and after a failing step. The stream depends on
+// the seed alone (the dialogs answer from it, the files live in a fresh folder).
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyleHints>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "UiTestSupport.h"
+#include "WindowSnapshot.h"
+#include "WindowTexts.h"
+#include "core/Errors.h"
+#include "core/NumberText.h"
+#include "ui/QtText.h"
+#include "ui/U_Main.h"
+
+namespace {
+
+// Sanitizer and unoptimised builds run slower by an order of magnitude.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr int kSteps = 1200;
+#else
+constexpr int kSteps = 3000;
+#endif
+constexpr quint64 kSeed = 20240611;
+
+// ---- Crash note: the step in progress, written out if the process dies.
+
+char g_stepNote[600] = "";
+struct sigaction g_previousActions[NSIG];
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void WriteStepNote() {
+    const ssize_t written = write(STDERR_FILENO, g_stepNote, std::strlen(g_stepNote));
+    static_cast<void>(written);
+}
+
+extern "C" void OnFatalSignal(int sig) {
+    WriteStepNote();
+    sigaction(sig, &g_previousActions[sig], nullptr);
+    raise(sig);
+}
+
+class CrashNote {
+public:
+    CrashNote() {
+        for (const int sig : kFatalSignals) {
+            struct sigaction action {};
+            action.sa_handler = OnFatalSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(sig, &action, &g_previousActions[sig]);
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(WriteStepNote);
+#endif
+    }
+    ~CrashNote() {
+        for (const int sig : kFatalSignals) sigaction(sig, &g_previousActions[sig], nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(nullptr);
+#endif
+        g_stepNote[0] = '\0';
+    }
+    CrashNote(const CrashNote&) = delete;
+    CrashNote& operator=(const CrashNote&) = delete;
+
+    static void Set(quint64 seed, int step, const QString& description) {
+        std::snprintf(g_stepNote, sizeof g_stepNote,
+                      "\nmonkey: died in seed %llu, step %d: %s\nreplay: MONKEY_SEED=%llu MONKEY_STEPS=%d MONKEY_TRACE=1\n",
+                      static_cast<unsigned long long>(seed), step, description.toUtf8().constData(),
+                      static_cast<unsigned long long>(seed), step + 1);
+    }
+};
+
+// ---- Texts
+
+using namespace uitest::texts;
+
+const QString kOverflow = QStringLiteral("Floating point overflow.");
+const QString kFileNotFound = QStringLiteral("File not found.");
+const QString kAccessDenied = QStringLiteral("File access denied.");
+const QString kPathNotFound = QStringLiteral("Path not found.");
+const QString kInvalidNumeric = QStringLiteral("Invalid numeric input.");
+const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64)");
+const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304)");
+
+// The boxes the window can show at all; anything else fails the run.
+bool IsKnownMessage(const ui::ShownMessage& m) {
+    static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
+    switch (m.kind) {
+        case ui::ShownMessage::Kind::Message:
+            return m.text == kCheckInputMessage || m.text == kFactorsMessage || m.text == AboutText() ||
+                   m.text.startsWith(VersionMessage(QString()));
+        case ui::ShownMessage::Kind::Failure:
+            return listIndex.match(m.text).hasMatch() ||
+                   QStringList{kOverflow, kFileNotFound, kAccessDenied, kPathNotFound, kInvalidNumeric, kTooManyColumns,
+                               kTooManyRows}
+                       .contains(m.text);
+        case ui::ShownMessage::Kind::Question:
+            return m.text.startsWith(QStringLiteral("Файл ")) &&
+                   (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
+                    m.text.endsWith(QStringLiteral(" не существует. Создать его?")));
+    }
+    return false;
+}
+
+QString KindName(ui::ShownMessage::Kind kind) {
+    switch (kind) {
+        case ui::ShownMessage::Kind::Message: return QStringLiteral("message");
+        case ui::ShownMessage::Kind::Failure: return QStringLiteral("failure");
+        case ui::ShownMessage::Kind::Question: return QStringLiteral("question");
+    }
+    return QString();
+}
+
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromNative(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// A name typed without an extension is saved with ".ani".
+QString WithSuffix(const QString& name) {
+    return QFileInfo(name).suffix().isEmpty() && !name.endsWith(u'.') ? name + QStringLiteral(".ani") : name;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The lines of a property file without their CR LF.
+QList<QByteArray> LinesOf(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+    return lines;
+}
+
+QByteArray JoinLines(const QList<QByteArray>& lines) {
+    QByteArray bytes;
+    for (const QByteArray& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+bool ParsesExtended(const QString& text, char16_t separator) {
+    try {
+        static_cast<void>(core::StrToFloatExt(ui::ToU16(text), separator));
+        return true;
+    } catch (const core::EConvertError&) {
+        return false;
+    }
+}
+
+// Whether a factor text is a number above 0 once stored as a double (1e-400
+// is stored as 0).
+bool PositiveNumber(const QString& text, char16_t separator) {
+    try {
+        return core::StrToFloat(ui::ToU16(text), separator) > 0.0;
+    } catch (const core::EConvertError&) {
+        return false;
+    } catch (const core::EOverflow&) {
+        return true;
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+    if (done()) return true;
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QTest::qWait(2);
+        if (done()) return true;
+    } while (timer.elapsed() < ms);
+    return false;
+}
+
+// Sends a click where the pointer is: to the child under it, as the window
+// system would (an open cell editor covers its cell).
+void ClickAt(QWidget* widget, QPoint pos, bool twice = false) {
+    QWidget* target = widget;
+    QPoint at = pos;
+    if (QWidget* child = widget->childAt(pos)) {
+        target = child;
+        at = child->mapFrom(widget, pos);
+    }
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) {
+        // QTest's double click is the second press alone, as the window
+        // system delivers it after a first click.
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+    }
+}
+
+class Random {
+public:
+    explicit Random(quint64 seed) : engine_(seed) {}
+    // 0 .. n - 1 (0 for n <= 1).
+    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(engine_() % static_cast<quint64>(n)); }
+    int Between(int low, int high) { return low + Below(high - low + 1); }
+    bool Percent(int p) { return Below(100) < p; }
+    template <class T>
+    const T& Pick(const QList<T>& items) { return items.at(Below(static_cast<int>(items.size()))); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// A cell editor open at the end of a step.
+struct OpenEditor {
+    QPointer<QLineEdit> widget;
+    bool prop = true;  // in sg_prop, else in sg_sigma
+    int col = 0;
+    int row = 0;
+    QString text;    // what the editor shows
+    QString cell;    // the cell's stored text when last looked at
+    QString opened;  // the cell's text when the editor opened: Escape brings it back
+    // The program wrote the cell while the editor stayed open over it.
+    bool cellChangedByCode = false;
+};
+
+// The cell a typing gesture is about to open an editor on, and its text then.
+struct EditStart {
+    bool prop = true;
+    int col = 0;
+    int row = 0;
+    QString text;
+};
+
+class Monkey {
+public:
+    using Snapshot = uitest::WindowSnapshot;
+
+    Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed);
+
+    // Chooses one gesture for the page on view, runs it and checks the
+    // window; returns what went wrong.
+    QStringList Step(int index);
+    const QString& Description() const { return description_; }
+    QString Statistics() const;
+
+private:
+    struct Gesture {
+        const char* name;
+        int weight;
+        bool onProp;
+        bool onSigma;
+        std::function<void()> run;
+    };
+
+    ui::TextGrid& Grid(bool prop) const { return prop ? *form_.sg_prop : *form_.sg_sigma; }
+    static uitest::GridSnapshot& GridOf(Snapshot& s, bool prop) { return prop ? s.prop : s.sigma; }
+    ui::Selector* SelectorAt(int i) const { return i == 0 ? form_.CB_1 : i == 1 ? form_.CB_2 : form_.CB; }
+    QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
+    char16_t Separator() const { return form_.DecimalSeparator(); }
+
+    void Describe(const QString& text);
+    void Fail(const QString& what) { errors_ << what; }
+    void Expect(bool ok, const QString& what) {
+        if (!ok) errors_ << what;
+    }
+    void TakeAfter() { after_ = uitest::SnapshotOf(form_); }
+    // Everything not named in expected must be as after_ shows it.
+    void Compare(const Snapshot& expected) {
+        for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
+    }
+    std::vector<ui::ShownMessage> TakeMessages();
+    void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const QList<QPair<ui::ShownMessage::Kind, QString>>& expected);
+
+    // before_ with the open editor's text in its cell: what the window shows,
+    // and what the table holds once a gesture has moved the focus away.
+    Snapshot WithEditorText(Snapshot s) const;
+    // The state a gesture that takes the focus starts from: the editor committed.
+    Snapshot Committed();
+    // Lets the editor that was open commit its text, when after_ shows it did.
+    void AllowCommit(Snapshot& expected);
+    static void AllowSelection(Snapshot& expected, const Snapshot& after);
+    void CheckStaleCommit(const QString& written, const QString& was);
+
+    void GlobalChecks();
+    void CheckGrid(const ui::TextGrid& grid, const QString& name);
+    void ExpectRowNumbers();
+    void TrackEditor();
+
+    // Texts the user types.
+    QString NumberText();
+    QString CellText();
+    QString SelectorText();
+    QString FactorText();
+
+    // Gestures.
+    struct CellClick {
+        bool wasCurrent;
+        bool intoEditor;  // an open editor covered the point (it widens for long texts)
+    };
+    CellClick ClickDataCell(ui::TextGrid& grid, int col, int row, bool twice);
+    void ClickCell(bool prop, bool twice);
+    void ClickHeader(bool prop);
+    void TypeIntoCell(bool prop);
+    void PressKey(bool prop);
+    void TurnWheel(bool prop);
+    void TypeIntoSelector();
+    void ChooseSelectorEntry();
+    void TypeIntoFactor();
+    void ClickEditBox();
+    void ClickGroupBox();
+    void ChooseDesignCode();
+    void AddRow();
+    void DeleteRow();
+    void Interpolate();
+    void ShowSigmaTab();
+    void ShowPropTab();
+    void Save(bool as);
+    void Load();
+    void About();
+    void Resize();
+
+    TForm1& form_;
+    uitest::MessageCapture& capture_;
+    QString folder_;
+    quint64 seed_;
+    Random rng_;
+    std::vector<Gesture> gestures_;
+    // The gesture the next step runs instead of a random one.
+    std::optional<QString> forcedNext_;
+    std::map<QString, int> counts_;
+
+    int step_ = 0;
+    QString description_;
+    QStringList errors_;
+    Snapshot before_;
+    Snapshot after_;
+    std::optional<OpenEditor> editor_;
+    std::optional<OpenEditor> editorBefore_;
+    std::optional<EditStart> editStart_;
+    int heightBefore_ = 0;
+    bool mayShrink_ = false;
+    std::size_t messagesSeen_ = 0;
+    std::size_t messagesTaken_ = 0;
+    int maxRows_ = 0;
+
+    // Saved files: name -> what the file holds.
+    QStringList saveNames_;
+    QString readOnlyFile_;
+    QString missingFolderFile_;
+    std::map<QString, uitest::FileContent> saved_;
+};
+
+Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed)
+    : form_(form), capture_(capture), folder_(folder), seed_(seed), rng_(seed) {
+    readOnlyFile_ = Path(QStringLiteral("ro.ani"));
+    missingFolderFile_ = Path(QStringLiteral("нет/x.ani"));
+    // Plain names, one without an extension, a Cyrillic one, a read-only file
+    // and a name in a folder that does not exist.
+    saveNames_ = {Path(QStringLiteral("a.ani")), Path(QStringLiteral("b.ani")), Path(QStringLiteral("c")),
+                  Path(QStringLiteral("Данные.ani")), readOnlyFile_, missingFolderFile_};
+    form_.SavePropertyFile(Native(readOnlyFile_));
+    QFile::setPermissions(readOnlyFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    saved_[readOnlyFile_] = uitest::ContentOf(uitest::SnapshotOf(form_));
+    messagesSeen_ = messagesTaken_ = capture_.shown.size();
+
+    const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run) {
+        gestures_.push_back(Gesture{name, weight, onProp, onSigma, std::move(run)});
+    };
+    add("click cell", 12, true, false, [this] { ClickCell(true, false); });
+    add("click sigma cell", 10, false, true, [this] { ClickCell(false, false); });
+    add("double click", 2, true, false, [this] { ClickCell(true, true); });
+    add("double click sigma", 2, false, true, [this] { ClickCell(false, true); });
+    add("click header", 2, true, false, [this] { ClickHeader(true); });
+    add("click sigma header", 2, false, true, [this] { ClickHeader(false); });
+    add("type into cell", 18, true, false, [this] { TypeIntoCell(true); });
+    add("type into sigma cell", 6, false, true, [this] { TypeIntoCell(false); });
+    add("key", 8, true, false, [this] { PressKey(true); });
+    add("sigma key", 6, false, true, [this] { PressKey(false); });
+    add("wheel", 2, true, false, [this] { TurnWheel(true); });
+    add("sigma wheel", 2, false, true, [this] { TurnWheel(false); });
+    add("type into selector", 8, true, false, [this] { TypeIntoSelector(); });
+    add("choose selector entry", 4, true, false, [this] { ChooseSelectorEntry(); });
+    add("type factor", 5, true, false, [this] { TypeIntoFactor(); });
+    add("click edit box", 1, true, false, [this] { ClickEditBox(); });
+    add("click group box", 1, true, false, [this] { ClickGroupBox(); });
+    add("design code", 3, true, false, [this] { ChooseDesignCode(); });
+    add("add row", 7, true, false, [this] { AddRow(); });
+    add("delete row", 7, true, false, [this] { DeleteRow(); });
+    add("add rows", 1, true, false, [this] {
+        // A run of presses: tables longer than the grid, scrolling and growth.
+        for (int n = rng_.Between(5, 25); n > 0 && errors_.isEmpty(); --n) {
+            AddRow();
+            TrackEditor();
+            before_ = uitest::SnapshotOf(form_);
+            editorBefore_ = editor_;
+        }
+    });
+    add("interpolate", 8, true, false, [this] { Interpolate(); });
+    add("show sigma tab", 4, true, false, [this] { ShowSigmaTab(); });
+    add("show prop tab", 8, false, true, [this] { ShowPropTab(); });
+    add("save", 3, true, true, [this] { Save(false); });
+    add("save as", 2, true, true, [this] { Save(true); });
+    add("load", 5, true, true, [this] { Load(); });
+    add("about", 1, true, true, [this] { About(); });
+    add("resize", 1, true, true, [this] { Resize(); });
+}
+
+void Monkey::Describe(const QString& text) {
+    description_ = text;
+    CrashNote::Set(seed_, step_, text);
+    if (qEnvironmentVariableIsSet("MONKEY_TRACE")) qInfo("step %d: %s", step_, qPrintable(text));
+}
+
+QString Monkey::Statistics() const {
+    QStringList parts;
+    for (const auto& [name, count] : counts_) parts << QStringLiteral("%1 %2").arg(name).arg(count);
+    return QStringLiteral("%1; %2 message boxes; at most %3 rows; %4 files saved")
+        .arg(parts.join(QStringLiteral(", ")))
+        .arg(capture_.shown.size())
+        .arg(maxRows_)
+        .arg(saved_.size());
+}
+
+QStringList Monkey::Step(int index) {
+    step_ = index;
+    errors_.clear();
+    // A closed popup (a selector's list) leaves the offscreen platform without
+    // an active window; the window system would give the main window back.
+    if (QApplication::activeWindow() != &form_) {
+        form_.activateWindow();
+        if (!WaitFor([this] { return QApplication::activeWindow() == &form_; }))
+            return {QStringLiteral("the main window does not become active")};
+    }
+    before_ = uitest::SnapshotOf(form_);
+    editorBefore_ = editor_;
+    heightBefore_ = form_.height();
+    mayShrink_ = false;
+    const bool onProp = form_.PageControl1->currentWidget() == form_.TS_Prop;
+    const auto run = [this](const Gesture& g) {
+        ++counts_[QString::fromLatin1(g.name)];
+        g.run();
+    };
+    const std::optional<QString> forced = std::exchange(forcedNext_, std::nullopt);
+    const auto chosen = std::find_if(gestures_.begin(), gestures_.end(),
+                                     [&](const Gesture& g) { return forced && QLatin1StringView(g.name) == *forced; });
+    if (chosen != gestures_.end()) {
+        run(*chosen);
+    } else {
+        int total = 0;
+        for (const Gesture& g : gestures_)
+            if (onProp ? g.onProp : g.onSigma) total += g.weight;
+        int pick = rng_.Below(total);
+        for (const Gesture& g : gestures_) {
+            if (!(onProp ? g.onProp : g.onSigma)) continue;
+            if (pick < g.weight) {
+                run(g);
+                break;
+            }
+            pick -= g.weight;
+        }
+    }
+    GlobalChecks();
+    if (!errors_.isEmpty() && qEnvironmentVariableIsSet("MONKEY_DEBUG")) {
+        const auto dump = [](const char* name, const uitest::GridSnapshot& g) {
+            qInfo("%s: %d x %d, fixed %d x %d, current (%d, %d)", name, g.colCount, g.rowCount, g.fixedCols,
+                  g.fixedRows, g.col, g.row);
+            for (const QStringList& line : g.cells) qInfo("  %s", qPrintable(line.join(QStringLiteral(" | "))));
+        };
+        dump("sg_prop before", before_.prop);
+        dump("sg_prop after", after_.prop);
+        if (editorBefore_)
+            qInfo("editor open before on (%d, %d) of %s: %s", editorBefore_->col, editorBefore_->row,
+                  editorBefore_->prop ? "sg_prop" : "sg_sigma", qPrintable(Quoted(editorBefore_->text)));
+    }
+    TrackEditor();
+    return errors_;
+}
+
+// ---- Messages
+
+std::vector<ui::ShownMessage> Monkey::TakeMessages() {
+    std::vector<ui::ShownMessage> taken(capture_.shown.begin() + static_cast<std::ptrdiff_t>(messagesTaken_),
+                                        capture_.shown.end());
+    messagesTaken_ = capture_.shown.size();
+    return taken;
+}
+
+void Monkey::ExpectMessages(const std::vector<ui::ShownMessage>& shown,
+                            const QList<QPair<ui::ShownMessage::Kind, QString>>& expected) {
+    QStringList got;
+    QStringList want;
+    for (const ui::ShownMessage& m : shown) got << KindName(m.kind) + u' ' + Quoted(m.text);
+    for (const auto& [kind, text] : expected) want << KindName(kind) + u' ' + Quoted(text);
+    if (got != want)
+        Fail(QStringLiteral("message boxes: expected [%1], got [%2]")
+                 .arg(want.join(QStringLiteral(", ")), got.join(QStringLiteral(", "))));
+}
+
+// ---- The open cell editor
+
+Monkey::Snapshot Monkey::WithEditorText(Snapshot s) const {
+    if (!editorBefore_) return s;
+    uitest::GridSnapshot& grid = GridOf(s, editorBefore_->prop);
+    if (editorBefore_->row < grid.rowCount && editorBefore_->col < grid.colCount)
+        grid.SetCell(editorBefore_->col, editorBefore_->row, editorBefore_->text);
+    return s;
+}
+
+void Monkey::CheckStaleCommit(const QString& written, const QString& was) {
+    if (editorBefore_ && editorBefore_->cellChangedByCode && written != was)
+        Fail(QStringLiteral("the cell editor wrote back %1 over %2, which the program had put into cell (%3, %4) "
+                            "while the editor was open")
+                 .arg(Quoted(written), Quoted(was))
+                 .arg(editorBefore_->col)
+                 .arg(editorBefore_->row));
+}
+
+Monkey::Snapshot Monkey::Committed() {
+    if (editorBefore_) {
+        const uitest::GridSnapshot& grid = GridOf(before_, editorBefore_->prop);
+        CheckStaleCommit(editorBefore_->text, grid.Cell(editorBefore_->col, editorBefore_->row));
+    }
+    return WithEditorText(before_);
+}
+
+void Monkey::AllowCommit(Snapshot& expected) {
+    if (!editorBefore_) return;
+    uitest::GridSnapshot& e = GridOf(expected, editorBefore_->prop);
+    const uitest::GridSnapshot& a = GridOf(after_, editorBefore_->prop);
+    const int c = editorBefore_->col;
+    const int r = editorBefore_->row;
+    if (r >= e.rowCount || c >= e.colCount) return;
+    const QString now = a.Cell(c, r);
+    if (now != e.Cell(c, r) && now == editorBefore_->text) {
+        CheckStaleCommit(now, e.Cell(c, r));
+        e.SetCell(c, r, now);
+    }
+}
+
+void Monkey::AllowSelection(Snapshot& expected, const Snapshot& after) {
+    expected.prop.col = after.prop.col;
+    expected.prop.row = after.prop.row;
+    expected.sigma.col = after.sigma.col;
+    expected.sigma.row = after.sigma.row;
+    expected.info = after.info;
+    expected.addCaption = after.addCaption;
+    expected.delCaption = after.delCaption;
+}
+
+void Monkey::TrackEditor() {
+    std::optional<OpenEditor> now;
+    for (const bool prop : {true, false}) {
+        ui::TextGrid& grid = Grid(prop);
+        if (!grid.IsEditing()) continue;
+        for (QLineEdit* edit : grid.viewport()->findChildren<QLineEdit*>()) {
+            if (!edit->isVisible()) continue;
+            // The editor widens for a long text; its left edge is in its cell.
+            const QModelIndex at = grid.indexAt(edit->geometry().topLeft() + QPoint(2, 2));
+            if (!at.isValid()) continue;
+            OpenEditor open;
+            open.widget = edit;
+            open.prop = prop;
+            open.col = grid.Model()->GridCol(at);
+            open.row = grid.Model()->GridRow(at);
+            open.text = edit->text();
+            open.cell = ui::ToQString(grid.Cells(open.col, open.row));
+            now = open;
+        }
+    }
+    if (now && editor_ && now->widget == editor_->widget) {
+        // The same editor is still open: only the program can have written its
+        // cell since (typing gestures start a new editor).
+        now->opened = editor_->opened;
+        now->cellChangedByCode = editor_->cellChangedByCode || now->cell != editor_->cell;
+        if (now->cellChangedByCode && !editor_->cellChangedByCode)
+            ++counts_[QStringLiteral("(cell changed under an open editor)")];
+    } else if (now) {
+        const bool typed = editStart_ && editStart_->prop == now->prop && editStart_->col == now->col &&
+                           editStart_->row == now->row;
+        now->opened = typed ? editStart_->text : now->cell;
+    }
+    editStart_.reset();
+    // The cell holds what its editor shows, as it is typed: a command run
+    // meanwhile (Save without a dialog) sees the text on the screen.
+    if (now && now->text != now->cell)
+        Fail(QStringLiteral("the editor on cell (%1, %2) shows %3, the cell holds %4")
+                 .arg(now->col).arg(now->row).arg(Quoted(now->text), Quoted(now->cell)));
+    editor_ = now;
+}
+
+// ---- Invariants after every step
+
+void Monkey::CheckGrid(const ui::TextGrid& grid, const QString& name) {
+    const int cols = grid.ColCount();
+    const int rows = grid.RowCount();
+    const int fixedCols = grid.FixedCols();
+    const int fixedRows = grid.FixedRows();
+    if (!(fixedCols >= 0 && fixedCols < cols && fixedRows >= 0 && fixedRows < rows)) {
+        Fail(QStringLiteral("%1: fixed %2 x %3 in a table of %4 x %5").arg(name).arg(fixedCols).arg(fixedRows).arg(cols).arg(rows));
+        return;
+    }
+    Expect(grid.Col() >= fixedCols && grid.Col() < cols && grid.Row() >= fixedRows && grid.Row() < rows,
+           QStringLiteral("%1: current cell (%2, %3) outside the data cells of %4 x %5")
+               .arg(name).arg(grid.Col()).arg(grid.Row()).arg(cols).arg(rows));
+    const ui::CellModel* model = grid.Model();
+    if (model->rowCount() != rows - fixedRows || model->columnCount() != cols - fixedCols) {
+        Fail(QStringLiteral("%1: the model has %2 x %3 cells for a table of %4 x %5 with fixed %6 x %7")
+                 .arg(name).arg(model->columnCount()).arg(model->rowCount()).arg(cols).arg(rows).arg(fixedCols).arg(fixedRows));
+        return;
+    }
+    const QModelIndex current = grid.currentIndex();
+    Expect(current.isValid() && model->GridCol(current) == grid.Col() && model->GridRow(current) == grid.Row(),
+           QStringLiteral("%1: the view's current index is (%2, %3), the grid's current cell (%4, %5)")
+               .arg(name).arg(current.isValid() ? model->GridCol(current) : -1)
+               .arg(current.isValid() ? model->GridRow(current) : -1).arg(grid.Col()).arg(grid.Row()));
+    for (int r = fixedRows; r < rows; ++r) {
+        for (int c = fixedCols; c < cols; ++c) {
+            const QString shown = model->data(model->IndexOf(c, r), Qt::DisplayRole).toString();
+            const QString stored = ui::ToQString(grid.Cells(c, r));
+            if (shown != stored)
+                Fail(QStringLiteral("%1: the model shows %2 for cell (%3, %4), which holds %5")
+                         .arg(name, Quoted(shown)).arg(c).arg(r).arg(Quoted(stored)));
+        }
+    }
+}
+
+void Monkey::ExpectRowNumbers() {
+    const ui::TextGrid& prop = *form_.sg_prop;
+    for (int r = 1; r < prop.RowCount(); ++r) {
+        const QString number = ui::ToQString(prop.Cells(0, r));
+        if (number != QString::number(r)) {
+            Fail(QStringLiteral("row number of row %1 is %2").arg(r).arg(Quoted(number)));
+            return;
+        }
+    }
+}
+
+void Monkey::GlobalChecks() {
+    CheckGrid(*form_.sg_prop, QStringLiteral("sg_prop"));
+    CheckGrid(*form_.sg_sigma, QStringLiteral("sg_sigma"));
+    maxRows_ = std::max(maxRows_, form_.sg_prop->RowCount());
+    if (!mayShrink_)
+        Expect(form_.height() >= heightBefore_,
+               QStringLiteral("the window shrank from %1 to %2 pixels").arg(heightBefore_).arg(form_.height()));
+    for (std::size_t i = messagesSeen_; i < capture_.shown.size(); ++i) {
+        const ui::ShownMessage& m = capture_.shown[i];
+        if (!IsKnownMessage(m)) Fail(QStringLiteral("unknown %1: %2").arg(KindName(m.kind), Quoted(m.text)));
+        if (i >= messagesTaken_)
+            Fail(QStringLiteral("%1 %2 where none was expected").arg(KindName(m.kind), Quoted(m.text)));
+    }
+    messagesSeen_ = messagesTaken_ = capture_.shown.size();
+    if (!errors_.isEmpty()) return;
+    // Paint what the gesture changed: drawing runs through the cell-text code.
+    QCoreApplication::processEvents();
+}
+
+// ---- Texts the user types
+
+QString Monkey::NumberText() {
+    const QChar mark = rng_.Percent(50) ? QChar(u'.') : QChar(u',');
+    switch (rng_.Below(8)) {
+        case 0:
+        case 1: return QString::number(rng_.Below(1000));
+        case 2:
+        case 3: return QStringLiteral("%1%2%3").arg(rng_.Below(1000)).arg(mark).arg(rng_.Below(100));
+        case 4: return QStringLiteral("-%1%2%3").arg(rng_.Below(100)).arg(mark).arg(rng_.Below(10));
+        case 5: return QStringLiteral("%1e%2").arg(rng_.Below(10)).arg(rng_.Between(-3, 3));
+        case 6:
+            return rng_.Pick(QStringList{"1e308", "-1e308", "1e400", "1e5000", "0.00001", "1E15", "+5", ".5", "5.", "1e",
+                                         "0", "-0", "1.79769313486232e308"});
+        default: return QStringLiteral("%1%2%3").arg(20 + rng_.Below(500)).arg(mark).arg(rng_.Below(10));
+    }
+}
+
+QString Monkey::CellText() {
+    static const QString cyrillic = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    switch (rng_.Below(20)) {
+        case 11:
+        case 12: return QString();
+        case 13:
+        case 14:
+            return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5"});
+        case 15: {
+            QString word;
+            for (int n = rng_.Between(1, 12); n > 0; --n) word += cyrillic.at(rng_.Below(static_cast<int>(cyrillic.size())));
+            return word;
+        }
+        case 16: return rng_.Percent(50) ? QStringLiteral(" %1 ").arg(NumberText()) : QStringLiteral("   ");
+        case 17: return rng_.Pick(QStringList{"steel", "INF", "NAN", "1,2,3", "$10", "0x1A", "1 000", "--5"});
+        case 18: {
+            QString longText;
+            for (int n = rng_.Between(40, 300); n > 0; --n) longText += cyrillic.at(n % 33);
+            return longText;
+        }
+        case 19: return rng_.Pick(QStringList{"()!?", "\"'", ";:", "a.b,c", "%d", "№"});
+        default: return NumberText();
+    }
+}
+
+QString Monkey::SelectorText() {
+    if (rng_.Percent(35)) return QString::number(rng_.Between(1, form_.sg_prop->RowCount() + 2));
+    return rng_.Pick(QStringList{"1", "2", "3", "-1", "-2", "0", "10", "abc", "$2", " 2", "2 ", "+2", "02", "", "x",
+                                 "$FFFFFFFF", "2147483648", "-2147483648", "1,5", "1.5", "99"});
+}
+
+QString Monkey::FactorText() {
+    if (rng_.Percent(30)) return NumberText();
+    return rng_.Pick(QStringList{"1.5", "2.6", "2.4", "1,5", "2,6", "2,4", "0", "-1", "abc", "", "1e3", " 1.5", "2",
+                                 "1e400", "1e-400", "0,0001"});
+}
+
+// ---- Grid gestures
+
+Monkey::CellClick Monkey::ClickDataCell(ui::TextGrid& grid, int col, int row, bool twice) {
+    const QModelIndex at = grid.Model()->IndexOf(col, row);
+    grid.scrollTo(at);
+    const bool wasCurrent = grid.Col() == col && grid.Row() == row;
+    const bool wasSelected = grid.selectionModel()->isSelected(at);
+    const bool wasEditing = grid.IsEditing();
+    const QPoint point = grid.CellRect(col, row).center();
+    const QWidget* under = grid.viewport()->childAt(point);
+    const bool intoEditor = under != nullptr && (qobject_cast<const QLineEdit*>(under) != nullptr ||
+                                                 qobject_cast<const QLineEdit*>(under->parentWidget()) != nullptr);
+    ClickAt(grid.viewport(), point, twice);
+    if (twice) {
+        Expect(WaitFor([&] { return grid.IsEditing(); }), QStringLiteral("a double click opened no editor"));
+    } else if (wasSelected && !wasEditing) {
+        // A click on a selected cell opens its editor once the double-click
+        // interval is over; waiting for it keeps the stream independent of speed.
+        const bool opened = WaitFor([&] { return grid.IsEditing(); }, 200);
+        if (wasCurrent) Expect(opened, QStringLiteral("a click on the current cell opened no editor"));
+    }
+    return CellClick{wasCurrent, intoEditor};
+}
+
+void Monkey::ClickCell(bool prop, bool twice) {
+    ui::TextGrid& grid = Grid(prop);
+    const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
+    const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
+    Describe(QStringLiteral("%1 %2 cell (%3, %4)")
+                 .arg(twice ? QStringLiteral("double-click") : QStringLiteral("click"),
+                      prop ? QStringLiteral("sg_prop") : QStringLiteral("sg_sigma"))
+                 .arg(col)
+                 .arg(row));
+    const CellClick click = ClickDataCell(grid, col, row, twice);
+    TakeAfter();
+    if (click.intoEditor) {
+        // A click into the editor moves its cursor and nothing else.
+        Compare(before_);
+        Expect(grid.IsEditing(), QStringLiteral("a click into the editor closed it"));
+        return;
+    }
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    if (!click.wasCurrent) AllowSelection(expected, after_);
+    Compare(expected);
+    Expect(grid.Col() == col && grid.Row() == row,
+           QStringLiteral("the current cell is (%1, %2)").arg(grid.Col()).arg(grid.Row()));
+    if (!click.wasCurrent) {
+        const QString number = ui::ToQString(form_.sg_prop->Cells(0, row));
+        Expect(after_.addCaption == AddCaption(number) && after_.delCaption == DeleteCaption(number),
+               QStringLiteral("captions %1 and %2 after selecting row %3")
+                   .arg(Quoted(after_.addCaption), Quoted(after_.delCaption))
+                   .arg(row));
+        Expect(after_.info == StatusForColumn(col), QStringLiteral("status %1 after selecting column %2")
+                                                        .arg(Quoted(after_.info))
+                                                        .arg(col));
+    }
+}
+
+void Monkey::ClickHeader(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    const bool columnHeader = grid.FixedRows() > 0 && (grid.FixedCols() == 0 || rng_.Percent(50));
+    if (!columnHeader && grid.FixedCols() == 0) {
+        ClickCell(prop, false);
+        return;
+    }
+    QHeaderView* header = columnHeader ? grid.horizontalHeader() : grid.verticalHeader();
+    QPoint pos;
+    if (columnHeader) {
+        const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
+        Describe(QStringLiteral("click the header of column %1 of %2").arg(col).arg(prop ? "sg_prop" : "sg_sigma"));
+        grid.scrollTo(grid.Model()->IndexOf(col, grid.Row()));
+        pos = QPoint(header->sectionViewportPosition(col - grid.FixedCols()) + 5, 5);
+    } else {
+        const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
+        Describe(QStringLiteral("click the number of row %1 of %2").arg(row).arg(prop ? "sg_prop" : "sg_sigma"));
+        grid.scrollTo(grid.Model()->IndexOf(grid.Col(), row));
+        pos = QPoint(5, header->sectionViewportPosition(row - grid.FixedRows()) + 5);
+    }
+    ClickAt(header->viewport(), pos);
+    TakeAfter();
+    Compare(before_);
+}
+
+void Monkey::TypeIntoCell(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
+    const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
+    const QString text = CellText();
+    const bool finish = rng_.Percent(90);
+    Describe(QStringLiteral("type %1 into %2 cell (%3, %4)%5")
+                 .arg(Quoted(text), prop ? QStringLiteral("sg_prop") : QStringLiteral("sg_sigma"))
+                 .arg(col)
+                 .arg(row)
+                 .arg(finish ? QString() : QStringLiteral(", leaving the editor open")));
+    const auto escape = [&] {
+        if (!grid.IsEditing()) return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Expect(WaitFor([&] { return !grid.IsEditing(); }), QStringLiteral("Escape left the editor open"));
+    };
+    // An edit in progress is abandoned first: its cell gets back the text it
+    // had when the editor opened.
+    Snapshot expected = before_;
+    if (editorBefore_ && editorBefore_->prop == prop && grid.IsEditing()) {
+        if (editorBefore_->cellChangedByCode)
+            Fail(QStringLiteral("Escape brings back %1 over what the program wrote into cell (%2, %3)")
+                     .arg(Quoted(editorBefore_->opened)).arg(editorBefore_->col).arg(editorBefore_->row));
+        uitest::GridSnapshot& g = GridOf(expected, prop);
+        if (editorBefore_->row < g.rowCount && editorBefore_->col < g.colCount)
+            g.SetCell(editorBefore_->col, editorBefore_->row, editorBefore_->opened);
+    }
+    escape();
+    bool moved = false;
+    if (grid.Col() != col || grid.Row() != row) {
+        moved = !ClickDataCell(grid, col, row, false).wasCurrent;
+        escape();
+    }
+    if (!grid.hasFocus()) grid.setFocus();
+    editStart_ = EditStart{prop, col, row, ui::ToQString(grid.Cells(col, row))};
+    if (text.isEmpty()) {
+        QTest::keyClick(&grid, Qt::Key_F2);
+        Expect(grid.IsEditing(), QStringLiteral("F2 opened no editor"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    } else {
+        uitest::TypeText(text);
+    }
+    if (finish) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Expect(WaitFor([&] { return !grid.IsEditing(); }), QStringLiteral("Return left the editor open"));
+    }
+    TakeAfter();
+    if (moved) AllowSelection(expected, after_);
+    GridOf(expected, prop).SetCell(col, row, text);
+    Compare(expected);
+    if (!finish) {
+        // Menu commands do not take the focus: the edit stays unconfirmed
+        // while they run, unless a dialog or box comes up.
+        if (rng_.Percent(60))
+            forcedNext_ = rng_.Pick(QStringList{QStringLiteral("save"), QStringLiteral("save as"), QStringLiteral("load"),
+                                                QStringLiteral("about")});
+        Expect(grid.IsEditing(), QStringLiteral("the editor closed"));
+    }
+}
+
+void Monkey::PressKey(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    static const QList<int> keys{Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
+                                 Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    static const QList<Qt::KeyboardModifier> modifiers{Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
+                                                       Qt::ControlModifier, Qt::ShiftModifier};
+    const auto key = static_cast<Qt::Key>(rng_.Pick(keys));
+    const Qt::KeyboardModifiers modifier(rng_.Pick(modifiers));
+    Describe(QStringLiteral("press %1 with modifiers %2 in %3")
+                 .arg(QKeySequence(key).toString())
+                 .arg(modifier.toInt())
+                 .arg(prop ? "sg_prop" : "sg_sigma"));
+    QWidget* target = &grid;
+    if (grid.IsEditing()) {
+        target = QApplication::focusWidget();
+    } else if (!grid.hasFocus()) {
+        grid.setFocus();
+    }
+    QTest::keyClick(target, key, modifier);
+    TakeAfter();
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    AllowSelection(expected, after_);
+    Compare(expected);
+}
+
+void Monkey::TurnWheel(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    const int angle = rng_.Pick(QList<int>{120, -120, 240, -240, 60});
+    const bool focus = rng_.Percent(60);
+    Describe(QStringLiteral("turn the wheel by %1 over %2%3").arg(angle).arg(prop ? "sg_prop" : "sg_sigma").arg(focus ? " with focus" : ""));
+    if (focus && !grid.IsEditing()) grid.setFocus();
+    uitest::TurnWheel(grid, grid.viewport()->rect().center(), angle);
+    TakeAfter();
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    AllowSelection(expected, after_);
+    Compare(expected);
+}
+
+// ---- The controls of the first tab
+
+void Monkey::TypeIntoSelector() {
+    const int i = rng_.Below(3);
+    ui::Selector* selector = SelectorAt(i);
+    const QString text = SelectorText();
+    Describe(QStringLiteral("type %1 into %2").arg(Quoted(text), selector->objectName()));
+    uitest::ReplaceText(selector->lineEdit(), text);
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.texts[2 + i] = text;
+    expected.info = after_.info;
+    Compare(expected);
+    Expect(after_.info == before_.info || after_.info == kSelectorStatus[i],
+           QStringLiteral("status %1 after typing into %2").arg(Quoted(after_.info), selector->objectName()));
+}
+
+void Monkey::ChooseSelectorEntry() {
+    const int i = rng_.Below(3);
+    ui::Selector* selector = SelectorAt(i);
+    if (selector->count() == 0) {
+        TypeIntoSelector();
+        return;
+    }
+    const int chosenBefore = selector->ChosenIndex();
+    if (rng_.Percent(30)) {
+        const bool down = rng_.Percent(60);
+        Describe(QStringLiteral("press %1 in %2").arg(down ? "Down" : "Up", selector->objectName()));
+        selector->setFocus();
+        QTest::keyClick(selector->lineEdit(), down ? Qt::Key_Down : Qt::Key_Up);
+        TakeAfter();
+        Snapshot expected = Committed();
+        expected.texts[2 + i] = after_.texts[2 + i];
+        expected.info = after_.info;
+        Compare(expected);
+        const int chosen = selector->ChosenIndex();
+        if (chosen != chosenBefore) {
+            Expect(chosen >= 0 && after_.texts[2 + i] == selector->itemText(chosen) && after_.info == kSelectorStatus[i],
+                   QStringLiteral("%1 chose entry %2 by key: text %3, status %4")
+                       .arg(selector->objectName())
+                       .arg(chosen)
+                       .arg(Quoted(after_.texts[2 + i]), Quoted(after_.info)));
+        } else {
+            Expect(after_.info == before_.info, QStringLiteral("status changed without a choice"));
+        }
+        return;
+    }
+    const int entry = rng_.Below(selector->count());
+    Describe(QStringLiteral("choose entry %1 of %2 from its list").arg(entry).arg(selector->objectName()));
+    selector->showPopup();
+    QAbstractItemView* view = selector->view();
+    if (!WaitFor([&] { return view->isVisible(); })) {
+        Fail(QStringLiteral("the list of %1 did not open").arg(selector->objectName()));
+        return;
+    }
+    const QModelIndex item = view->model()->index(entry, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(item).center());
+    Expect(WaitFor([&] { return !view->isVisible(); }), QStringLiteral("the list stayed open"));
+    TakeAfter();
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    expected.texts[2 + i] = selector->itemText(entry);
+    if (entry != chosenBefore) expected.info = kSelectorStatus[i];
+    Compare(expected);
+    Expect(selector->ChosenIndex() == entry, QStringLiteral("chosen index %1").arg(selector->ChosenIndex()));
+}
+
+void Monkey::TypeIntoFactor() {
+    const bool yield = rng_.Percent(50);
+    ui::EditBox* box = yield ? form_.ed_np : form_.ed_nm;
+    const QString text = FactorText();
+    Describe(QStringLiteral("type %1 into %2").arg(Quoted(text), box->objectName()));
+    uitest::ReplaceText(box, text);
+    TakeAfter();
+    const int index = yield ? 0 : 1;
+    const QString status = yield ? kYieldStatus : kTensileStatus;
+    Snapshot expected = Committed();
+    expected.texts[index] = text;
+    expected.info = after_.info;
+    Compare(expected);
+    if (text != before_.texts[index]) {
+        Expect(after_.info == status, QStringLiteral("status %1 after a changed factor").arg(Quoted(after_.info)));
+    } else {
+        Expect(after_.info == status || after_.info == before_.info, QStringLiteral("status %1").arg(Quoted(after_.info)));
+    }
+}
+
+void Monkey::ClickEditBox() {
+    const bool yield = rng_.Percent(50);
+    ui::EditBox* box = yield ? form_.ed_np : form_.ed_nm;
+    Describe(QStringLiteral("click %1").arg(box->objectName()));
+    QTest::mouseClick(box, Qt::LeftButton);
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.info = yield ? kYieldStatus : kTensileStatus;
+    Compare(expected);
+}
+
+void Monkey::ClickGroupBox() {
+    const bool factors = rng_.Percent(50);
+    Describe(factors ? QStringLiteral("click GroupBox1") : QStringLiteral("click GroupBox2"));
+    if (factors) {
+        QTest::mouseClick(form_.GroupBox1, Qt::LeftButton, Qt::NoModifier, QPoint(8, form_.GroupBox1->height() - 4));
+    } else {
+        QTest::mouseClick(form_.GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form_.GroupBox2->width() - 3, 76));
+    }
+    TakeAfter();
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    expected.info = factors ? kFactorsStatus : kRowNumbersStatus;
+    Compare(expected);
+}
+
+void Monkey::ChooseDesignCode() {
+    const int index = rng_.Below(2);
+    QRadioButton* item = form_.RG_Norm->Item(index);
+    Describe(QStringLiteral("choose design code %1").arg(index));
+    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(8, item->height() / 2));
+    TakeAfter();
+    Snapshot expected = Committed();
+    if (index != before_.designCode) {
+        expected.designCode = index;
+        expected.texts[0] = QStringLiteral("1.5");
+        expected.texts[1] = index == 0 ? QStringLiteral("2.6") : QStringLiteral("2.4");
+        expected.info = kDesignCodeStatus;
+    }
+    Compare(expected);
+}
+
+// ---- Commands
+
+void Monkey::AddRow() {
+    Describe(QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
+    QTest::mouseClick(form_.bb_main_add, Qt::LeftButton);
+    TakeAfter();
+    Snapshot expected = Committed();
+    uitest::GridSnapshot& prop = expected.prop;
+    const int current = prop.row;
+    const int rows = prop.rowCount + 1;
+    std::vector<QStringList> cells;
+    for (int r = 0; r < rows; ++r) {
+        // Rows below the current one move down; the new row copies the current one.
+        const int from = r <= current ? r : r - 1;
+        cells.push_back(prop.cells.at(static_cast<std::size_t>(from)));
+        if (r >= 1) cells.back()[0] = QString::number(r);
+    }
+    prop.cells = cells;
+    prop.rowCount = rows;
+    prop.row = current + 1;
+    expected.info = StatusForColumn(prop.col);
+    expected.addCaption = AddCaption(QString::number(current + 1));
+    expected.delCaption = DeleteCaption(QString::number(current + 1));
+    QStringList numbers;
+    for (int r = 1; r < rows; ++r) numbers << QString::number(r);
+    expected.selectorItems = {numbers, numbers, numbers};
+    expected.texts[2] = QStringLiteral("1");
+    expected.texts[3] = QStringLiteral("3");
+    expected.texts[4] = QStringLiteral("2");
+    Compare(expected);
+    ExpectRowNumbers();
+}
+
+void Monkey::DeleteRow() {
+    Describe(QStringLiteral("press bb_main_del at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
+    QTest::mouseClick(form_.bb_main_del, Qt::LeftButton);
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.info = kDeleteStatus;
+    uitest::GridSnapshot& prop = expected.prop;
+    const int rows = prop.rowCount;
+    const int current = prop.row;
+    // At four rows or fewer nothing is deleted: never fewer than three data
+    // rows, however many a loaded file left.
+    if (rows > 4) {
+        // The shrinking count moves the current cell before the renumbering:
+        // the captions name what the new last row held then.
+        const QString lastNumber = prop.Cell(0, rows - 2);
+        std::vector<QStringList> cells;
+        for (int r = 0; r < rows - 1; ++r) {
+            cells.push_back(prop.cells.at(static_cast<std::size_t>(r < current ? r : r + 1)));
+            if (r >= 1) cells.back()[0] = QString::number(r);
+        }
+        prop.cells = cells;
+        prop.rowCount = rows - 1;
+        if (current == rows - 1) {
+            prop.row = rows - 2;
+            expected.info = StatusForColumn(prop.col);
+            expected.addCaption = AddCaption(lastNumber);
+            expected.delCaption = DeleteCaption(lastNumber);
+        }
+    }
+    Compare(expected);
+    // A refused delete renumbers nothing (a loaded file may have left other texts).
+    if (rows > 4) ExpectRowNumbers();
+    Expect(form_.sg_prop->RowCount() >= std::min(4, rows),
+           QStringLiteral("%1 rows after deleting from %2").arg(form_.sg_prop->RowCount()).arg(rows));
+}
+
+void Monkey::Interpolate() {
+    Describe(QStringLiteral("press BitBtn1 with selectors %1, %2, %3")
+                 .arg(Quoted(before_.texts[2]), Quoted(before_.texts[3]), Quoted(before_.texts[4])));
+    QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
+    const std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    const Snapshot base = Committed();
+    Snapshot expected = base;
+    expected.info = kInterpolateStatus;
+    expected.prop.cells = after_.prop.cells;
+    Compare(expected);
+
+    static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
+    enum class Outcome { Done, CheckInput, ListIndex, Overflow } outcome = Outcome::Done;
+    if (shown.size() > 1) Fail(QStringLiteral("%1 message boxes").arg(shown.size()));
+    if (!shown.empty()) {
+        const ui::ShownMessage& m = shown.front();
+        if (m.kind == ui::ShownMessage::Kind::Message && m.text == kCheckInputMessage) {
+            outcome = Outcome::CheckInput;
+        } else if (m.kind == ui::ShownMessage::Kind::Failure && listIndex.match(m.text).hasMatch()) {
+            outcome = Outcome::ListIndex;
+        } else if (m.kind == ui::ShownMessage::Kind::Failure && m.text == kOverflow) {
+            outcome = Outcome::Overflow;
+        } else {
+            Fail(QStringLiteral("interpolation showed %1 %2").arg(KindName(m.kind), Quoted(m.text)));
+            return;
+        }
+    }
+    // Which cells changed, and how.
+    int resultRow = -1;
+    const uitest::GridSnapshot& a = after_.prop;
+    for (int r = 0; r < a.rowCount; ++r) {
+        for (int c = 0; c < a.colCount; ++c) {
+            const QString was = base.prop.Cell(c, r);
+            const QString now = a.Cell(c, r);
+            if (was == now) continue;
+            const QString where = QStringLiteral("cell (%1, %2): %3 -> %4").arg(c).arg(r).arg(Quoted(was), Quoted(now));
+            const bool repaired = outcome == Outcome::CheckInput && c >= 2 && c <= 4 && r >= 1 && now == QStringLiteral("0") &&
+                                  !ParsesExtended(was, Separator());
+            if (repaired) continue;
+            if (outcome == Outcome::ListIndex || c < 3 || c > 4) {
+                Fail(QStringLiteral("interpolation changed ") + where);
+                continue;
+            }
+            if (resultRow >= 0 && resultRow != r) Fail(QStringLiteral("results in two rows, %1 and ").arg(resultRow) + where);
+            resultRow = r;
+            Expect(ParsesExtended(now, Separator()), QStringLiteral("result is no number: ") + where);
+        }
+    }
+    if (outcome == Outcome::CheckInput) {
+        for (int r = 1; r < a.rowCount; ++r)
+            for (int c = 2; c <= std::min(4, a.colCount - 1); ++c)
+                Expect(ParsesExtended(a.Cell(c, r), Separator()),
+                       QStringLiteral("cell (%1, %2) still %3 after the input repair").arg(c).arg(r).arg(Quoted(a.Cell(c, r))));
+    }
+}
+
+void Monkey::ShowSigmaTab() {
+    Describe(QStringLiteral("show the tab \"Допускаемые напряжения\" with factors %1, %2")
+                 .arg(Quoted(before_.texts[0]), Quoted(before_.texts[1])));
+    QTabBar* tabs = form_.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    const std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    const Snapshot base = Committed();
+    Snapshot expected = base;
+    expected.page = 1;
+    expected.sigma = after_.sigma;
+    AllowSelection(expected, after_);
+    Compare(expected);
+
+    const uitest::GridSnapshot& sigma = after_.sigma;
+    Expect(sigma.rowCount == after_.prop.rowCount,
+           QStringLiteral("sg_sigma has %1 rows for %2").arg(sigma.rowCount).arg(after_.prop.rowCount));
+    if (shown.size() > 1) Fail(QStringLiteral("%1 message boxes").arg(shown.size()));
+    if (shown.empty()) {
+        for (int r = 1; r < sigma.rowCount; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const QString source = ui::ToQString(form_.sg_prop->Cells(c, r));
+                Expect(sigma.Cell(c, r) == source, QStringLiteral("sg_sigma (%1, %2) is %3, sg_prop holds %4")
+                                                       .arg(c).arg(r).arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
+            }
+            Expect(ParsesExtended(sigma.Cell(3, r), Separator()),
+                   QStringLiteral("allowable stress %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
+        }
+        return;
+    }
+    const ui::ShownMessage& m = shown.front();
+    if (m.kind == ui::ShownMessage::Kind::Message && m.text == kFactorsMessage) {
+        Expect(!PositiveNumber(before_.texts[0], Separator()) || !PositiveNumber(before_.texts[1], Separator()),
+               QStringLiteral("factors refused although both are numbers above 0"));
+        // Refused: the rows keep their texts; only the row count followed.
+        const int rows = std::min(before_.sigma.rowCount, sigma.rowCount);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < sigma.colCount; ++c)
+                Expect(sigma.Cell(c, r) == before_.sigma.Cell(c, r),
+                       QStringLiteral("refused rebuild changed sg_sigma (%1, %2)").arg(c).arg(r));
+    } else if (!(m.kind == ui::ShownMessage::Kind::Failure && m.text == kOverflow)) {
+        Fail(QStringLiteral("showing the tab showed %1 %2").arg(KindName(m.kind), Quoted(m.text)));
+    }
+}
+
+void Monkey::ShowPropTab() {
+    Describe(QStringLiteral("show the tab \"Интерполирование свойств\""));
+    QTabBar* tabs = form_.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.page = 0;
+    Compare(expected);
+}
+
+void Monkey::Save(bool as) {
+    const QString current = FromNative(CurrentFileName);
+    const bool dialog = as || current.isEmpty();
+    QStringList names;
+    std::deque<bool> answers;
+    if (dialog && !rng_.Percent(12)) {
+        names << rng_.Pick(saveNames_);
+        if (rng_.Percent(15)) {
+            answers.push_back(false);  // declined: the dialog comes back
+            if (rng_.Percent(60)) names << rng_.Pick(saveNames_);
+        }
+    }
+    Describe(QStringLiteral("%1 (current file %2), dialog answers [%3], questions answered %4")
+                 .arg(as ? "N1 Save as" : "N3 Save", Quoted(current), names.join(QStringLiteral(", ")))
+                 .arg(answers.empty() ? "yes" : "no, then yes"));
+
+    // What the dialog and its questions should do.
+    QList<QPair<ui::ShownMessage::Kind, QString>> expectedBoxes;
+    QString chosen;
+    {
+        std::deque<bool> replies = answers;
+        for (const QString& name : names) {
+            const QString full = WithSuffix(name);
+            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question,
+                                       QFileInfo::exists(full) ? ui::TSaveDialog::OverwriteQuestion(full)
+                                                               : ui::TSaveDialog::CreateQuestion(full));
+            const bool yes = replies.empty() || replies.front();
+            if (!replies.empty()) replies.pop_front();
+            if (yes) {
+                chosen = full;
+                break;
+            }
+        }
+    }
+    const QString target = dialog ? chosen : current;
+    const QByteArray bytesBefore = target.isEmpty() ? QByteArray() : ReadAll(target);
+    const bool existedBefore = !target.isEmpty() && QFileInfo::exists(target);
+    QString failure;
+    if (target == readOnlyFile_) failure = kAccessDenied;
+    if (target == missingFolderFile_) failure = kPathNotFound;
+    if (!failure.isEmpty()) expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, failure);
+
+    QStringList offered;
+    ui::TSaveDialog::TestScript() = [&](QString& fileName) {
+        const uitest::ModalFocusLoss modal;
+        offered << fileName;
+        if (names.isEmpty()) return false;
+        fileName = names.takeFirst();
+        return true;
+    };
+    capture_.answers = answers;
+    (as ? form_.N1 : form_.N3)->trigger();
+    ui::TSaveDialog::TestScript() = nullptr;
+    capture_.answers.clear();
+    const std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+
+    if (dialog) {
+        Expect(!offered.isEmpty() && offered.first() == (as ? current : QString()),
+               QStringLiteral("the save dialog opened on [%1]").arg(offered.join(QStringLiteral(", "))));
+    } else {
+        Expect(offered.isEmpty(), QStringLiteral("Save with a current file showed the dialog"));
+    }
+    ExpectMessages(shown, expectedBoxes);
+    // A dialog or a box takes the focus: an open editor commits.
+    Snapshot expected = dialog || !failure.isEmpty() ? Committed() : before_;
+    if (!chosen.isEmpty()) expected.currentFile = Native(chosen);
+    Compare(expected);
+    if (target.isEmpty()) return;
+    if (!failure.isEmpty()) {
+        Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
+               QStringLiteral("a failed save changed %1").arg(target));
+        return;
+    }
+    // The file holds what the window shows (an edit still open included), and
+    // loads back into a fresh window.
+    const uitest::FileContent content = uitest::ContentOf(WithEditorText(before_));
+    if (editorBefore_ && editorBefore_->prop && !dialog) ++counts_[QStringLiteral("(save without dialog while editing)")];
+    TForm1 fresh;
+    try {
+        const files::LoadResult result = fresh.LoadPropertyFile(Native(target));
+        Expect(result.loaded, QStringLiteral("the saved file was refused"));
+    } catch (const std::exception& e) {
+        Fail(QStringLiteral("loading the saved file failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+    for (const QString& d : uitest::Differences(content, uitest::ContentOf(uitest::SnapshotOf(fresh))))
+        Fail(QStringLiteral("saved and loaded back: ") + d);
+    saved_[target] = content;
+}
+
+void Monkey::Load() {
+    enum class Kind { Cancel, Saved, Missing, Version, Truncated, Reshaped, BadCount };
+    static const QList<int> weights{6, 36, 6, 10, 16, 16, 10};
+    int pick = rng_.Below(100);
+    int k = 0;
+    while (pick >= weights.at(k)) pick -= weights.at(k++);
+    const auto kind = static_cast<Kind>(k);
+
+    std::vector<QString> sources;
+    for (const auto& [name, content] : saved_) sources.push_back(name);
+    const QString source = sources.at(static_cast<std::size_t>(rng_.Below(static_cast<int>(sources.size()))));
+    const uitest::FileContent held = saved_.at(source);
+    const QList<QByteArray> lines = LinesOf(ReadAll(source));
+    const QString hostile = Path(QStringLiteral("hostile.ani"));
+
+    QString path = source;
+    QList<QPair<ui::ShownMessage::Kind, QString>> expectedBoxes;
+    std::optional<uitest::FileContent> loads;  // what the window holds afterwards
+    std::optional<QStringList> textsOnly;      // a count failed: the texts are set
+    QString what;
+    switch (kind) {
+        case Kind::Cancel: what = QStringLiteral("cancel the open dialog"); break;
+        case Kind::Saved:
+            what = QStringLiteral("load %1").arg(source);
+            loads = held;
+            break;
+        case Kind::Missing:
+            path = Path(QStringLiteral("нет-такого.ani"));
+            what = QStringLiteral("load the missing %1").arg(path);
+            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, kFileNotFound);
+            break;
+        case Kind::Version: {
+            const QByteArray first = rng_.Pick(QList<QByteArray>{"2.0", "1.0 ", " 1.0", "1,0", "", "1.1", "v1.0", "1"});
+            QList<QByteArray> changed = lines;
+            changed[0] = first;
+            const bool empty = first.isEmpty() && rng_.Percent(50);
+            path = hostile;
+            saved_.erase(hostile);
+            Expect(WriteAll(path, empty ? QByteArray() : JoinLines(changed)), QStringLiteral("cannot write ") + path);
+            what = QStringLiteral("load %1 with the version line %2").arg(source, Quoted(QString::fromLatin1(first)));
+            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Message, VersionMessage(QString::fromLatin1(first)));
+            break;
+        }
+        case Kind::Truncated: {
+            // Keep the first `kept` lines whole and, in the cell lines, part of the next.
+            const int total = static_cast<int>(lines.size());
+            const int kept = rng_.Between(1, total);
+            QByteArray bytes = JoinLines(lines.mid(0, kept));
+            int partial = -1;  // characters of line kept + 1; its length + 1: with the CR
+            if (kept < total && kept + 1 >= 9 && rng_.Percent(70)) {
+                const QByteArray& next = lines.at(kept);
+                partial = rng_.Between(0, static_cast<int>(next.size()) + 1);
+                bytes += next.left(partial);
+                if (partial > next.size()) bytes += '\r';
+            }
+            path = hostile;
+            saved_.erase(hostile);
+            Expect(WriteAll(path, bytes), QStringLiteral("cannot write ") + path);
+            what = QStringLiteral("load %1 cut after %2 lines%3")
+                       .arg(source)
+                       .arg(kept)
+                       .arg(partial >= 0 ? QStringLiteral(" and %1 bytes").arg(partial) : QString());
+            uitest::FileContent c;
+            for (int t = 0; t < 5; ++t) c.texts << (t + 2 <= kept ? held.texts.value(t) : QString());
+            // A count at the end of the file reads as 0, taken as 1.
+            c.colCount = kept >= 7 ? held.colCount : 1;
+            c.rowCount = kept >= 8 ? held.rowCount : 1;
+            for (int r = 1; r < c.rowCount; ++r) {
+                QStringList row;
+                for (int col = 0; col < c.colCount; ++col) {
+                    const int line = 9 + col * (c.rowCount - 1) + (r - 1);
+                    const QString text = held.cells.at(static_cast<std::size_t>(r - 1)).value(col);
+                    if (line <= kept) {
+                        row << text;
+                    } else if (line == kept + 1 && partial >= 0) {
+                        row << text.left(partial);
+                    } else {
+                        row << QString();
+                    }
+                }
+                c.cells.push_back(row);
+            }
+            loads = c;
+            break;
+        }
+        case Kind::Reshaped: {
+            // Other counts; cells outside the old table get texts of their own.
+            uitest::FileContent c;
+            c.texts = held.texts;
+            c.colCount = rng_.Percent(15) ? 1 : rng_.Between(1, std::min(held.colCount + 2, 8));
+            c.rowCount = rng_.Percent(20) ? rng_.Between(1, 3) : rng_.Between(1, held.rowCount + 4);
+            QList<QByteArray> out = lines.mid(0, 6);
+            out << QByteArray::number(c.colCount) << QByteArray::number(c.rowCount);
+            std::vector<QStringList> cells(static_cast<std::size_t>(std::max(0, c.rowCount - 1)));
+            for (int col = 0; col < c.colCount; ++col) {
+                for (int r = 1; r < c.rowCount; ++r) {
+                    const bool old = col < held.colCount && r < held.rowCount;
+                    const QByteArray line = old ? lines.at(8 + col * (held.rowCount - 1) + (r - 1))
+                                                : QStringLiteral("n%1_%2").arg(col).arg(r).toLatin1();
+                    out << line;
+                    cells[static_cast<std::size_t>(r - 1)]
+                        << (old ? held.cells.at(static_cast<std::size_t>(r - 1)).value(col) : QString::fromLatin1(line));
+                }
+            }
+            c.cells = cells;
+            const bool junk = rng_.Percent(20);
+            if (junk) out << "junk" << "7";  // lines after the last cell are ignored
+            path = hostile;
+            saved_.erase(hostile);
+            Expect(WriteAll(path, JoinLines(out)), QStringLiteral("cannot write ") + path);
+            what = QStringLiteral("load %1 as %2 x %3%4").arg(source).arg(c.colCount).arg(c.rowCount).arg(junk ? " with junk after it" : "");
+            loads = c;
+            break;
+        }
+        case Kind::BadCount: {
+            QList<QByteArray> changed = lines;
+            const QByteArray count = rng_.Pick(QList<QByteArray>{"five", "5x", "$", "1e3", "-", "65", "0x"});
+            changed[6] = count;
+            path = hostile;
+            saved_.erase(hostile);
+            Expect(WriteAll(path, JoinLines(changed)), QStringLiteral("cannot write ") + path);
+            what = QStringLiteral("load %1 with the column count %2").arg(source, Quoted(QString::fromLatin1(count)));
+            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, count == "65" ? kTooManyColumns : kInvalidNumeric);
+            textsOnly = held.texts;
+            break;
+        }
+    }
+    Describe(what);
+    QStringList offered;
+    ui::TOpenDialog::TestScript() = [&](QString& fileName) {
+        const uitest::ModalFocusLoss modal;
+        offered << fileName;
+        if (kind == Kind::Cancel) return false;
+        fileName = path;
+        return true;
+    };
+    form_.N2->trigger();
+    ui::TOpenDialog::TestScript() = nullptr;
+    const std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    Expect(offered.size() == 1, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
+    ExpectMessages(shown, expectedBoxes);
+
+    const Snapshot base = Committed();  // the dialog took the focus
+    Snapshot expected = base;
+    if (textsOnly) {
+        expected.texts = *textsOnly;
+        // The factor boxes' change handlers write the status line, the tensile one last.
+        if (expected.texts[1] != base.texts[1]) {
+            expected.info = kTensileStatus;
+        } else if (expected.texts[0] != base.texts[0]) {
+            expected.info = kYieldStatus;
+        }
+    }
+    if (loads) {
+        expected.texts = loads->texts;
+        expected.prop = after_.prop;
+        AllowSelection(expected, after_);
+        expected.currentFile = Native(path);
+        for (const QString& d : uitest::Differences(*loads, uitest::ContentOf(after_))) Fail(QStringLiteral("loaded: ") + d);
+        // The header row is not in the file and stays as it was.
+        const int cols = std::min(base.prop.colCount, after_.prop.colCount);
+        for (int c = 0; c < cols; ++c)
+            Expect(after_.prop.Cell(c, 0) == base.prop.Cell(c, 0),
+                   QStringLiteral("loading changed cell (%1, 0) to %2").arg(c).arg(Quoted(after_.prop.Cell(c, 0))));
+    }
+    Compare(expected);
+}
+
+void Monkey::About() {
+    Describe(QStringLiteral("N About"));
+    form_.NAbout->trigger();
+    ExpectMessages(TakeMessages(), {qMakePair(ui::ShownMessage::Kind::Message, AboutText())});
+    TakeAfter();
+    Compare(Committed());
+}
+
+void Monkey::Resize() {
+    const int width = rng_.Between(400, 900);
+    const int height = rng_.Between(200, 800);
+    Describe(QStringLiteral("resize the window to %1 x %2").arg(width).arg(height));
+    mayShrink_ = true;
+    form_.resize(width, height);
+    const int frame = form_.frameGeometry().height() - form_.height();
+    Expect(WaitFor([&] {
+               return form_.frameGeometry().width() == 683 && form_.height() == std::max(height, 345 - frame);
+           }),
+           QStringLiteral("the window measures %1 x %2").arg(form_.frameGeometry().width()).arg(form_.frameGeometry().height()));
+    TakeAfter();
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    Compare(expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The offscreen platform says so whenever a popup or the window asks it for
+// what it lacks; those lines would only drown the report.
+QtMessageHandler g_previousHandler = nullptr;
+
+void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("This plugin does not support"))) return;
+    g_previousHandler(type, context, message);
+}
+
+}  // namespace
+
+class MonkeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void randomGestures_data();
+    void randomGestures();
+};
+
+void MonkeyTest::initTestCase() {
+    // A short double-click interval: a click on a selected cell opens its
+    // editor after it, and the monkey waits for that.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(30);
+    g_previousHandler = qInstallMessageHandler(QuietPlatform);
+}
+
+void MonkeyTest::cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+
+void MonkeyTest::randomGestures_data() {
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<int>("steps");
+    bool seedGiven = false;
+    const quint64 seed = qEnvironmentVariable("MONKEY_SEED").toULongLong(&seedGiven);
+    bool stepsGiven = false;
+    const int steps = qEnvironmentVariable("MONKEY_STEPS").toInt(&stepsGiven);
+    QTest::newRow(seedGiven ? "replayed seed" : "fixed seed") << (seedGiven ? seed : kSeed) << (stepsGiven ? steps : kSteps);
+}
+
+void MonkeyTest::randomGestures() {
+    QFETCH(quint64, seed);
+    QFETCH(int, steps);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::unique_ptr<uitest::MessageCapture> captureOwner;
+    std::unique_ptr<TForm1> formOwner;
+    std::unique_ptr<QAbstractItemModelTester> propTester;
+    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    uitest::OpenWindow(captureOwner, formOwner, propTester, sigmaTester);
+    const auto close = qScopeGuard([&] { uitest::CloseWindow(captureOwner, formOwner, propTester, sigmaTester); });
+    uitest::MessageCapture& capture = *captureOwner;
+    capture.modal = true;
+    TForm1& form = *formOwner;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    const CrashNote note;
+    Monkey monkey(form, capture, dir.path(), seed);
+    QStringList recent;
+    QElapsedTimer timer;
+    timer.start();
+    for (int step = 0; step < steps; ++step) {
+        const QStringList errors = monkey.Step(step);
+        recent << QStringLiteral("%1: %2").arg(step).arg(monkey.Description());
+        if (recent.size() > 12) recent.removeFirst();
+        if (!errors.isEmpty() || QTest::currentTestFailed()) {
+            const QString report = QStringLiteral("seed %1, step %2 of %3: %4\n  %5\nlast steps:\n  %6\nreplay: MONKEY_SEED=%1 "
+                                                  "MONKEY_STEPS=%7 MONKEY_TRACE=1")
+                                       .arg(seed)
+                                       .arg(step)
+                                       .arg(steps)
+                                       .arg(monkey.Description(), errors.join(QStringLiteral("\n  ")),
+                                            recent.join(QStringLiteral("\n  ")))
+                                       .arg(step + 1);
+            QFAIL(qPrintable(report));
+        }
+    }
+    qInfo("monkey: seed %llu, %d steps in %.1f s: %s", static_cast<unsigned long long>(seed), steps,
+          static_cast<double>(timer.elapsed()) / 1000.0, qPrintable(monkey.Statistics()));
+}
+
+QTEST_MAIN(MonkeyTest)
+#include "MonkeyTest.moc"

@@ -1,0 +1,219 @@
+#pragma once
+// Everything the main window shows or keeps, taken at one moment, so that a
+// test can say "this changed, and nothing else": take a snapshot, act, edit
+// the snapshot by what the action should change, and compare. Differences()
+// names every control and cell that disagrees. Also: opening a fresh window
+// for a test.
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "ui/QtText.h"
+#include "ui/U_Main.h"
+
+namespace uitest {
+
+// A fresh main window as Form1, its message boxes captured, model testers on
+// both grids and no current file; CloseWindow takes it down in reverse order.
+inline void OpenWindow(std::unique_ptr<MessageCapture>& capture, std::unique_ptr<TForm1>& form,
+                       std::unique_ptr<QAbstractItemModelTester>& propTester,
+                       std::unique_ptr<QAbstractItemModelTester>& sigmaTester) {
+    CurrentFileName.clear();
+    capture = std::make_unique<MessageCapture>();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+    propTester = std::make_unique<QAbstractItemModelTester>(form->sg_prop->Model(), mode);
+    sigmaTester = std::make_unique<QAbstractItemModelTester>(form->sg_sigma->Model(), mode);
+}
+
+inline void CloseWindow(std::unique_ptr<MessageCapture>& capture, std::unique_ptr<TForm1>& form,
+                        std::unique_ptr<QAbstractItemModelTester>& propTester,
+                        std::unique_ptr<QAbstractItemModelTester>& sigmaTester) {
+    Form1 = nullptr;
+    propTester.reset();
+    sigmaTester.reset();
+    form.reset();
+    capture.reset();
+    CurrentFileName.clear();
+}
+
+struct GridSnapshot {
+    int colCount = 0;
+    int rowCount = 0;
+    int fixedCols = 0;
+    int fixedRows = 0;
+    int col = 0;
+    int row = 0;
+    // cells[row][col] over the visible table, header row and column included.
+    std::vector<QStringList> cells;
+
+    QString Cell(int c, int r) const {
+        if (r < 0 || r >= static_cast<int>(cells.size())) return QString();
+        const QStringList& line = cells[static_cast<std::size_t>(r)];
+        return c >= 0 && c < line.size() ? line.at(c) : QString();
+    }
+    void SetCell(int c, int r, const QString& text) { cells.at(static_cast<std::size_t>(r))[c] = text; }
+
+    bool operator==(const GridSnapshot&) const = default;
+};
+
+inline GridSnapshot SnapshotOf(const ui::TextGrid& grid) {
+    GridSnapshot s;
+    s.colCount = grid.ColCount();
+    s.rowCount = grid.RowCount();
+    s.fixedCols = grid.FixedCols();
+    s.fixedRows = grid.FixedRows();
+    s.col = grid.Col();
+    s.row = grid.Row();
+    for (int r = 0; r < s.rowCount; ++r) {
+        QStringList line;
+        for (int c = 0; c < s.colCount; ++c) line << ui::ToQString(grid.Cells(c, r));
+        s.cells.push_back(line);
+    }
+    return s;
+}
+
+inline QStringList ItemsOf(const QComboBox& box) {
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
+    return items;
+}
+
+struct WindowSnapshot {
+    // ed_np, ed_nm, CB_1, CB_2, CB: the texts a property file keeps.
+    QStringList texts;
+    std::vector<QStringList> selectorItems;
+    int designCode = 0;
+    QString info;
+    QString addCaption;
+    QString delCaption;
+    int page = 0;
+    std::string currentFile;
+    GridSnapshot prop;
+    GridSnapshot sigma;
+
+    bool operator==(const WindowSnapshot&) const = default;
+};
+
+inline WindowSnapshot SnapshotOf(const TForm1& form) {
+    WindowSnapshot s;
+    s.texts = {form.ed_np->text(), form.ed_nm->text(), form.CB_1->Text(), form.CB_2->Text(), form.CB->Text()};
+    for (const ui::Selector* selector : {form.CB_1, form.CB_2, form.CB}) s.selectorItems.push_back(ItemsOf(*selector));
+    s.designCode = form.RG_Norm->ItemIndex();
+    s.info = form.info->text();
+    s.addCaption = form.bb_main_add->text();
+    s.delCaption = form.bb_main_del->text();
+    s.page = form.PageControl1->currentIndex();
+    s.currentFile = CurrentFileName;
+    s.prop = SnapshotOf(*form.sg_prop);
+    s.sigma = SnapshotOf(*form.sg_sigma);
+    return s;
+}
+
+namespace detail {
+
+inline QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+template <class T>
+void Compare(QStringList& out, const QString& what, const T& expected, const T& actual) {
+    if (expected == actual) return;
+    if constexpr (std::is_same_v<T, QString>) {
+        out << QStringLiteral("%1: expected %2, got %3").arg(what, Quoted(expected), Quoted(actual));
+    } else if constexpr (std::is_same_v<T, QStringList>) {
+        out << QStringLiteral("%1: expected [%2], got [%3]")
+                   .arg(what, expected.join(QStringLiteral(", ")), actual.join(QStringLiteral(", ")));
+    } else {
+        out << QStringLiteral("%1: expected %2, got %3").arg(what).arg(expected).arg(actual);
+    }
+}
+
+inline void CompareGrids(QStringList& out, const QString& name, const GridSnapshot& e, const GridSnapshot& a) {
+    Compare(out, name + QStringLiteral(" ColCount"), e.colCount, a.colCount);
+    Compare(out, name + QStringLiteral(" RowCount"), e.rowCount, a.rowCount);
+    Compare(out, name + QStringLiteral(" FixedCols"), e.fixedCols, a.fixedCols);
+    Compare(out, name + QStringLiteral(" FixedRows"), e.fixedRows, a.fixedRows);
+    Compare(out, name + QStringLiteral(" Col"), e.col, a.col);
+    Compare(out, name + QStringLiteral(" Row"), e.row, a.row);
+    const int rows = std::max(e.rowCount, a.rowCount);
+    const int cols = std::max(e.colCount, a.colCount);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            Compare(out, QStringLiteral("%1(%2, %3)").arg(name).arg(c).arg(r), e.Cell(c, r), a.Cell(c, r));
+}
+
+}  // namespace detail
+
+// One line per difference, empty when the two agree.
+inline QStringList Differences(const WindowSnapshot& expected, const WindowSnapshot& actual) {
+    using detail::Compare;
+    QStringList out;
+    const QStringList names{QStringLiteral("ed_np"), QStringLiteral("ed_nm"), QStringLiteral("CB_1"),
+                            QStringLiteral("CB_2"), QStringLiteral("CB")};
+    for (int i = 0; i < names.size(); ++i) Compare(out, names.at(i), expected.texts.value(i), actual.texts.value(i));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QStringList none;
+        Compare(out, names.at(static_cast<int>(i) + 2) + QStringLiteral(" list"),
+                i < expected.selectorItems.size() ? expected.selectorItems[i] : none,
+                i < actual.selectorItems.size() ? actual.selectorItems[i] : none);
+    }
+    Compare(out, QStringLiteral("RG_Norm"), expected.designCode, actual.designCode);
+    Compare(out, QStringLiteral("info"), expected.info, actual.info);
+    Compare(out, QStringLiteral("bb_main_add"), expected.addCaption, actual.addCaption);
+    Compare(out, QStringLiteral("bb_main_del"), expected.delCaption, actual.delCaption);
+    Compare(out, QStringLiteral("page"), expected.page, actual.page);
+    Compare(out, QStringLiteral("CurrentFileName"), QFile::decodeName(QByteArray::fromStdString(expected.currentFile)),
+            QFile::decodeName(QByteArray::fromStdString(actual.currentFile)));
+    detail::CompareGrids(out, QStringLiteral("sg_prop"), expected.prop, actual.prop);
+    detail::CompareGrids(out, QStringLiteral("sg_sigma"), expected.sigma, actual.sigma);
+    return out;
+}
+
+// What a property file keeps of a window: the five texts, the property
+// table's counts and its cells below the header row.
+struct FileContent {
+    QStringList texts;
+    int colCount = 0;
+    int rowCount = 0;
+    std::vector<QStringList> cells;  // cells[r - 1][c] for data rows r >= 1
+
+    bool operator==(const FileContent&) const = default;
+};
+
+inline FileContent ContentOf(const WindowSnapshot& s) {
+    FileContent f;
+    f.texts = s.texts;
+    f.colCount = s.prop.colCount;
+    f.rowCount = s.prop.rowCount;
+    for (std::size_t r = 1; r < s.prop.cells.size(); ++r) f.cells.push_back(s.prop.cells[r]);
+    return f;
+}
+
+inline QStringList Differences(const FileContent& expected, const FileContent& actual) {
+    using detail::Compare;
+    QStringList out;
+    Compare(out, QStringLiteral("texts"), expected.texts, actual.texts);
+    Compare(out, QStringLiteral("ColCount"), expected.colCount, actual.colCount);
+    Compare(out, QStringLiteral("RowCount"), expected.rowCount, actual.rowCount);
+    const std::size_t rows = std::max(expected.cells.size(), actual.cells.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const QStringList none;
+        Compare(out, QStringLiteral("row %1").arg(r + 1), r < expected.cells.size() ? expected.cells[r] : none,
+                r < actual.cells.size() ? actual.cells[r] : none);
+    }
+    return out;
+}
+
+}  // namespace uitest

@@ -1,0 +1,54 @@
+#pragma once
+// The texts the main window shows, as the window tests expect them: status
+// line, row-button captions and message boxes.
+
+#include <QString>
+
+#include "ui/U_Main.h"
+
+namespace uitest::texts {
+
+inline const QString kGradeStatus = QStringLiteral(
+    "Ячейка временно носит информационных характер.В новой версии добавится возможность выбирать сталь из базы "
+    "данных.");
+inline const QString kTemperatureStatus = QStringLiteral("Ввод температуры для интерполирования. ");
+inline const QString kValuesStatus = QStringLiteral("Значения для интерполирования. ");
+inline const QString kDesignCodeStatus = QStringLiteral("Выбор нормативного документа для определения коэффициентов запаса");
+inline const QString kFactorsStatus = QStringLiteral("Коэффициенты запаса для определения допускаемых напряжений");
+inline const QString kYieldStatus = QStringLiteral("Коэффициент запаса по пределу текучести");
+inline const QString kTensileStatus = QStringLiteral("Коэффициент запаса по пределу прочности");
+inline const QString kRowNumbersStatus = QStringLiteral("Номера строк для интерполирования");
+// CB_1, CB_2, CB.
+inline const QString kSelectorStatus[] = {QStringLiteral("Номер строки с начальными значениями для интерполирования"),
+                                          QStringLiteral("Номер строки с конечными значениями для интерполирования"),
+                                          QStringLiteral("Номер строки для вывода результатов интерполирования")};
+inline const QString kInterpolateStatus = QStringLiteral("Интерполирование");
+inline const QString kDeleteStatus = QStringLiteral("Удаление текущей строки ");
+
+inline const QString kCheckInputMessage = QStringLiteral("Проверьте исходные данные");
+inline const QString kFactorsMessage = QStringLiteral("Проверьте значения коэффициентов запаса!");
+
+// The status text a select-cell notification writes for a column.
+inline QString StatusForColumn(int col) {
+    switch (col) {
+        case 1: return kGradeStatus;
+        case 2: return kTemperatureStatus;
+        case 3:
+        case 4: return kValuesStatus;
+        default: return QString();
+    }
+}
+
+inline QString AddCaption(const QString& number) { return QStringLiteral("Добавить после №") + number; }
+inline QString DeleteCaption(const QString& number) { return QStringLiteral("Удалить строку с номером №") + number; }
+
+inline QString AboutText() {
+    return QStringLiteral("Интерполирование физико-механических свойств. Версия 1.0. ") + SiteAddress;
+}
+
+inline QString VersionMessage(const QString& firstLine) {
+    return QStringLiteral("Обновите версию программы на сайте ") + SiteAddress + QStringLiteral(". Версия программы - ") +
+           ProgramVersion + QStringLiteral(", версия файла - ") + firstLine;
+}
+
+}  // namespace uitest::texts
