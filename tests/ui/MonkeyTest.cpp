@@ -59,12 +59,8 @@
 
 namespace {
 
-// Sanitizer and unoptimised builds run slower by an order of magnitude.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-constexpr int kSteps = 1200;
-#else
+// About 10 s optimised, 45 s under the sanitizers.
 constexpr int kSteps = 3000;
-#endif
 constexpr quint64 kSeed = 20240611;
 
 // ---- Crash note: the step in progress, written out if the process dies.
