@@ -192,6 +192,11 @@ bool Rows() {
     ok &= Report("Delete row 1, 1,000,000 rows", "std::rotate of 1,000,000 handles", {large.del, large.rotate}, 3.0);
     ok &= Report("Add, 1,000,000 rows", "Add, 100,000 rows (growth)", {large.add, small.add}, 12.0);
     ok &= Report("Delete, 1,000,000 rows", "Delete, 100,000 rows (growth)", {large.del, small.del}, 12.0);
+    // The commands cost what moving the handles costs; how that move itself
+    // grows (0.8 MB of handles stay in the cache, 8 MB do not) tells whether
+    // a missed growth figure is the algorithm's or the memory's.
+    std::printf("    note: std::rotate itself grows %.1fx from 100,000 to 1,000,000 handles\n",
+                large.rotate / small.rotate);
     return ok;
 }
 

@@ -152,8 +152,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     BuildMenu();
     PageControl1 = new ui::PageControl(this);
     setCentralWidget(PageControl1);
-    TS_Sigma = new QWidget;
-    TS_Prop = new QWidget;
+    // Pages made inside the tab widget take its font once, not again on addTab.
+    TS_Sigma = new QWidget(PageControl1);
+    TS_Prop = new QWidget(PageControl1);
     BuildPropertyPage();
     BuildSigmaPage();
     PageControl1->addTab(TS_Prop, QStringLiteral("Интерполирование свойств"));
@@ -171,13 +172,22 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildMenu() {
     MainMenu1 = menuBar();
-    const QIcon openIcon = QIcon::fromTheme(QStringLiteral("document-open"), style()->standardIcon(QStyle::SP_DirOpenIcon));
-    const QIcon saveIcon =
-        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton));
     NFile = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N2 = NFile->addAction(openIcon, QStringLiteral("Загрузить "));
-    N3 = NFile->addAction(saveIcon, QStringLiteral("Сохранить"));
-    N1 = NFile->addAction(saveIcon, QStringLiteral("Сохранить как ..."));
+    N2 = NFile->addAction(QStringLiteral("Загрузить "));
+    N3 = NFile->addAction(QStringLiteral("Сохранить"));
+    N1 = NFile->addAction(QStringLiteral("Сохранить как ..."));
+    // The pictures come from the icon theme, whose lookup loads image plugins:
+    // done when the menu first opens, not at start-up.
+    connect(NFile, &QMenu::aboutToShow, this, [this] {
+        if (!N2->icon().isNull()) return;
+        const QIcon openIcon =
+            QIcon::fromTheme(QStringLiteral("document-open"), style()->standardIcon(QStyle::SP_DirOpenIcon));
+        const QIcon saveIcon =
+            QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton));
+        N2->setIcon(openIcon);
+        N3->setIcon(saveIcon);
+        N1->setIcon(saveIcon);
+    });
     NExit = NFile->addAction(QStringLiteral("Выход"));
     Nhelp = MainMenu1->addMenu(QStringLiteral("О программе"));
     NAbout = Nhelp->addAction(QStringLiteral("О программе"));

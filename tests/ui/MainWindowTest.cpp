@@ -201,10 +201,14 @@ void MainWindowTest::freshWindow() {
     QCOMPARE(menu, (QStringList{QStringLiteral("Файл"), QStringLiteral("Загрузить "), QStringLiteral("Сохранить"),
                                 QStringLiteral("Сохранить как ..."), QStringLiteral("Выход"),
                                 QStringLiteral("О программе"), QStringLiteral("О программе")}));
+    // The pictures are there once the menu opens.
+    form->NFile->popup(form->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(form->NFile->isVisible());
     QVERIFY(!form->N2->icon().isNull());
     QVERIFY(!form->N3->icon().isNull());
     QVERIFY(!form->N1->icon().isNull());
     QVERIFY(form->NExit->icon().isNull());
+    form->NFile->hide();
     QCOMPARE(form->font().pixelSize(), 11);
     QVERIFY(capture->shown.empty());
 }
