@@ -40,6 +40,14 @@ std::string Narrow(std::u16string_view text) {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Both number forms start alike: spaces (the space character only), then an
+// optional sign. Returns whether the sign was a minus; i is left after it.
+bool SkipSpacesAndSign(std::u16string_view text, std::size_t& i) {
+    while (i < text.size() && text[i] == u' ') ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) return text[i++] == u'-';
+    return false;
+}
+
 // The nearest extended value to 10^k, by glibc's correctly rounded strtold.
 long double PowerFromText(int k) {
     const std::string text = "1e" + std::to_string(k);
@@ -76,13 +84,7 @@ long double Power10(int k) {
 long double StrToFloatExt(std::u16string_view text, char16_t separator) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == u' ') ++i;
-
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = SkipSpacesAndSign(text, i);
 
     // Up to 19 significant digits are gathered exactly in 64 bits; later
     // integer digits only scale the value, later fraction digits are dropped.
@@ -230,12 +232,7 @@ std::u16string FloatToStr(double value, char16_t separator) {
 std::int32_t StrToInt(std::u16string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == u' ') ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    const bool negative = SkipSpacesAndSign(text, i);
 
     bool hex = false;
     if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
