@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 
 have_display() { [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; }
 
-extra=(fonts-dejavu-extra)
+extra=()
 # Without a display the way to run is a virtual one; make sure it is at hand.
 have_display || extra+=(xvfb xauth)
 scripts/deps.sh "${extra[@]}"
