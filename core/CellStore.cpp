@@ -183,20 +183,7 @@ void CellStore::ShiftRowsDown(int first, int last) {
         std::rotate(begin, end - 1, end);
         // Numbers move with their rows; rows through first keep theirs, and
         // row first + 1 (the copy) reads the number row first had.
-        std::vector<Numbering> kept;
-        for (Numbering n : numbering_) {
-            Numbering low{n.begin, std::min(n.end, first + 1), n.offset};
-            Numbering high{std::max(n.begin, last + 1), n.end, n.offset};
-            if (low.begin < low.end) kept.push_back(low);
-            if (high.begin < high.end) kept.push_back(high);
-        }
-        std::vector<Numbering> moved;
-        for (Numbering n : numbering_) {
-            Numbering part{std::max(n.begin, first), std::min(n.end, last), n.offset};
-            if (part.begin < part.end) moved.push_back({part.begin + 1, part.end + 1, part.offset - 1});
-        }
-        numbering_ = std::move(kept);
-        for (Numbering n : moved) AddNumbering(n);
+        MoveNumbering(first + 1, last + 1, first, last, +1);
         CopyStored(first, first + 1);
         return;
     }
@@ -214,20 +201,7 @@ void CellStore::ShiftRowsUp(int first, int last) {
         const auto end = dense_.begin() + last + 1;
         std::rotate(begin, begin + 1, end);
         // Numbers move up with their rows; row last keeps the number it had.
-        std::vector<Numbering> kept;
-        for (Numbering n : numbering_) {
-            Numbering low{n.begin, std::min(n.end, first), n.offset};
-            Numbering high{std::max(n.begin, last), n.end, n.offset};
-            if (low.begin < low.end) kept.push_back(low);
-            if (high.begin < high.end) kept.push_back(high);
-        }
-        std::vector<Numbering> moved;
-        for (Numbering n : numbering_) {
-            Numbering part{std::max(n.begin, first + 1), std::min(n.end, last + 1), n.offset};
-            if (part.begin < part.end) moved.push_back({part.begin - 1, part.end - 1, part.offset + 1});
-        }
-        numbering_ = std::move(kept);
-        for (Numbering n : moved) AddNumbering(n);
+        MoveNumbering(first, last, first + 1, last + 1, -1);
         CopyStored(last, last - 1);
         return;
     }
@@ -279,6 +253,22 @@ void CellStore::Unnumber(int begin, long long end) {
         if (n.end > end) rest.push_back({static_cast<int>(end), n.end, n.offset});
     }
     numbering_ = std::move(rest);
+}
+
+void CellStore::MoveNumbering(int keepBelow, int keepFrom, int moveBegin, int moveEnd, int delta) {
+    std::vector<Numbering> kept;
+    std::vector<Numbering> moved;
+    for (const Numbering& n : numbering_) {
+        const Numbering low{n.begin, std::min(n.end, keepBelow), n.offset};
+        const Numbering high{std::max(n.begin, keepFrom), n.end, n.offset};
+        const Numbering part{std::max(n.begin, moveBegin), std::min(n.end, moveEnd), n.offset};
+        if (low.begin < low.end) kept.push_back(low);
+        if (high.begin < high.end) kept.push_back(high);
+        // A row moved by delta reads the same text: its offset changes by -delta.
+        if (part.begin < part.end) moved.push_back({part.begin + delta, part.end + delta, part.offset - delta});
+    }
+    numbering_ = std::move(kept);
+    for (const Numbering& n : moved) AddNumbering(n);
 }
 
 void CellStore::AddNumbering(Numbering added) {

@@ -85,6 +85,9 @@ private:
     // Rows [begin, end) stop being numbered; the caller then writes their column 0.
     // end is wide so that the row 2147483647 can be named (it is never numbered).
     void Unnumber(int begin, long long end);
+    // After a row move: numbering of rows below keepBelow and from keepFrom on
+    // stays, that of rows [moveBegin, moveEnd) moves by delta rows.
+    void MoveNumbering(int keepBelow, int keepFrom, int moveBegin, int moveEnd, int delta);
     void AddNumbering(Numbering n);
     // Makes room for column col in row r, without regrowing once per column
     // while a loader fills a widened table column by column.
