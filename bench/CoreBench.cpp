@@ -54,13 +54,13 @@ bool NumberRules() {
 
     // Same values both ways before timing.
     for (std::size_t i = 0; i < 1000; ++i)
-        Require(core::StrToFloat(wide[i], u'.') == std::strtod(texts[i].c_str(), nullptr) ||
-                    std::abs(core::StrToFloat(wide[i], u'.') - std::strtod(texts[i].c_str(), nullptr)) < 1e-12,
+        Require(core::StrToFloat(wide[i]) == std::strtod(texts[i].c_str(), nullptr) ||
+                    std::abs(core::StrToFloat(wide[i]) - std::strtod(texts[i].c_str(), nullptr)) < 1e-12,
                 "StrToFloat agrees with strtod on typical texts");
 
     std::vector<double> values(kCalls);
     const auto parse = [&] {
-        for (std::size_t i = 0; i < kCalls; ++i) values[i] = core::StrToFloat(wide[i], u'.');
+        for (std::size_t i = 0; i < kCalls; ++i) values[i] = core::StrToFloat(wide[i]);
         benchmark::DoNotOptimize(values.data());
     };
     const auto parseBase = [&] {

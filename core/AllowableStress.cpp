@@ -1,25 +1,35 @@
 #include "core/AllowableStress.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "core/PropertyTable.h"
 
 namespace core {
 
 namespace {
 
 constexpr int kCopiedColumns = 3;  // row number, grade, temperature
-constexpr int kYieldColumn = 3;
-constexpr int kTensileColumn = 4;
+constexpr int kYieldColumn = property_table::kYieldColumn;
+constexpr int kTensileColumn = property_table::kTensileColumn;
 constexpr int kStressColumn = 3;
 constexpr int kTenths = -1;
+
+// A text's number as stored, nullopt when it is not one. A number beyond the
+// double range throws EOverflow as StrToFloat does.
+std::optional<double> StoredNumber(std::u16string_view text) {
+    const std::optional<long double> value = ParseFloatExt(text);
+    if (!value) return std::nullopt;
+    return StoreDouble(*value);
+}
 
 }  // namespace
 
 void SetUpSigma(CellStore& sigma) {
-    sigma.SetCell(1, 0, u"Марка стали");
-    sigma.SetCell(2, 0, u"Температура, град");
+    sigma.SetCell(1, 0, property_table::kGradeHeading);
+    sigma.SetCell(2, 0, property_table::kTemperatureHeading);
     sigma.SetCell(3, 0, u"Доп. напряжение, МПа");
 }
 
@@ -42,43 +52,32 @@ double AllowableStress(double yield, double tensile, double yieldFactor, double 
 
 bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor, char16_t separator) {
-    double np = 0.0;
-    double nm = 0.0;
-    try {
-        np = StrToFloat(yieldFactor, separator);
-        nm = StrToFloat(tensileFactor, separator);
-    } catch (const EConvertError&) {
+    const std::optional<double> np = StoredNumber(yieldFactor);
+    const std::optional<double> nm = np ? StoredNumber(tensileFactor) : std::nullopt;
+    if (!np || !nm || !(*np > 0.0) || !(*nm > 0.0)) {
+        // Figures of earlier factors would read as results of these: clear them.
+        sigma.ClearColumn(kStressColumn, 1, prop.RowCount());
         return false;
     }
-    if (!(np > 0.0) || !(nm > 0.0)) return false;
 
     for (int r = 1; r < prop.RowCount(); ++r) {
         for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
-        double v = 0.0;
-        try {
-            const double d = StrToFloat(prop.Cell(kYieldColumn, r), separator);
-            const double f = StrToFloat(prop.Cell(kTensileColumn, r), separator);
-            v = AllowableStress(d, f, np, nm);
-        } catch (const EConvertError&) {
-            // A strength that is not a number, the empty text included.
-            v = 0.0;
-        }
+        // A strength that is not a number, the empty text included, gives 0;
+        // the check throws nothing, so a table of empty rows costs no exceptions.
+        const std::optional<double> d = StoredNumber(prop.Cell(kYieldColumn, r));
+        const std::optional<double> f = d ? StoredNumber(prop.Cell(kTensileColumn, r)) : std::nullopt;
+        const double v = d && f ? AllowableStress(*d, *f, *np, *nm) : 0.0;
         sigma.SetCell(kStressColumn, r, FloatToStr(v, separator));
     }
     return true;
 }
 
-bool DesignCodeFactors(int index, FactorPreset& preset) {
+std::optional<FactorPreset> DesignCodeFactors(int index) {
     // Written with a point whatever the user's separator.
     switch (index) {
-        case 0:
-            preset = FactorPreset{u"1.5", u"2.6"};
-            return true;
-        case 1:
-            preset = FactorPreset{u"1.5", u"2.4"};
-            return true;
-        default:
-            return false;
+        case 0: return FactorPreset{u"1.5", u"2.6"};
+        case 1: return FactorPreset{u"1.5", u"2.4"};
+        default: return std::nullopt;
     }
 }
 

@@ -2,6 +2,7 @@
 // The allowable-stress table: for each data row the smaller of yield strength
 // over its factor and tensile strength over its factor, rounded to tenths.
 
+#include <optional>
 #include <string_view>
 
 #include "core/CellStore.h"
@@ -17,9 +18,10 @@ void SetUpSigma(CellStore& sigma);
 
 // Steps after the row count: parses the factors and fills rows 1 .. RowCount - 1
 // of sigma from prop. The caller has set sigma's row count to prop's first.
-// Returns false when the factors are refused: the caller shows kCheckFactorsMessage.
-// Failures other than conversion failures (EOverflow) are not caught.
-bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
+// Returns false when the factors are refused: the caller shows
+// kCheckFactorsMessage, and the stress column of rows 1 .. RowCount - 1 has
+// been cleared. Overflows (EOverflow) are not caught.
+[[nodiscard]] bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor, char16_t separator);
 
 // The allowable stress of one row from its parsed values (as stored).
@@ -30,7 +32,7 @@ struct FactorPreset {
     std::u16string_view yield;
     std::u16string_view tensile;
 };
-// nullopt-like: returns false for an index other than 0 and 1.
-bool DesignCodeFactors(int index, FactorPreset& preset);
+// nullopt for an index other than 0 and 1.
+std::optional<FactorPreset> DesignCodeFactors(int index);
 
 }  // namespace core

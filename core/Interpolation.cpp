@@ -1,83 +1,105 @@
 #include "core/Interpolation.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "core/PropertyTable.h"
 
 namespace core {
 
 namespace {
 
-constexpr int kTemperatureColumn = 2;
-constexpr int kFirstValueColumn = 3;
-constexpr int kLastValueColumn = 4;
+namespace pt = property_table;
+
 constexpr int kHundredths = -2;
 
-// The number in a cell: 0 for the empty text, else the parsed text stored as
-// a double. A text of spaces only is not empty and fails to parse.
-double CellNumber(const CellStore& table, int col, int row, char16_t separator) {
+// The first input that stopped the command, as the message's second line.
+struct Fault {
+    std::u16string line;
+};
+
+std::u16string Quoted(std::u16string_view text) { return u"«" + std::u16string(text) + u"»"; }
+
+std::int32_t RowNumber(std::u16string_view text, std::u16string_view label) {
+    try {
+        return StrToInt(text);
+    } catch (const EConvertError&) {
+        throw Fault{u"Номер строки " + Quoted(label) + u": " + Quoted(text) + u" не является целым числом"};
+    }
+}
+
+// The number in a cell the command reads; an empty cell is as wrong as a
+// text that does not parse, since counting it as 0 would give a plausible
+// but false result.
+double CellNumber(const CellStore& table, int col, int row) {
     const std::u16string& text = table.Cell(col, row);
-    if (text.empty()) return 0.0;
-    return StrToFloat(text, separator);
+    const std::optional<long double> value = text.empty() ? std::nullopt : ParseFloatExt(text);
+    if (!value) {
+        const std::u16string place = u"Строка " + IntToStr(row) + u", " + Quoted(pt::Heading(col)) + u": ";
+        throw Fault{place + (text.empty() ? u"пустая ячейка" : Quoted(text) + u" не является числом")};
+    }
+    return StoreDouble(*value);
+}
+
+std::u16string RowAndTemperature(std::u16string_view label, std::int32_t row, const CellStore& table) {
+    return std::u16string(label) + u": строка " + IntToStr(row) + u", " + table.Cell(pt::kTemperatureColumn, row) +
+           u" град";
 }
 
 }  // namespace
 
 double InterpolateValue(double t1, double t2, double tr, double v1, double v2) {
-    if (!(tr > t1 && tr < t2)) return 0.0;
     if (v1 == v2) return v1;
     // Every step in extended precision, in this order: the two differences,
     // their product, the division, then the base value; RoundTo receives the
     // extended sum. Cutting the sum to a double first would move results that
     // lie next to a half of a hundredth (278.775 would become 278.77).
-    const long double T1 = t1;
-    const long double T2 = t2;
-    const long double TR = tr;
-    const long double V1 = v1;
-    const long double V2 = v2;
+    const long double t1x = t1;
+    const long double t2x = t2;
+    const long double trx = tr;
+    const long double v1x = v1;
+    const long double v2x = v2;
     long double sum = 0.0L;
     if (v1 > v2) {
-        sum = V2 + ((V1 - V2) * (T2 - TR)) / (T2 - T1);
+        sum = v2x + ((v1x - v2x) * (t2x - trx)) / (t2x - t1x);
     } else {
-        sum = V1 + ((V2 - V1) * (TR - T1)) / (T2 - T1);
+        sum = v1x + ((v2x - v1x) * (trx - t1x)) / (t2x - t1x);
     }
     return StoreDouble(RoundTo(sum, kHundredths));
 }
 
-bool Interpolate(CellStore& table, std::u16string_view firstRow, std::u16string_view secondRow,
-                 std::u16string_view resultRow, char16_t separator) {
+InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow, std::u16string_view secondRow,
+                                std::u16string_view resultRow, char16_t separator) {
     try {
-        const std::int32_t r1 = StrToInt(firstRow);
-        const std::int32_t r2 = StrToInt(secondRow);
-        const std::int32_t rR = StrToInt(resultRow);
-        const double t1 = CellNumber(table, kTemperatureColumn, r1, separator);
-        const double t2 = CellNumber(table, kTemperatureColumn, r2, separator);
-        const double tr = CellNumber(table, kTemperatureColumn, rR, separator);
-        for (int c = kFirstValueColumn; c <= kLastValueColumn; ++c) {
-            const double v1 = CellNumber(table, c, r1, separator);
-            const double v2 = CellNumber(table, c, r2, separator);
+        const std::int32_t r1 = RowNumber(firstRow, kFirstRowLabel);
+        const std::int32_t r2 = RowNumber(secondRow, kSecondRowLabel);
+        const std::int32_t rR = RowNumber(resultRow, kResultRowLabel);
+        const double t1 = CellNumber(table, pt::kTemperatureColumn, r1);
+        const double t2 = CellNumber(table, pt::kTemperatureColumn, r2);
+        const double tr = CellNumber(table, pt::kTemperatureColumn, rR);
+        // Outside the two temperatures (or with the first row not the colder
+        // one) there is nothing to interpolate: a 0 written there would wipe
+        // a measured value, so nothing is written.
+        if (!(tr > t1 && tr < t2)) {
+            return {InterpolationOutcome::OutOfRange,
+                    u"Температура строки результата должна лежать строго между температурами первой и второй "
+                    u"строк.\n" +
+                        RowAndTemperature(kFirstRowLabel, r1, table) + u"; " +
+                        RowAndTemperature(kSecondRowLabel, r2, table) + u"; " +
+                        RowAndTemperature(kResultRowLabel, rR, table) + u"."};
+        }
+        for (int c = pt::kYieldColumn; c <= pt::kTensileColumn; ++c) {
+            const double v1 = CellNumber(table, c, r1);
+            const double v2 = CellNumber(table, c, r2);
             // Written before the next column is read: a failure there keeps it.
             table.SetCell(c, rR, FloatToStr(InterpolateValue(t1, t2, tr, v1, v2), separator));
         }
-    } catch (const EConvertError&) {
-        return true;
+    } catch (const Fault& fault) {
+        return {InterpolationOutcome::BadInput, std::u16string(kCheckInputMessage) + u"\n" + fault.line};
     }
-    return false;
-}
-
-void RepairInputs(CellStore& table, char16_t separator) {
-    for (int r = 1; r < table.RowCount(); ++r) {
-        for (int c = kTemperatureColumn; c <= kLastValueColumn; ++c) {
-            try {
-                // Only whether the text is a number matters here; nothing is
-                // stored, so a number beyond the double range stays as typed.
-                static_cast<void>(StrToFloatExt(table.Cell(c, r), separator));
-            } catch (const EConvertError&) {
-                table.SetCell(c, r, u"0");
-            }
-        }
-    }
+    return {};
 }
 
 }  // namespace core

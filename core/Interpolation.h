@@ -2,6 +2,7 @@
 // The command "Интерполировать": linear interpolation of columns 3 and 4 of
 // the result row between a first and a second row, by temperature.
 
+#include <string>
 #include <string_view>
 
 #include "core/CellStore.h"
@@ -10,19 +11,35 @@ namespace core {
 
 inline constexpr char16_t kCheckInputMessage[] = u"Проверьте исходные данные";
 
+// Labels of the three selectors, as the messages name them.
+inline constexpr char16_t kFirstRowLabel[] = u"Первая";
+inline constexpr char16_t kSecondRowLabel[] = u"Вторая";
+inline constexpr char16_t kResultRowLabel[] = u"Результат";
+
+enum class InterpolationOutcome {
+    Done,        // both results written
+    BadInput,    // an input is empty or not a number: message names it
+    OutOfRange,  // the result temperature is not strictly between the others
+};
+
+struct InterpolationResult {
+    InterpolationOutcome outcome = InterpolationOutcome::Done;
+    // The message box text when the outcome is not Done.
+    std::u16string message;
+};
+
 // Reads the three selector texts and the table, writes cells (3, rR) and
-// (4, rR). Returns true when a conversion failure stopped it: the caller then
-// shows kCheckInputMessage and afterwards calls RepairInputs. Index failures
-// (EListError) and overflows (EOverflow) are not caught.
-bool Interpolate(CellStore& table, std::u16string_view firstRow, std::u16string_view secondRow,
-                 std::u16string_view resultRow, char16_t separator);
+// (4, rR). Every input it reads must be a number: an empty cell or a text that
+// does not parse stops it with BadInput, naming the first such input (column
+// 3's result, written before column 4 is read, then stays). A result
+// temperature at or outside the other two writes nothing (OutOfRange). Index
+// failures (EListError) and overflows (EOverflow) are not caught.
+[[nodiscard]] InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow,
+                                              std::u16string_view secondRow, std::u16string_view resultRow,
+                                              char16_t separator);
 
-// Writes "0" into every cell of columns 2..4, rows 1 .. RowCount - 1, whose
-// text does not parse (empty cells included).
-void RepairInputs(CellStore& table, char16_t separator);
-
-// The interpolation formula for one column, exposed for tests: the result R
-// as stored (a double), given the parsed values.
+// The interpolation formula for one column, for a result temperature strictly
+// between t1 and t2: the result R as stored (a double).
 double InterpolateValue(double t1, double t2, double tr, double v1, double v2);
 
 }  // namespace core

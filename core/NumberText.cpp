@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,7 @@ std::string Narrow(std::u16string_view text) {
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDecimalMark(char16_t c) { return c == u'.' || c == u','; }
 
 // Both number forms start alike: spaces (the space character only), then an
 // optional sign. Returns whether the sign was a minus; i is left after it.
@@ -81,7 +83,7 @@ long double Power10(int k) {
     return PowerFromText(k);
 }
 
-long double StrToFloatExt(std::u16string_view text, char16_t separator) {
+std::optional<long double> ParseFloatExt(std::u16string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     const bool negative = SkipSpacesAndSign(text, i);
@@ -109,12 +111,12 @@ long double StrToFloatExt(std::u16string_view text, char16_t separator) {
     };
 
     gather(false);
-    if (i < n && text[i] == separator) {
+    if (i < n && IsDecimalMark(text[i])) {
         sawDigitOrSeparator = true;
         ++i;
         gather(true);
     }
-    if (!sawDigitOrSeparator) ThrowNotFloat(text);
+    if (!sawDigitOrSeparator) return std::nullopt;
 
     if (i < n && (text[i] == u'E' || text[i] == u'e')) {
         ++i;
@@ -132,7 +134,7 @@ long double StrToFloatExt(std::u16string_view text, char16_t separator) {
     }
 
     while (i < n && text[i] == u' ') ++i;
-    if (i != n) ThrowNotFloat(text);
+    if (i != n) return std::nullopt;
 
     // The integer of at most 19 digits converts exactly; the one scaling step
     // by 10^k is the only rounding in extended precision.
@@ -152,8 +154,14 @@ long double StrToFloatExt(std::u16string_view text, char16_t separator) {
             value /= Power10(static_cast<int>(std::min<long>(k, kMaxPower + 1)));
         }
     }
-    if (std::isinf(value)) ThrowNotFloat(text);
+    if (std::isinf(value)) return std::nullopt;
     return negative ? -value : value;
+}
+
+long double StrToFloatExt(std::u16string_view text) {
+    const std::optional<long double> value = ParseFloatExt(text);
+    if (!value) ThrowNotFloat(text);
+    return *value;
 }
 
 double StoreDouble(long double value) {
@@ -162,9 +170,7 @@ double StoreDouble(long double value) {
     return stored;
 }
 
-double StrToFloat(std::u16string_view text, char16_t separator) {
-    return StoreDouble(StrToFloatExt(text, separator));
-}
+double StrToFloat(std::u16string_view text) { return StoreDouble(StrToFloatExt(text)); }
 
 std::u16string FloatToStr(double value, char16_t separator) {
     if (value == 0.0) return u"0";

@@ -1,13 +1,15 @@
 #pragma once
 // Number texts and rounding: how the program turns cell and box texts into
-// numbers and back. Every conversion takes the decimal separator explicitly;
-// the window supplies the one from the user's regional settings.
+// numbers and back. Parsing takes either decimal mark; formatting takes the
+// separator explicitly, and the window supplies the one from the user's
+// regional settings.
 //
 // Parsed values and formulas are carried in long double (x87 80-bit extended,
 // 64-bit significand) and stored as double only when a result is final.
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +20,19 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE 754 binary64");
 
 // Parses a decimal number text: leading spaces, optional sign, digits with at
-// most one separator, optional exponent, trailing spaces. Throws EConvertError
-// for everything else, and for a value beyond the extended range.
-long double StrToFloatExt(std::u16string_view text, char16_t separator);
+// most one decimal mark, optional exponent, trailing spaces. The mark may be a
+// point or a comma whatever the regional settings say: no conversion has a
+// thousands separator, so either reads the same, and a text typed or saved
+// under other settings still parses. nullopt for everything else, and for a
+// value beyond the extended range. Throws nothing for a text that is not a
+// number, so that scans over many cells cost no exception per cell.
+std::optional<long double> ParseFloatExt(std::u16string_view text);
+
+// ParseFloatExt, throwing EConvertError where it gives nullopt.
+long double StrToFloatExt(std::u16string_view text);
 
 // StrToFloatExt followed by StoreDouble.
-double StrToFloat(std::u16string_view text, char16_t separator);
+double StrToFloat(std::u16string_view text);
 
 // Stores an extended value as a double; throws EOverflow when the rounded
 // value does not fit (a finite extended value that would become infinite).

@@ -18,10 +18,17 @@ void SetUp(CellStore& table) {
     table.SetCell(0, 1, u"1");
     table.SetCell(0, 2, u"2");
     table.SetCell(0, 3, u"3");
-    table.SetCell(1, 0, u"Марка стали");
-    table.SetCell(2, 0, u"Температура, град");
-    table.SetCell(3, 0, u"Предел текучести, МПа");
-    table.SetCell(4, 0, u"Предел прочности, МПа");
+    for (int col = kGradeColumn; col <= kTensileColumn; ++col) table.SetCell(col, 0, std::u16string(Heading(col)));
+}
+
+std::u16string_view Heading(int col) {
+    switch (col) {
+        case kGradeColumn: return kGradeHeading;
+        case kTemperatureColumn: return kTemperatureHeading;
+        case kYieldColumn: return kYieldHeading;
+        case kTensileColumn: return kTensileHeading;
+        default: return {};
+    }
 }
 
 void Renumber(CellStore& table) {

@@ -4,6 +4,7 @@
 // refills); nothing here knows about a window.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CellStore.h"
@@ -14,6 +15,19 @@ inline constexpr int kColumns = 5;
 inline constexpr int kInitialRows = 4;
 inline constexpr int kMinRowsForDelete = 5;  // delete is refused at 4 rows or fewer
 inline constexpr int kRowNumberColumnWidth = 25;
+
+// The columns of a data row and their headings (row 0). The allowable-stress
+// table shares the grade and temperature headings.
+inline constexpr int kGradeColumn = 1;
+inline constexpr int kTemperatureColumn = 2;
+inline constexpr int kYieldColumn = 3;
+inline constexpr int kTensileColumn = 4;
+inline constexpr char16_t kGradeHeading[] = u"Марка стали";
+inline constexpr char16_t kTemperatureHeading[] = u"Температура, град";
+inline constexpr char16_t kYieldHeading[] = u"Предел текучести, МПа";
+inline constexpr char16_t kTensileHeading[] = u"Предел прочности, МПа";
+// The heading of column col of the property table; empty for any other column.
+std::u16string_view Heading(int col);
 
 // Header texts and row numbers 1..3 (the column width is the window's).
 void SetUp(CellStore& table);

@@ -1,8 +1,10 @@
-// StrToFloat and StrToInt on any text: they never crash, and for every text
+// StrToFloat and StrToInt on any text: they never crash, the throwing and the
+// non-throwing parse agree, a point and a comma read alike, and for every text
 // StrToFloat accepts, the FloatToStr text of its value parses back to a value
 // with the same FloatToStr text.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Errors.h"
@@ -22,11 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        const double value = core::StrToFloat(text, separator);
-        const std::u16string formatted = core::FloatToStr(value, separator);
-        const double again = core::StrToFloat(formatted, separator);
-        FUZZ_CHECK(core::FloatToStr(again, separator) == formatted);
-    } catch (const core::EConvertError&) {
+        // The throwing and the non-throwing parse agree on every text.
+        const std::optional<long double> checked = core::ParseFloatExt(text);
+        try {
+            const long double thrown = core::StrToFloatExt(text);
+            FUZZ_CHECK(checked && thrown == *checked);
+        } catch (const core::EConvertError&) {
+            FUZZ_CHECK(!checked);
+        }
+        // Either decimal mark reads the same.
+        std::u16string swapped = text;
+        for (char16_t& c : swapped) c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        FUZZ_CHECK(core::ParseFloatExt(swapped) == checked);
+        if (checked) {
+            const double value = core::StrToFloat(text);
+            const std::u16string formatted = core::FloatToStr(value, separator);
+            const double again = core::StrToFloat(formatted);
+            FUZZ_CHECK(core::FloatToStr(again, separator) == formatted);
+        }
     } catch (const core::EOverflow&) {
     }
 

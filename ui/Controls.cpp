@@ -109,6 +109,16 @@ QVariant SelectorList::data(const QModelIndex& index, int role) const {
     return entries_.value(row - numbers_);
 }
 
+int SelectorList::IndexOf(const QString& text) const {
+    // A row number is found by its value: the list may hold a million of them.
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber && number >= 1 && number <= numbers_ && text == ToQString(core::property_table::SelectorItem(number - 1)))
+        return number - 1;
+    const qsizetype entry = entries_.indexOf(text);
+    return entry < 0 ? -1 : numbers_ + static_cast<int>(entry);
+}
+
 void SelectorList::Clear() {
     beginResetModel();
     numbers_ = 0;
@@ -143,16 +153,34 @@ Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), 
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!finishingEdit_) Choose(index);
     });
-    // An edit by hand: the text no longer shows a chosen entry.
+    // An edit by hand: the choice is the entry the text now reads like, if
+    // any. Qt's current entry moves only to a real entry here: moving it to
+    // none would clear the text being typed.
     connect(edit_, &QLineEdit::textEdited, this, [this] {
-        chosen_ = -1;
+        chosen_ = list_->IndexOf(edit_->text());
+        if (chosen_ >= 0 && currentIndex() != chosen_) {
+            const QSignalBlocker blocker(this);
+            setCurrentIndex(chosen_);
+        }
         Raise(OnChange);
     });
 }
 
 QString Selector::Text() const { return edit_->text(); }
 
-void Selector::SetText(std::u16string_view text) { edit_->setText(ToQString(text)); }
+void Selector::SetText(std::u16string_view text) {
+    edit_->setText(ToQString(text));
+    FollowText();
+}
+
+void Selector::FollowText() {
+    // The remembered choice and the entry the open list starts from are the
+    // ones the text shows, wherever the text came from; none when no entry
+    // reads like it.
+    const int index = list_->IndexOf(edit_->text());
+    chosen_ = index;
+    if (currentIndex() != index) KeepingText([&] { setCurrentIndex(index); });
+}
 
 void Selector::Clear() {
     const QSignalBlocker blocker(this);
@@ -172,6 +200,7 @@ void Selector::KeepingText(const std::function<void()>& change) {
 
 void Selector::AddItem(std::u16string_view text) {
     KeepingText([&] { list_->Add(ToQString(text)); });
+    FollowText();
 }
 
 void Selector::AddRowNumbers(int count) {
@@ -179,6 +208,7 @@ void Selector::AddRowNumbers(int count) {
         if (list_->rowCount() == 0) list_->SetRowNumbers(count);
         else for (int i = 0; i < count; ++i) list_->Add(ToQString(core::property_table::SelectorItem(i)));
     });
+    FollowText();
 }
 
 void Selector::Choose(int index) {

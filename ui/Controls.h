@@ -63,6 +63,8 @@ public:
     void Clear();
     void Add(const QString& entry);
     void SetRowNumbers(int count);
+    // The first entry that reads exactly text, or -1.
+    int IndexOf(const QString& text) const;
 
 private:
     int numbers_ = 0;
@@ -80,7 +82,8 @@ public:
     void AddItem(std::u16string_view text);
     // The entries "1" .. "count" (after Clear: the list of the row numbers).
     void AddRowNumbers(int count);
-    // The entry last chosen by the user or by completion; -1 after Clear.
+    // The entry the text shows, chosen by the user, by completion or set from
+    // code; -1 after Clear and when the text reads like no entry.
     int ChosenIndex() const { return chosen_; }
 
     Event OnClick;
@@ -95,6 +98,9 @@ private:
     bool CompleteTyped(const QString& typed);
     // Another entry than the one chosen before: OnClick, then OnChange.
     void Choose(int index);
+
+    // The choice and Qt's current entry become the entry the text shows.
+    void FollowText();
 
     // Adds entries without touching the text: Qt would show the first entry
     // of an empty list.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/AllowableStress.h"
 #include "core/Interpolation.h"
@@ -215,28 +216,26 @@ void TForm1::BuildPropertyPage() {
     Label1->move(16, 24);
     Label2 = new QLabel(QStringLiteral("По пределу прочности"), GroupBox1);
     Label2->move(16, 48);
+    // The factors start as the defaults of the design code selected at start.
+    const core::FactorPreset startFactors = *core::DesignCodeFactors(0);
     ed_np = new ui::EditBox(GroupBox1);
     ed_np->setGeometry(136, 18, 65, 21);
-    ed_np->setText(QStringLiteral("1.5"));
+    ed_np->SetText(startFactors.yield);
     ed_nm = new ui::EditBox(GroupBox1);
     ed_nm->setGeometry(136, 44, 65, 21);
-    ed_nm->setText(QStringLiteral("2.6"));
+    ed_nm->SetText(startFactors.tensile);
 
     GroupBox2 = new ui::GroupBox(QStringLiteral("Номера строк для интерполирования"), Panel1);
-    Label3 = new QLabel(QStringLiteral("Первая"), GroupBox2);
+    Label3 = new QLabel(Q(core::kFirstRowLabel), GroupBox2);
     Label3->move(10, 24);
-    Label4 = new QLabel(QStringLiteral("Вторая"), GroupBox2);
+    Label4 = new QLabel(Q(core::kSecondRowLabel), GroupBox2);
     Label4->move(66, 24);
-    Label5 = new QLabel(QStringLiteral("Результат"), GroupBox2);
+    Label5 = new QLabel(Q(core::kResultRowLabel), GroupBox2);
     Label5->move(119, 24);
-    const std::array<std::pair<ui::Selector**, const char16_t*>, 3> selectors{
-        {{&CB_1, u"1"}, {&CB_2, u"3"}, {&CB, u"2"}}};
     int left = 8;
-    for (const auto& [selector, text] : selectors) {
+    for (ui::Selector** selector : {&CB_1, &CB_2, &CB}) {
         *selector = new ui::Selector(GroupBox2);
         (*selector)->setGeometry(left, 48, 49, 21);
-        for (const char16_t* item : {u"1", u"2", u"3"}) (*selector)->AddItem(item);
-        (*selector)->SetText(text);
         left += 56;
     }
     BitBtn1 = new QPushButton(QStringLiteral("Интерполировать"), GroupBox2);
@@ -252,6 +251,7 @@ void TForm1::BuildPropertyPage() {
     middle->setContentsMargins(0, 0, 0, 0);
     sg_prop = new ui::TextGrid(pt::kColumns, pt::kInitialRows, Panel2);
     middle->addWidget(sg_prop);
+    RefillSelectors(true);
 
     Panel3 = new ui::Panel(TS_Prop);
     Panel3->setFixedHeight(62);
@@ -405,10 +405,9 @@ void TForm1::FormResize() {
 }
 
 void TForm1::RG_NormClick() {
-    core::FactorPreset preset{};
-    if (core::DesignCodeFactors(RG_Norm->ItemIndex(), preset)) {
-        ed_np->SetText(preset.yield);
-        ed_nm->SetText(preset.tensile);
+    if (const std::optional<core::FactorPreset> preset = core::DesignCodeFactors(RG_Norm->ItemIndex())) {
+        ed_np->SetText(preset->yield);
+        ed_nm->SetText(preset->tensile);
     }
     info->setText(Q(kStatusDesignCode));
 }
@@ -430,12 +429,10 @@ void TForm1::BitBtn1Click() {
     const std::u16string first = ui::ToU16(CB_1->Text());
     const std::u16string second = ui::ToU16(CB_2->Text());
     const std::u16string result = ui::ToU16(CB->Text());
-    bool failed = false;
+    core::InterpolationResult outcome;
     sg_prop->EditCells(
-        [&](core::CellStore& cells) { failed = core::Interpolate(cells, first, second, result, separator_); });
-    if (!failed) return;
-    ui::ShowMessage(Q(core::kCheckInputMessage));
-    sg_prop->EditCells([&](core::CellStore& cells) { core::RepairInputs(cells, separator_); });
+        [&](core::CellStore& cells) { outcome = core::Interpolate(cells, first, second, result, separator_); });
+    if (outcome.outcome != core::InterpolationOutcome::Done) ui::ShowMessage(ui::ToQString(outcome.message));
 }
 
 void TForm1::sg_propSelectCell(int ACol, int ARow, bool& CanSelect) {
@@ -461,6 +458,8 @@ void TForm1::bb_main_delClick() {
     if (!shifted) return;
     sg_prop->SetRowCount(sg_prop->RowCount() - 1);
     sg_prop->EditCells(pt::Renumber);
+    // The selectors offer only rows that exist, and name rows picked anew.
+    RefillSelectors(true);
 }
 
 void TForm1::bb_main_addClick() {
@@ -473,13 +472,7 @@ void TForm1::bb_main_addClick() {
         pt::Renumber(cells);
     });
     sg_prop->SetRow(current + 1);
-    for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->Clear();
-    for (ui::Selector* selector : {CB_1, CB_2, CB}) {
-        selector->AddRowNumbers(pt::SelectorItemCount(rows));
-    }
-    CB_1->SetText(pt::kSelectorFirst);
-    CB_2->SetText(pt::kSelectorSecond);
-    CB->SetText(pt::kSelectorResult);
+    RefillSelectors(true);
     const int growth = pt::GrowthPixels(sg_prop->height(), rows);
     if (growth > 0) resize(width(), height() + growth);
 }
@@ -488,7 +481,7 @@ void TForm1::TS_SigmaShow() {
     sg_sigma->SetRowCount(sg_prop->RowCount());
     const std::u16string yieldFactor = ui::ToU16(ed_np->text());
     const std::u16string tensileFactor = ui::ToU16(ed_nm->text());
-    bool rebuilt = false;
+    bool rebuilt = true;
     sg_sigma->EditCells([&](core::CellStore& cells) {
         rebuilt = core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_);
     });
@@ -496,6 +489,9 @@ void TForm1::TS_SigmaShow() {
 }
 
 void TForm1::N2Click() {
+    // The selectors' lists follow the loaded row count, also after a load that
+    // failed midway; their texts are the file's.
+    const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
     files::LoadCommand(*fileAccess_, CurrentFileName);
 }
@@ -511,8 +507,21 @@ void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutText) + SiteAddress); }
 void TForm1::SavePropertyFile(const std::string& path) { files::SavePropertyFile(path, *fileAccess_); }
 
 files::LoadResult TForm1::LoadPropertyFile(const std::string& path) {
+    const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
     return files::LoadPropertyFile(path, *fileAccess_);
+}
+
+void TForm1::RefillSelectors(bool resetTexts) {
+    const int items = pt::SelectorItemCount(sg_prop->RowCount());
+    const std::array<std::pair<ui::Selector*, const char16_t*>, 3> selectors{
+        {{CB_1, pt::kSelectorFirst}, {CB_2, pt::kSelectorSecond}, {CB, pt::kSelectorResult}}};
+    for (const auto& [selector, reset] : selectors) {
+        const std::u16string kept = resetTexts ? std::u16string(reset) : ui::ToU16(selector->Text());
+        selector->Clear();
+        selector->AddRowNumbers(items);
+        selector->SetText(kept);
+    }
 }
 
 // ---- Drawing

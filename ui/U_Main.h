@@ -137,6 +137,22 @@ private:
     void BindEvents();
     void LayOutAsDesigned();
     void ReadDecimalSeparator();
+    // Refills the three selectors' lists with 1 .. RowCount - 1 and either
+    // resets their texts to "1", "3", "2" or keeps them; raises nothing.
+    void RefillSelectors(bool resetTexts);
+
+    // Refills the selectors, keeping their texts, when it goes out of scope
+    // (also when a load fails midway and leaves new counts behind).
+    class SelectorsFollowRows {
+    public:
+        explicit SelectorsFollowRows(TForm1& form) : form_(form) {}
+        ~SelectorsFollowRows() { form_.RefillSelectors(false); }
+        SelectorsFollowRows(const SelectorsFollowRows&) = delete;
+        SelectorsFollowRows& operator=(const SelectorsFollowRows&) = delete;
+
+    private:
+        TForm1& form_;
+    };
 
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';

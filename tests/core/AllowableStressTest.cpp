@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -79,32 +80,37 @@ const StressCase kStressCases[] = {
 
 class AllowableStressRowTest : public ::testing::TestWithParam<std::tuple<StressCase, char16_t>> {};
 
+// Strengths and factors typed with either decimal mark give the same value,
+// written with the separator of the regional settings.
 TEST_P(AllowableStressRowTest, WritesTheRoundedSmallerQuotient) {
     const auto& [p, separator] = GetParam();
-    CellStore prop = PropertyTable();
-    prop.SetCell(1, 1, u"  Ст3сп ");
-    prop.SetCell(2, 1, u"020");
-    prop.SetCell(3, 1, WithSeparator(p.yield, separator));
-    prop.SetCell(4, 1, WithSeparator(p.tensile, separator));
-    CellStore sigma = SigmaTable(4);
+    for (const char16_t typedMark : {u'.', u','}) {
+        SCOPED_TRACE(typedMark == u'.' ? "typed with a point" : "typed with a comma");
+        CellStore prop = PropertyTable();
+        prop.SetCell(1, 1, u"  Ст3сп ");
+        prop.SetCell(2, 1, u"020");
+        prop.SetCell(3, 1, WithSeparator(p.yield, typedMark));
+        prop.SetCell(4, 1, WithSeparator(p.tensile, typedMark));
+        CellStore sigma = SigmaTable(4);
 
-    ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, WithSeparator(p.yieldFactor, separator),
-                                               WithSeparator(p.tensileFactor, separator), separator));
+        ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, WithSeparator(p.yieldFactor, typedMark),
+                                                   WithSeparator(p.tensileFactor, typedMark), separator));
 
-    EXPECT_EQ(sigma.Cell(3, 1), WithSeparator(p.expected, separator));
-    // Number, grade and temperature are copied as they stand.
-    EXPECT_EQ(sigma.Cell(0, 1), u"1");
-    EXPECT_EQ(sigma.Cell(1, 1), u"  Ст3сп ");
-    EXPECT_EQ(sigma.Cell(2, 1), u"020");
-    // The other data rows are empty in the property table: copied empty, value 0.
-    for (int r = 2; r < 4; ++r) {
-        EXPECT_EQ(sigma.Cell(0, r), core::IntToStr(r));
-        EXPECT_EQ(sigma.Cell(1, r), u"");
-        EXPECT_EQ(sigma.Cell(2, r), u"");
-        EXPECT_EQ(sigma.Cell(3, r), u"0");
+        EXPECT_EQ(sigma.Cell(3, 1), WithSeparator(p.expected, separator));
+        // Number, grade and temperature are copied as they stand.
+        EXPECT_EQ(sigma.Cell(0, 1), u"1");
+        EXPECT_EQ(sigma.Cell(1, 1), u"  Ст3сп ");
+        EXPECT_EQ(sigma.Cell(2, 1), u"020");
+        // The other data rows are empty in the property table: copied empty, value 0.
+        for (int r = 2; r < 4; ++r) {
+            EXPECT_EQ(sigma.Cell(0, r), core::IntToStr(r));
+            EXPECT_EQ(sigma.Cell(1, r), u"");
+            EXPECT_EQ(sigma.Cell(2, r), u"");
+            EXPECT_EQ(sigma.Cell(3, r), u"0");
+        }
+        EXPECT_EQ(sigma.Cell(3, 0), u"Доп. напряжение, МПа");
+        EXPECT_EQ(sigma.Cell(3, 4), u"old");  // beyond the row count
     }
-    EXPECT_EQ(sigma.Cell(3, 0), u"Доп. напряжение, МПа");
-    EXPECT_EQ(sigma.Cell(3, 4), u"old");  // beyond the row count
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllowableStressRowTest,
@@ -150,13 +156,17 @@ const FactorCase kRefusedFactors[] = {
     {"NegativeTensileFactor", "1.5", "-1", u'.'},
     {"WordYieldFactor", "abc", "2.6", u'.'},
     {"EmptyTensileFactor", "1.5", "", u'.'},
-    {"PresetTextsUnderCommaSeparator", "1.5", "2.6", u','},
+    {"TwoMarks", "1.5", "2,6.", u','},
     {"ZeroTensileFactorUnderComma", "1,5", "0,0", u','},
+    {"ZeroTensileFactorWithAPointUnderComma", "1.5", "0.0", u','},
 };
 
 class RefusedFactorTest : public ::testing::TestWithParam<FactorCase> {};
 
-TEST_P(RefusedFactorTest, NothingIsCopied) {
+// Nothing is copied, and the stress column of every data row is cleared: the
+// figures of the earlier factors would otherwise stand under the message as
+// if they were the present ones.
+TEST_P(RefusedFactorTest, NothingIsCopiedAndOldFiguresAreCleared) {
     CellStore prop = PropertyTable();
     prop.SetCell(1, 2, u"St3");
     prop.SetCell(3, 2, u"240");
@@ -164,9 +174,22 @@ TEST_P(RefusedFactorTest, NothingIsCopied) {
     CellStore sigma = SigmaTable(4);
     const auto before = Snapshot(sigma, 5, 7);
 
+    auto expected = before;
+    for (int r = 1; r < 4; ++r) expected[static_cast<std::size_t>(r * 5 + 3)] = u"";
     EXPECT_FALSE(core::RebuildAllowableStresses(prop, sigma, U(GetParam().yieldFactor), U(GetParam().tensileFactor),
                                                 GetParam().separator));
-    EXPECT_EQ(Snapshot(sigma, 5, 7), before);
+    EXPECT_EQ(Snapshot(sigma, 5, 7), expected);
+}
+
+// The design codes' texts are written with a point; they are numbers also
+// where the regional settings give a comma.
+TEST(RebuildAllowableStresses, PresetTextsAreNumbersUnderACommaSeparator) {
+    CellStore prop = PropertyTable();
+    prop.SetCell(3, 1, u"240,5");
+    prop.SetCell(4, 1, u"450");
+    CellStore sigma = SigmaTable(4);
+    ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u','));
+    EXPECT_EQ(sigma.Cell(3, 1), u"160,3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedFactorTest, ::testing::ValuesIn(kRefusedFactors),
@@ -212,7 +235,7 @@ TEST(RebuildAllowableStresses, QuotientBeyondTheDoubleRangeEndsTheRebuildAtThatR
     prop.SetCell(4, 3, u"450");
     CellStore sigma = SigmaTable(4);
 
-    EXPECT_THROW(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.'), core::EOverflow);
+    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.')), core::EOverflow);
     EXPECT_EQ(sigma.Cell(3, 1), u"2400000000000");  // the row done keeps its new text
     EXPECT_EQ(sigma.Cell(1, 2), u"huge");           // copied before the failing quotient
     EXPECT_EQ(sigma.Cell(3, 2), u"old");
@@ -224,7 +247,7 @@ TEST(RebuildAllowableStresses, FactorBeyondTheDoubleRangeIsAnOverflowNotARefusal
     CellStore prop = PropertyTable();
     CellStore sigma = SigmaTable(4);
     const auto before = Snapshot(sigma, 5, 7);
-    EXPECT_THROW(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.'), core::EOverflow);
+    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.')), core::EOverflow);
     EXPECT_EQ(Snapshot(sigma, 5, 7), before);
 }
 
@@ -233,7 +256,7 @@ TEST(RebuildAllowableStresses, StrengthBeyondTheDoubleRangeIsAnOverflow) {
     prop.SetCell(3, 1, u"240");
     prop.SetCell(4, 1, u"-1e309");
     CellStore sigma = SigmaTable(4);
-    EXPECT_THROW(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'), core::EOverflow);
+    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.')), core::EOverflow);
     EXPECT_EQ(sigma.Cell(0, 1), u"1");
     EXPECT_EQ(sigma.Cell(3, 1), u"old");
 }
@@ -241,16 +264,16 @@ TEST(RebuildAllowableStresses, StrengthBeyondTheDoubleRangeIsAnOverflow) {
 // ---- Design codes -------------------------------------------------------------------
 
 TEST(DesignCodeFactors, PresetsAreWrittenWithAPoint) {
-    core::FactorPreset preset{};
-    ASSERT_TRUE(core::DesignCodeFactors(0, preset));
-    EXPECT_EQ(preset.yield, u"1.5");
-    EXPECT_EQ(preset.tensile, u"2.6");
-    ASSERT_TRUE(core::DesignCodeFactors(1, preset));
-    EXPECT_EQ(preset.yield, u"1.5");
-    EXPECT_EQ(preset.tensile, u"2.4");
-    EXPECT_FALSE(core::DesignCodeFactors(2, preset));
-    EXPECT_FALSE(core::DesignCodeFactors(-1, preset));
-    EXPECT_EQ(preset.tensile, u"2.4");  // a refused index leaves the preset alone
+    const std::optional<core::FactorPreset> nuclear = core::DesignCodeFactors(0);
+    ASSERT_TRUE(nuclear.has_value());
+    EXPECT_EQ(nuclear->yield, u"1.5");
+    EXPECT_EQ(nuclear->tensile, u"2.6");
+    const std::optional<core::FactorPreset> vessels = core::DesignCodeFactors(1);
+    ASSERT_TRUE(vessels.has_value());
+    EXPECT_EQ(vessels->yield, u"1.5");
+    EXPECT_EQ(vessels->tensile, u"2.4");
+    EXPECT_FALSE(core::DesignCodeFactors(2).has_value());
+    EXPECT_FALSE(core::DesignCodeFactors(-1).has_value());
 }
 
 }  // namespace

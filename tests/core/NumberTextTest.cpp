@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/Errors.h"
@@ -39,12 +40,6 @@ std::string Bits(double v) {
     std::snprintf(buffer, sizeof buffer, "%a (%.17g)", v, v);
     return buffer;
 }
-
-// Every test that involves the separator runs with the point and with the comma.
-class SeparatorTest : public ::testing::TestWithParam<char16_t> {};
-
-INSTANTIATE_TEST_SUITE_P(Separators, SeparatorTest, ::testing::Values(u'.', u','),
-                         [](const auto& p) { return p.param == u'.' ? "Point" : "Comma"; });
 
 // ---- FloatToStr ----------------------------------------------------------------
 
@@ -100,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
 
 struct ParseCase {
     const char* name;
-    const char* text;  // '.' stands for the separator
+    const char* text;  // '.' stands for the decimal mark under test
     double expected;
 };
 
@@ -129,11 +124,17 @@ const ParseCase kAccepted[] = {
 
 class AcceptTest : public ::testing::TestWithParam<std::tuple<ParseCase, char16_t>> {};
 
-TEST_P(AcceptTest, ParsesTheValue) {
-    const auto& [c, separator] = GetParam();
-    const double value = core::StrToFloat(WithSeparator(c.text, separator), separator);
+// A point and a comma are both the decimal mark, whatever the regional
+// settings: a text typed or saved under other settings reads the same.
+TEST_P(AcceptTest, ParsesTheValueWithEitherMark) {
+    const auto& [c, mark] = GetParam();
+    const std::u16string text = WithSeparator(c.text, mark);
+    const double value = core::StrToFloat(text);
     EXPECT_EQ(value, c.expected) << Bits(value) << " expected " << Bits(c.expected);
     EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
+    const std::optional<long double> checked = core::ParseFloatExt(text);
+    ASSERT_TRUE(checked.has_value());
+    EXPECT_EQ(*checked, core::StrToFloatExt(text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AcceptTest,
@@ -172,54 +173,42 @@ const RejectCase kRejectedEverywhere[] = {
     {"FullWidthDigit", u"\uff11"},
     {"BeyondExtendedRange", u"1e5000"},
     {"TextAfterNumber", u"20 C"},
+    // At most one decimal mark, of either kind.
+    {"TwoPoints", u"1.2.3"},
+    {"TwoCommas", u"1,2,3"},
+    {"PointThenComma", u"1.2,3"},
+    {"CommaThenPoint", u"1,234.5"},
+    {"MarkInTheExponent", u"1e2.5"},
 };
 
-class RejectTest : public ::testing::TestWithParam<std::tuple<RejectCase, char16_t>> {};
+class RejectTest : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(RejectTest, IsAConversionFailure) {
-    const auto& [c, separator] = GetParam();
-    EXPECT_THROW(core::StrToFloat(c.text, separator), EConvertError);
+    const RejectCase& c = GetParam();
+    EXPECT_THROW(core::StrToFloat(c.text), EConvertError);
+    EXPECT_FALSE(core::ParseFloatExt(c.text).has_value());  // and the check throws nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RejectTest,
-                         ::testing::Combine(::testing::ValuesIn(kRejectedEverywhere), ::testing::Values(u'.', u',')),
-                         [](const auto& p) {
-                             return std::string(std::get<0>(p.param).name) +
-                                    (std::get<1>(p.param) == u'.' ? "_Point" : "_Comma");
-                         });
-
-TEST_P(SeparatorTest, TheOtherDecimalMarkIsAConversionFailure) {
-    const char16_t separator = GetParam();
-    const char16_t other = separator == u'.' ? u',' : u'.';
-    std::u16string text = u"235";
-    text.push_back(other);
-    text += u"5";
-    EXPECT_THROW(core::StrToFloat(text, separator), EConvertError);
-    EXPECT_THROW(core::StrToFloat(u"1.2.3", u'.'), EConvertError);
-    std::u16string twoSeparators = u"1";
-    twoSeparators.push_back(separator);
-    twoSeparators += u"2";
-    twoSeparators.push_back(separator);
-    EXPECT_THROW(core::StrToFloat(twoSeparators, separator), EConvertError);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, RejectTest, ::testing::ValuesIn(kRejectedEverywhere),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- StrToFloat: precision and range ---------------------------------------------
 
 TEST(StrToFloat, ScalesInExtendedPrecisionThenStoresAsDouble) {
     // The digits 172435832 divided by 10^8 in extended precision, then rounded
     // to double, land one unit above the correctly rounded strtod result.
-    const double ours = core::StrToFloat(u"1.72435832", u'.');
+    const double ours = core::StrToFloat(u"1.72435832");
     EXPECT_EQ(ours, 0x1.b96f8bfefc49ep+0) << Bits(ours);
     EXPECT_EQ(std::strtod("1.72435832", nullptr), 0x1.b96f8bfefc49fp+0);
     const long double extended = 172435832.0L / 100000000.0L;
-    EXPECT_EQ(core::StrToFloatExt(u"1.72435832", u'.'), extended);
+    EXPECT_EQ(core::StrToFloatExt(u"1.72435832"), extended);
 }
 
 TEST(StrToFloat, ValueBeyondDoubleButWithinExtendedOverflowsWhenStored) {
-    const long double big = core::StrToFloatExt(u"1e309", u'.');
+    const long double big = core::StrToFloatExt(u"1e309");
     EXPECT_TRUE(std::isfinite(big));
-    EXPECT_THROW(core::StrToFloat(u"1e309", u'.'), EOverflow);
-    EXPECT_THROW(core::StrToFloat(u"-2e400", u'.'), EOverflow);
+    EXPECT_THROW(core::StrToFloat(u"1e309"), EOverflow);
+    EXPECT_THROW(core::StrToFloat(u"-2e400"), EOverflow);
     try {
         core::StoreDouble(big);
         FAIL() << "no overflow";
@@ -229,14 +218,14 @@ TEST(StrToFloat, ValueBeyondDoubleButWithinExtendedOverflowsWhenStored) {
 }
 
 TEST(StrToFloat, HugeExponentTextsStayBounded) {
-    EXPECT_THROW(core::StrToFloat(u"1e99999999999999999999", u'.'), EConvertError);
-    EXPECT_EQ(core::StrToFloat(u"1e-99999999999999999999", u'.'), 0.0);
-    EXPECT_EQ(core::StrToFloat(u"0e99999999", u'.'), 0.0);
+    EXPECT_THROW(core::StrToFloat(u"1e99999999999999999999"), EConvertError);
+    EXPECT_EQ(core::StrToFloat(u"1e-99999999999999999999"), 0.0);
+    EXPECT_EQ(core::StrToFloat(u"0e99999999"), 0.0);
     // Many zeros after the point still reach a subnormal value.
     std::u16string tiny = u"0.";
     tiny.append(323, u'0');
     tiny += u"5";
-    EXPECT_EQ(core::StrToFloat(tiny, u'.'), 4.9406564584124654e-324);
+    EXPECT_EQ(core::StrToFloat(tiny), 4.9406564584124654e-324);
 }
 
 TEST(StrToFloat, FormattedValueParsesBackToTheSameText) {
@@ -244,7 +233,7 @@ TEST(StrToFloat, FormattedValueParsesBackToTheSameText) {
     for (char16_t separator : {u'.', u','}) {
         for (double v : values) {
             const std::u16string text = core::FloatToStr(v, separator);
-            EXPECT_EQ(core::FloatToStr(core::StrToFloat(text, separator), separator), text) << Bits(v);
+            EXPECT_EQ(core::FloatToStr(core::StrToFloat(text), separator), text) << Bits(v);
         }
     }
 }
