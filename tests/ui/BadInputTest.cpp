@@ -172,30 +172,50 @@ void BadInputTest::unparsableCell_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fault");        // the message's second line; %1 is the typed text
     QTest::addColumn<QStringList>("changes");  // "c,r=text" besides the status line
-    // The selectors read 1, 3, 2: rows 1 and 3 interpolated into row 2.
-    QTest::newRow("letters as the first temperature") << 2 << 1 << "abc" << QStringList{"2,1=0"};
-    QTest::newRow("Cyrillic as the second temperature") << 2 << 3 << "сто" << QStringList{"2,3=0"};
-    QTest::newRow("spaces only as the result temperature") << 2 << 2 << "   " << QStringList{"2,2=0"};
-    QTest::newRow("other decimal mark in a yield strength") << 3 << 1 << "245{x}5" << QStringList{"3,1=0"};
-    QTest::newRow("two signs in a yield strength") << 3 << 3 << "--235" << QStringList{"3,3=0"};
-    QTest::newRow("beyond the extended range") << 3 << 1 << "1e5000" << QStringList{"3,1=0"};
-    QTest::newRow("thousands blank in a temperature") << 2 << 3 << "1 000" << QStringList{"2,3=0"};
+    // The selectors read 1, 3, 2: rows 1 and 3 interpolated into row 2. No
+    // cell changes: the input repair that turned bad cells into "0" is gone.
+    const QString temperature = QStringLiteral("«Температура, град»: «%1» не является числом");
+    const QString yield = QStringLiteral("«Предел текучести, МПа»: «%1» не является числом");
+    QTest::newRow("letters as the first temperature")
+        << 2 << 1 << "abc" << QStringLiteral("Строка 1, ") + temperature << QStringList{};
+    QTest::newRow("Cyrillic as the second temperature")
+        << 2 << 3 << "сто" << QStringLiteral("Строка 3, ") + temperature << QStringList{};
+    QTest::newRow("spaces only as the result temperature")
+        << 2 << 2 << "   " << QStringLiteral("Строка 2, ") + temperature << QStringList{};
+    QTest::newRow("both decimal marks in a yield strength")
+        << 3 << 1 << "24{.}5{x}5" << QStringLiteral("Строка 1, ") + yield << QStringList{};
+    QTest::newRow("two signs in a yield strength")
+        << 3 << 3 << "--235" << QStringLiteral("Строка 3, ") + yield << QStringList{};
+    QTest::newRow("beyond the extended range")
+        << 3 << 1 << "1e5000" << QStringLiteral("Строка 1, ") + yield << QStringList{};
+    QTest::newRow("thousands blank in a temperature")
+        << 2 << 3 << "1 000" << QStringLiteral("Строка 3, ") + temperature << QStringList{};
+    QTest::newRow("empty yield strength")
+        << 3 << 3 << "" << QStringLiteral("Строка 3, «Предел текучести, МПа»: пустая ячейка") << QStringList{};
     // The yield strength of row 2 is written before the tensile strength fails.
     QTest::newRow("tensile fails after the yield result")
-        << 4 << 3 << "4x0" << QStringList{"3,2=243{.}12", "4,3=0"};
+        << 4 << 3 << "4x0" << QStringLiteral("Строка 3, «Предел прочности, МПа»: «%1» не является числом")
+        << QStringList{"3,2=243{.}12"};
     // A bad cell in a row no selector names is not read; once named, it is.
-    QTest::newRow("unread row until a selector names it") << 2 << 4 << "x" << QStringList{"2,4=0"};
+    QTest::newRow("unread row until a selector names it")
+        << 2 << 4 << "x" << QStringLiteral("Строка 4, ") + temperature << QStringList{};
 }
 
 void BadInputTest::unparsableCell() {
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(QString, text);
+    QFETCH(QString, fault);
     QFETCH(QStringList, changes);
     FillWindow();
     const QString typed = Localized(text);
-    uitest::TypeIntoCell(*form->sg_prop, col, row, typed);
+    if (typed.isEmpty()) {
+        form->sg_prop->SetCell(col, row, u"");
+    } else {
+        uitest::TypeIntoCell(*form->sg_prop, col, row, typed);
+    }
     QCOMPARE(ui::ToQString(form->sg_prop->Cells(col, row)), typed);
     if (row == 4) {
         // Not read: the interpolation goes ahead and reports nothing.
@@ -206,12 +226,12 @@ void BadInputTest::unparsableCell() {
         untouched.prop.SetCell(3, 2, Localized(QStringLiteral("243{.}12")));
         untouched.prop.SetCell(4, 2, Localized(QStringLiteral("438{.}12")));
         ExpectUnchangedBut(untouched);
-        // Naming it in a selector makes the failure show, and the repair reach it.
+        // Naming it in a selector makes the failure show.
         TypeInto(form->CB->lineEdit(), QStringLiteral("4"));
     }
     uitest::WindowSnapshot expected = uitest::SnapshotOf(*form);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    QCOMPARE(Boxes(Kind::Message), QStringList{kCheckInputMessage});
+    QCOMPARE(Boxes(Kind::Message), QStringList{kCheckInputMessage + u'\n' + fault.arg(typed)});
     QVERIFY(Boxes(Kind::Failure).isEmpty());
     expected.info = kInterpolateStatus;
     for (const CellChange& change : ParseChanges(changes))
@@ -225,14 +245,20 @@ void BadInputTest::unparsableSelector_data() {
     QTest::addColumn<int>("selector");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("failure");  // the general failure handler, not the message
-    QTest::addColumn<QString>("message");
-    QTest::newRow("empty first row") << 0 << "" << false << kCheckInputMessage;
-    QTest::newRow("word as the second row") << 1 << "три" << false << kCheckInputMessage;
-    QTest::newRow("trailing blank in the result row") << 2 << "2 " << false << kCheckInputMessage;
-    QTest::newRow("decimal row number") << 0 << "1{.}5" << false << kCheckInputMessage;
-    QTest::newRow("beyond 32 bits") << 1 << "2147483648" << false << kCheckInputMessage;
-    QTest::newRow("hexadecimal prefix without digits") << 2 << "$" << false << kCheckInputMessage;
-    QTest::newRow("header row as the result row") << 2 << "0" << false << kCheckInputMessage;
+    QTest::addColumn<QString>("message");  // %1 is the typed text
+    const QString first = kCheckInputMessage + QStringLiteral("\nНомер строки «Первая»: «%1» не является целым числом");
+    const QString second = kCheckInputMessage + QStringLiteral("\nНомер строки «Вторая»: «%1» не является целым числом");
+    const QString result =
+        kCheckInputMessage + QStringLiteral("\nНомер строки «Результат»: «%1» не является целым числом");
+    QTest::newRow("empty first row") << 0 << "" << false << first;
+    QTest::newRow("word as the second row") << 1 << "три" << false << second;
+    QTest::newRow("trailing blank in the result row") << 2 << "2 " << false << result;
+    QTest::newRow("decimal row number") << 0 << "1{.}5" << false << first;
+    QTest::newRow("beyond 32 bits") << 1 << "2147483648" << false << second;
+    QTest::newRow("hexadecimal prefix without digits") << 2 << "$" << false << result;
+    QTest::newRow("header row as the result row")
+        << 2 << "0" << false
+        << kCheckInputMessage + QStringLiteral("\nСтрока 0, «Температура, град»: «Температура, град» не является числом");
     QTest::newRow("negative result row") << 2 << "-1" << true << "List index out of bounds (-1)";
     QTest::newRow("hexadecimal minus one") << 0 << "$FFFFFFFF" << true << "List index out of bounds (-1)";
     QTest::newRow("lowest 32-bit row") << 1 << "-2147483648" << true << "List index out of bounds (-2147483648)";
@@ -248,9 +274,8 @@ void BadInputTest::unparsableSelector() {
     TypeInto(box->lineEdit(), Localized(text));
     uitest::WindowSnapshot expected = uitest::SnapshotOf(*form);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message), QStringList{message});
+    QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message), QStringList{failure ? message : message.arg(Localized(text))});
     QCOMPARE(capture->shown.size(), std::size_t{1});
-    // Every numeric cell parses, so the input repair has nothing to do either.
     expected.info = kInterpolateStatus;
     ExpectUnchangedBut(expected);
 }
@@ -266,7 +291,7 @@ void BadInputTest::refusedFactors_data() {
     QTest::newRow("empty tensile factor") << "1{.}5" << "" << false << kFactorsMessage;
     QTest::newRow("zero on yield") << "0" << "2{.}6" << false << kFactorsMessage;
     QTest::newRow("negative tensile factor") << "1{.}5" << "-2{.}4" << false << kFactorsMessage;
-    QTest::newRow("other decimal mark") << "1{x}5" << "2{.}6" << false << kFactorsMessage;
+    QTest::newRow("both decimal marks") << "1{x}5{.}0" << "2{.}6" << false << kFactorsMessage;
     QTest::newRow("underflows to zero") << "1e-400" << "2{.}6" << false << kFactorsMessage;
     QTest::newRow("beyond the double range") << "1{.}5" << "1e400" << true << "Floating point overflow.";
 }
@@ -288,6 +313,9 @@ void BadInputTest::refusedFactors() {
     expected.page = 1;
     expected.sigma.rowCount = 6;
     expected.sigma.cells.push_back(QStringList{QString(), QString(), QString(), QString()});
+    // A refusal clears the figures of the factors before; an overflow leaves them.
+    if (!failure)
+        for (int r = 1; r < 6; ++r) expected.sigma.SetCell(3, r, QString());
     ExpectUnchangedBut(expected);
 }
 
@@ -410,9 +438,11 @@ void BadInputTest::truncatedFile() {
     const QStringList loaded = uitest::Differences(content, uitest::ContentOf(after));
     QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral("\n"))));
     // Besides the texts and the table the window is as it was: the second tab,
-    // the design code, the selector lists; the status line and captions follow
-    // the factor texts and the current cell.
+    // the design code; the selector lists follow the row count, the status
+    // line and captions the factor texts and the current cell.
     expected.texts = texts;
+    expected.selectorItems = after.selectorItems;
+    for (const QStringList& items : after.selectorItems) QCOMPARE(items.size(), std::max(0, rows - 1));
     expected.prop = after.prop;
     expected.info = after.info;
     expected.addCaption = after.addCaption;

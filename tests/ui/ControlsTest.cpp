@@ -29,6 +29,7 @@ private slots:
     void selectorChoiceRaisesClickThenChange();
     void selectorSameChoiceRaisesNothing();
     void selectorKeyboardChoice();
+    void selectorChoiceFollowsTextSetFromCode();
     void selectorTyping_data();
     void selectorTyping();
     void selectorCodeChangesRaiseNothing();
@@ -131,10 +132,35 @@ void ControlsTest::selectorSameChoiceRaisesNothing() {
     QVERIFY(events.isEmpty());
 }
 
+// Down goes on from the entry the text shows, also when the text was set
+// from code: from "3" to "12" (it used to go from the first entry to "2").
 void ControlsTest::selectorKeyboardChoice() {
     selector->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(events, (QStringList{QStringLiteral("click 12"), QStringLiteral("change 12")}));
+}
+
+// After a text set from code, choosing the entry chosen before is a new
+// choice: the remembered choice follows the text.
+void ControlsTest::selectorChoiceFollowsTextSetFromCode() {
+    QAbstractItemView* view = selector->view();
+    const auto choose = [&](int row) {
+        selector->showPopup();
+        QTRY_VERIFY(view->isVisible());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(row, 0)).center());
+    };
+    choose(1);
+    QCOMPARE(selector->Text(), QStringLiteral("2"));
+    selector->SetText(u"3");
+    QCOMPARE(selector->ChosenIndex(), 2);
+    QCOMPARE(selector->currentIndex(), 2);
+    events.clear();
+    choose(1);
     QCOMPARE(events, (QStringList{QStringLiteral("click 2"), QStringLiteral("change 2")}));
+    selector->SetText(u"7");  // no entry reads like it
+    QCOMPARE(selector->ChosenIndex(), -1);
+    QCOMPARE(selector->Text(), QStringLiteral("7"));
 }
 
 void ControlsTest::selectorTyping_data() {

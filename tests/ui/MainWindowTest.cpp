@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "UiTestSupport.h"
@@ -73,7 +74,11 @@ private slots:
     void badFactorsReported_data();
     void badFactorsReported();
     void failureHandlerMessages();
-    void inputRepairAfterBadSelector();
+    void badInputChangesNoCell();
+    void interpolationOutOfRangeWritesNothing();
+    void eitherDecimalMarkIsANumber();
+    void selectorsFollowTheTable();
+    void refusedFactorsClearTheOldFigures();
     void statusAfterLoad_data();
     void statusAfterLoad();
     void versionMismatchChangesNothing();
@@ -520,6 +525,9 @@ void MainWindowTest::badFactorsReported() {
 
 void MainWindowTest::failureHandlerMessages() {
     QVERIFY(ShowWindow());
+    // Rows 1 and 3 have their temperatures: the row number -1 is the first fault.
+    form->sg_prop->SetCell(2, 1, u"20");
+    form->sg_prop->SetCell(2, 3, u"100");
     form->CB->setFocus();
     form->CB->lineEdit()->selectAll();
     uitest::TypeText(QStringLiteral("-1"));
@@ -539,21 +547,113 @@ void MainWindowTest::failureHandlerMessages() {
     QCOMPARE(form->sg_prop->RowCount(), 5);
 }
 
-void MainWindowTest::inputRepairAfterBadSelector() {
+// A bad input used to start a repair that turned every unparsable or empty
+// cell of columns 2 to 4 into "0", typos in rows never read included.
+void MainWindowTest::badInputChangesNoCell() {
     QVERIFY(ShowWindow());
-    form->sg_prop->SetCell(2, 1, u"20");
-    form->sg_prop->SetCell(3, 1, u"abc");
-    form->sg_prop->SetCell(1, 1, u"Ст3");
+    ui::TextGrid& prop = *form->sg_prop;
+    prop.SetCell(2, 1, u"20");
+    prop.SetCell(3, 1, u"abc");
+    prop.SetCell(1, 1, u"Ст3");
+    prop.SetCell(3, 2, u"26a5");
     form->CB_1->setFocus();
     form->CB_1->lineEdit()->selectAll();
     uitest::TypeText(QStringLiteral("x"));
+    const auto before = uitest::SnapshotOf(*form);
     Click(form->BitBtn1);
-    QCOMPARE(capture->Messages(), QStringList{QStringLiteral("Проверьте исходные данные")});
-    QCOMPARE(Cell(*form->sg_prop, 2, 1), QStringLiteral("20"));
-    QCOMPARE(Cell(*form->sg_prop, 3, 1), QStringLiteral("0"));
-    QCOMPARE(Cell(*form->sg_prop, 4, 3), QStringLiteral("0"));
-    QCOMPARE(Cell(*form->sg_prop, 1, 1), QStringLiteral("Ст3"));
+    QCOMPARE(capture->Messages(),
+             QStringList{QStringLiteral("Проверьте исходные данные\nНомер строки «Первая»: «x» не является целым числом")});
+    QCOMPARE(uitest::SnapshotOf(*form).prop.cells, before.prop.cells);
     QCOMPARE(form->info->text(), QStringLiteral("Интерполирование"));
+
+    // An empty strength is named too, instead of counting as 0.
+    form->CB_1->SetText(u"1");
+    prop.SetCell(2, 3, u"100");
+    prop.SetCell(2, 2, u"50");
+    prop.SetCell(3, 1, u"");
+    Click(form->BitBtn1);
+    QCOMPARE(capture->Messages().last(),
+             QStringLiteral("Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: пустая ячейка"));
+    QCOMPARE(Cell(prop, 3, 2), QStringLiteral("26a5"));
+}
+
+// A result temperature at or outside the other two used to write "0" over
+// the result row's strengths: selectors 1, 3, 1 wiped row 1's measured values.
+void MainWindowTest::interpolationOutOfRangeWritesNothing() {
+    QVERIFY(ShowWindow());
+    ui::TextGrid& prop = *form->sg_prop;
+    const QStringList row1{"09Г2С", "20", Num("245.5"), "440"};
+    const QStringList row3{"09Г2С", "100", "235", "430"};
+    for (int c = 0; c < 4; ++c) {
+        prop.SetCell(c + 1, 1, ui::ToU16(row1.at(c)));
+        prop.SetCell(c + 1, 3, ui::ToU16(row3.at(c)));
+    }
+    form->CB->SetText(u"1");
+    const auto before = uitest::SnapshotOf(*form);
+    Click(form->BitBtn1);
+    QCOMPARE(capture->Messages(),
+             QStringList{kOutOfRangeMessage +
+                         QStringLiteral("Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град.")});
+    QCOMPARE(uitest::SnapshotOf(*form).prop.cells, before.prop.cells);
+    QCOMPARE(form->info->text(), QStringLiteral("Интерполирование"));
+}
+
+// Texts typed with the other decimal mark are numbers: a comma where the
+// settings give a point and the other way round.
+void MainWindowTest::eitherDecimalMarkIsANumber() {
+    QVERIFY(ShowWindow());
+    ui::TextGrid& prop = *form->sg_prop;
+    const QChar other = form->DecimalSeparator() == u'.' ? u',' : u'.';
+    const auto typed = [&](const char* pointText) { return ui::ToU16(QString::fromLatin1(pointText).replace(u'.', other)); };
+    prop.SetCell(2, 1, u"20");
+    prop.SetCell(3, 1, typed("245.0"));
+    prop.SetCell(4, 1, u"440");
+    prop.SetCell(2, 2, typed("35.0"));
+    prop.SetCell(2, 3, u"100");
+    prop.SetCell(3, 3, u"235");
+    prop.SetCell(4, 3, typed("430.0"));
+    Click(form->BitBtn1);
+    QVERIFY(capture->shown.empty());
+    QCOMPARE(Cell(prop, 3, 2), Num(QStringLiteral("243.12")));  // written with the settings' separator
+    QCOMPARE(Cell(prop, 4, 2), Num(QStringLiteral("438.12")));
+    // The start-up factors "1.5" and "2.6" are numbers under either separator.
+    ShowSigmaTab();
+    QVERIFY(capture->shown.empty());
+    QCOMPARE(Cell(*form->sg_sigma, 3, 1), Num(QStringLiteral("163.3")));
+}
+
+// After Delete and Load the selectors offer only the rows there are; Delete
+// resets their texts as Add does, Load keeps the file's.
+void MainWindowTest::selectorsFollowTheTable() {
+    QVERIFY(ShowWindow());
+    Click(form->bb_main_add);
+    Click(form->bb_main_add);
+    QCOMPARE(form->CB_1->count(), 5);
+    form->CB->SetText(u"5");
+    Click(form->bb_main_del);
+    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) QCOMPARE(selector->count(), 4);
+    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
+
+    LoadByMenu(PropertyFileWith(QStringLiteral("1.5"), QStringLiteral("2.6"), 5, 7));
+    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) QCOMPARE(selector->count(), 6);
+    QCOMPARE(form->CB_2->itemText(5), QStringLiteral("6"));
+    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
+}
+
+// Refused factors clear the stress column: the figures of the factors
+// before would stand under the message as results.
+void MainWindowTest::refusedFactorsClearTheOldFigures() {
+    QVERIFY(ShowWindow());
+    form->sg_prop->SetCell(3, 1, u"240");
+    form->sg_prop->SetCell(4, 1, u"450");
+    ShowSigmaTab();
+    QCOMPARE(Cell(*form->sg_sigma, 3, 1), QStringLiteral("160"));
+    ShowPropTab();
+    form->ed_np->SetText(u"0");
+    ShowSigmaTab();
+    QCOMPARE(capture->Messages(), QStringList{kFactorsMessage});
+    for (int r = 1; r < 4; ++r) QCOMPARE(Cell(*form->sg_sigma, 3, r), QString());
+    QCOMPARE(Cell(*form->sg_sigma, 0, 1), QStringLiteral("1"));
 }
 
 void MainWindowTest::statusAfterLoad_data() {
@@ -604,8 +704,8 @@ void MainWindowTest::statusAfterLoad() {
         const QModelIndex last = form->sg_prop->Model()->index(rows - 2, cols - 2);
         QCOMPARE(last.data().toString(), QStringLiteral("%1%2").arg(cols - 1).arg(rows - 1));
     }
-    // The selectors' lists stay as they were.
-    QCOMPARE(form->CB_1->count(), 3);
+    // The selectors' lists follow the loaded row count.
+    QCOMPARE(form->CB_1->count(), std::max(0, rows - 1));
 }
 
 void MainWindowTest::versionMismatchChangesNothing() {

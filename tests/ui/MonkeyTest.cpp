@@ -128,7 +128,8 @@ bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
-            return m.text == kCheckInputMessage || m.text == kFactorsMessage || m.text == AboutText() ||
+            return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
+                   m.text == kFactorsMessage || m.text == AboutText() ||
                    m.text.startsWith(VersionMessage(QString()));
         case ui::ShownMessage::Kind::Failure:
             return listIndex.match(m.text).hasMatch() ||
@@ -187,20 +188,13 @@ QByteArray JoinLines(const QList<QByteArray>& lines) {
     return bytes;
 }
 
-bool ParsesExtended(const QString& text, char16_t separator) {
-    try {
-        static_cast<void>(core::StrToFloatExt(ui::ToU16(text), separator));
-        return true;
-    } catch (const core::EConvertError&) {
-        return false;
-    }
-}
+bool ParsesExtended(const QString& text) { return core::ParseFloatExt(ui::ToU16(text)).has_value(); }
 
 // Whether a factor text is a number above 0 once stored as a double (1e-400
 // is stored as 0).
-bool PositiveNumber(const QString& text, char16_t separator) {
+bool PositiveNumber(const QString& text) {
     try {
-        return core::StrToFloat(ui::ToU16(text), separator) > 0.0;
+        return core::StrToFloat(ui::ToU16(text)) > 0.0;
     } catch (const core::EConvertError&) {
         return false;
     } catch (const core::EOverflow&) {
@@ -1067,6 +1061,21 @@ void Monkey::ChooseDesignCode() {
 
 // ---- Commands
 
+// The selector lists offer 1 .. rowCount - 1.
+QStringList RowNumbers(int rowCount) {
+    QStringList numbers;
+    for (int r = 1; r < rowCount; ++r) numbers << QString::number(r);
+    return numbers;
+}
+
+// After Add and Delete: the lists follow the table, the texts are "1", "3", "2".
+void ResetSelectors(uitest::WindowSnapshot& expected, int rowCount) {
+    expected.selectorItems = std::vector<QStringList>(3, RowNumbers(rowCount));
+    expected.texts[2] = QStringLiteral("1");
+    expected.texts[3] = QStringLiteral("3");
+    expected.texts[4] = QStringLiteral("2");
+}
+
 void Monkey::AddRow() {
     Describe(QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
     QTest::mouseClick(form_.bb_main_add, Qt::LeftButton);
@@ -1088,12 +1097,7 @@ void Monkey::AddRow() {
     expected.info = StatusForColumn(prop.col);
     expected.addCaption = AddCaption(QString::number(current + 1));
     expected.delCaption = DeleteCaption(QString::number(current + 1));
-    QStringList numbers;
-    for (int r = 1; r < rows; ++r) numbers << QString::number(r);
-    expected.selectorItems = {numbers, numbers, numbers};
-    expected.texts[2] = QStringLiteral("1");
-    expected.texts[3] = QStringLiteral("3");
-    expected.texts[4] = QStringLiteral("2");
+    ResetSelectors(expected, rows);
     Compare(expected);
     ExpectRowNumbers();
 }
@@ -1120,6 +1124,7 @@ void Monkey::DeleteRow() {
         }
         prop.cells = cells;
         prop.rowCount = rows - 1;
+        ResetSelectors(expected, rows - 1);
         if (current == rows - 1) {
             prop.row = rows - 2;
             expected.info = StatusForColumn(prop.col);
@@ -1147,12 +1152,14 @@ void Monkey::Interpolate() {
     Compare(expected);
 
     static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
-    enum class Outcome { Done, CheckInput, ListIndex, Overflow } outcome = Outcome::Done;
+    enum class Outcome { Done, CheckInput, OutOfRange, ListIndex, Overflow } outcome = Outcome::Done;
     if (shown.size() > 1) Fail(QStringLiteral("%1 message boxes").arg(shown.size()));
     if (!shown.empty()) {
         const ui::ShownMessage& m = shown.front();
-        if (m.kind == ui::ShownMessage::Kind::Message && m.text == kCheckInputMessage) {
+        if (m.kind == ui::ShownMessage::Kind::Message && m.text.startsWith(kCheckInputMessage + u'\n')) {
             outcome = Outcome::CheckInput;
+        } else if (m.kind == ui::ShownMessage::Kind::Message && m.text.startsWith(kOutOfRangeMessage)) {
+            outcome = Outcome::OutOfRange;
         } else if (m.kind == ui::ShownMessage::Kind::Failure && listIndex.match(m.text).hasMatch()) {
             outcome = Outcome::ListIndex;
         } else if (m.kind == ui::ShownMessage::Kind::Failure && m.text == kOverflow) {
@@ -1171,23 +1178,18 @@ void Monkey::Interpolate() {
             const QString now = a.Cell(c, r);
             if (was == now) continue;
             const QString where = QStringLiteral("cell (%1, %2): %3 -> %4").arg(c).arg(r).arg(Quoted(was), Quoted(now));
-            const bool repaired = outcome == Outcome::CheckInput && c >= 2 && c <= 4 && r >= 1 && now == QStringLiteral("0") &&
-                                  !ParsesExtended(was, Separator());
-            if (repaired) continue;
-            if (outcome == Outcome::ListIndex || c < 3 || c > 4) {
+            // A refused or failed command writes nothing, except column 3's
+            // result when column 4's input stopped it.
+            const bool nothingWritten = outcome == Outcome::ListIndex || outcome == Outcome::OutOfRange;
+            const bool onlyYield = outcome == Outcome::CheckInput || outcome == Outcome::Overflow;
+            if (nothingWritten || c < 3 || c > 4 || (onlyYield && c == 4)) {
                 Fail(QStringLiteral("interpolation changed ") + where);
                 continue;
             }
             if (resultRow >= 0 && resultRow != r) Fail(QStringLiteral("results in two rows, %1 and ").arg(resultRow) + where);
             resultRow = r;
-            Expect(ParsesExtended(now, Separator()), QStringLiteral("result is no number: ") + where);
+            Expect(ParsesExtended(now), QStringLiteral("result is no number: ") + where);
         }
-    }
-    if (outcome == Outcome::CheckInput) {
-        for (int r = 1; r < a.rowCount; ++r)
-            for (int c = 2; c <= std::min(4, a.colCount - 1); ++c)
-                Expect(ParsesExtended(a.Cell(c, r), Separator()),
-                       QStringLiteral("cell (%1, %2) still %3 after the input repair").arg(c).arg(r).arg(Quoted(a.Cell(c, r))));
     }
 }
 
@@ -1216,21 +1218,26 @@ void Monkey::ShowSigmaTab() {
                 Expect(sigma.Cell(c, r) == source, QStringLiteral("sg_sigma (%1, %2) is %3, sg_prop holds %4")
                                                        .arg(c).arg(r).arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
             }
-            Expect(ParsesExtended(sigma.Cell(3, r), Separator()),
+            Expect(ParsesExtended(sigma.Cell(3, r)),
                    QStringLiteral("allowable stress %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
         }
         return;
     }
     const ui::ShownMessage& m = shown.front();
     if (m.kind == ui::ShownMessage::Kind::Message && m.text == kFactorsMessage) {
-        Expect(!PositiveNumber(before_.texts[0], Separator()) || !PositiveNumber(before_.texts[1], Separator()),
+        Expect(!PositiveNumber(before_.texts[0]) || !PositiveNumber(before_.texts[1]),
                QStringLiteral("factors refused although both are numbers above 0"));
-        // Refused: the rows keep their texts; only the row count followed.
+        // Refused: the rows keep their texts but for the stress column, which
+        // is cleared; the row count followed.
         const int rows = std::min(before_.sigma.rowCount, sigma.rowCount);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < sigma.colCount; ++c)
-                Expect(sigma.Cell(c, r) == before_.sigma.Cell(c, r),
-                       QStringLiteral("refused rebuild changed sg_sigma (%1, %2)").arg(c).arg(r));
+                if (c != 3 || r == 0)
+                    Expect(sigma.Cell(c, r) == before_.sigma.Cell(c, r),
+                           QStringLiteral("refused rebuild changed sg_sigma (%1, %2)").arg(c).arg(r));
+        for (int r = 1; r < sigma.rowCount; ++r)
+            Expect(sigma.Cell(3, r).isEmpty(),
+                   QStringLiteral("refused rebuild left %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
     } else if (!(m.kind == ui::ShownMessage::Kind::Failure && m.text == kOverflow)) {
         Fail(QStringLiteral("showing the tab showed %1 %2").arg(KindName(m.kind), Quoted(m.text)));
     }
@@ -1490,6 +1497,8 @@ void Monkey::Load() {
             expected.info = kYieldStatus;
         }
     }
+    // The selectors' lists follow the row count, whatever the load did.
+    expected.selectorItems = std::vector<QStringList>(3, RowNumbers(after_.prop.rowCount));
     if (loads) {
         expected.texts = loads->texts;
         expected.prop = after_.prop;

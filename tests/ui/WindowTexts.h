@@ -26,6 +26,8 @@ inline const QString kInterpolateStatus = QStringLiteral("Интерполиро
 inline const QString kDeleteStatus = QStringLiteral("Удаление текущей строки ");
 
 inline const QString kCheckInputMessage = QStringLiteral("Проверьте исходные данные");
+inline const QString kOutOfRangeMessage =
+    QStringLiteral("Температура строки результата должна лежать строго между температурами первой и второй строк.\n");
 inline const QString kFactorsMessage = QStringLiteral("Проверьте значения коэффициентов запаса!");
 
 // The status text a select-cell notification writes for a column.
