@@ -1,6 +1,7 @@
 // Benchmarks of the calculation core, each beside a baseline measured in the
 // same run: the number rules against strtod/snprintf, the allowable-stress
-// rebuild against a plain strtod/snprintf loop, and the row commands against
+// rebuild (also of rows without numbers) and a failing interpolation against
+// plain strtod loops, and the row commands against
 // rotating a vector of row handles.
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "bench/Harness.h"
 #include "core/AllowableStress.h"
 #include "core/CellStore.h"
+#include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 
@@ -109,7 +111,7 @@ bool Rebuild() {
     Require(!sigma.Cell(3, 1).empty() && sigma.Cell(0, kRows) == core::IntToStr(kRows), "rebuild fills every row");
 
     std::vector<std::string> results(kRows + 1);
-    const auto rebuild = [&] { core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'); };
+    const auto rebuild = [&] { static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.')); };
     const auto baseline = [&] {
         const double np = std::strtod("1.5", nullptr), nm = std::strtod("2.6", nullptr);
         char buffer[40];
@@ -123,6 +125,82 @@ bool Rebuild() {
         benchmark::DoNotOptimize(results.data());
     };
     return Report("Allowable-stress rebuild, 1,000,000 rows", "strtod + snprintf loop", Compare(rebuild, baseline, 5),
+                  2.0);
+}
+
+// Texts that are not numbers: empty cells mostly, and typos.
+std::string Unparsable(std::size_t i) {
+    switch (i % 4) {
+        case 0: return "26a5";
+        case 1: return "38five";
+        default: return "";
+    }
+}
+
+// Rows whose strengths do not parse: the rebuild checks them without an
+// exception per cell (one exception per cell cost 5 s for 1,000,000 rows).
+bool RebuildUnparsable() {
+    constexpr int kRows = 1'000'000;
+    core::CellStore prop(5, kRows + 1);
+    std::vector<std::string> yield(kRows + 1), tensile(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        prop.SetCell(0, r, core::IntToStr(r));
+        prop.SetCell(2, r, u"20");
+        yield[i] = Unparsable(i);
+        tensile[i] = Unparsable(i + 1);
+        prop.SetCell(3, r, Widen(yield[i]));
+        prop.SetCell(4, r, Widen(tensile[i]));
+    }
+    core::CellStore sigma(4, kRows + 1);
+    Require(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'), "rebuild accepts the factors");
+    Require(sigma.Cell(3, 1) == u"0" && sigma.Cell(3, kRows) == u"0", "rows without numbers give 0");
+
+    std::vector<std::string> results(kRows + 1);
+    const auto rebuild = [&] { static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.')); };
+    const auto baseline = [&] {
+        char buffer[40];
+        for (std::size_t r = 1; r <= static_cast<std::size_t>(kRows); ++r) {
+            char* end = nullptr;
+            const double d = std::strtod(yield[r].c_str(), &end);
+            const bool ok = !yield[r].empty() && *end == '\0';
+            const double f = std::strtod(tensile[r].c_str(), &end);
+            std::snprintf(buffer, sizeof buffer, "%.17g", ok && *end == '\0' ? std::min(d, f) : 0.0);
+            results[r] = buffer;
+        }
+        benchmark::DoNotOptimize(results.data());
+    };
+    return Report("Rebuild, 1,000,000 rows without numbers", "strtod + snprintf loop", Compare(rebuild, baseline, 5),
+                  2.0);
+}
+
+// A failing "Интерполировать" reads a few cells and stops: nothing scans the
+// table any more (the input repair that parsed every cell of columns 2 to 4
+// is gone). Against a strtod loop over those columns of the same table.
+bool FailingInterpolation() {
+    constexpr int kRows = 1'000'000;
+    core::CellStore prop(5, kRows + 1);
+    std::vector<std::string> texts(3 * static_cast<std::size_t>(kRows));
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 2; c <= 4; ++c) {
+            std::string& text = texts[3 * static_cast<std::size_t>(r - 1) + static_cast<std::size_t>(c - 2)];
+            text = Unparsable(static_cast<std::size_t>(r + c));
+            prop.SetCell(c, r, Widen(text));
+        }
+    }
+    const auto fails = [&] {
+        const core::InterpolationResult result = core::Interpolate(prop, u"1", u"3", u"2", u'.');
+        Require(result.outcome == core::InterpolationOutcome::BadInput, "the interpolation reports the input");
+        benchmark::DoNotOptimize(result.message.data());
+    };
+    fails();
+    Require(prop.Cell(2, 1) == Widen(texts[0]), "the failing interpolation changes no cell");
+    const auto baseline = [&] {
+        double sum = 0;
+        for (const std::string& text : texts) sum += std::strtod(text.c_str(), nullptr);
+        benchmark::DoNotOptimize(sum);
+    };
+    return Report("Failing interpolation, 1,000,000 rows", "strtod over columns 2 to 4", Compare(fails, baseline, 5),
                   2.0);
 }
 
@@ -206,6 +284,8 @@ int main() {
     bool ok = true;
     ok &= NumberRules();
     ok &= Rebuild();
+    ok &= RebuildUnparsable();
+    ok &= FailingInterpolation();
     ok &= Rows();
     return ok ? 0 : 1;
 }

@@ -20,7 +20,12 @@ struct Fault {
     std::u16string line;
 };
 
-std::u16string Quoted(std::u16string_view text) { return u"«" + std::u16string(text) + u"»"; }
+std::u16string Quoted(std::u16string_view text) {
+    std::u16string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(u"«").append(text).append(u"»");
+    return quoted;
+}
 
 std::int32_t RowNumber(std::u16string_view text, std::u16string_view label) {
     try {
