@@ -18,13 +18,13 @@ run_stage() {
   case "$1" in
     main)
       echo "== build and test (g++)"
-      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_WERROR=ON >/dev/null
       cmake --build build -j "$jobs"
       ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
       ;;
     sanitize)
       echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer (g++)"
-      cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINTERP_SANITIZE=ON >/dev/null
+      cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINTERP_SANITIZE=ON -DINTERP_WERROR=ON >/dev/null
       cmake --build build-sanitize -j "$jobs"
       ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
       LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \

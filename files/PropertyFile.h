@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "core/Version.h"
+
 namespace files {
 
-inline constexpr char16_t kProgramVersion[] = u"1.0";
+// The version line every file starts with.
+using core::kProgramVersion;
 
 // Counts a file may set; larger ones are refused like a count that is not a
 // number, with code 106 and a message that names the limit (well above any

@@ -44,7 +44,7 @@ constexpr int kPageWidth = 667;
 constexpr int kPageHeight = 496;
 
 const char16_t kCaption[] = u"Интерполирование физико-механических свойств, версия ";
-const char16_t kAboutText[] = u"Интерполирование физико-механических свойств. Версия 1.0. ";
+const char16_t kAboutTitle[] = u"Интерполирование физико-механических свойств. Версия ";
 
 // Status line texts.
 const char16_t kStatusDesignCode[] = u"Выбор нормативного документа для определения коэффициентов запаса";
@@ -502,7 +502,7 @@ void TForm1::N1Click() { files::SaveAsCommand(*fileAccess_, CurrentFileName); }
 
 void TForm1::NExitClick() { close(); }
 
-void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutText) + SiteAddress); }
+void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutTitle) + ProgramVersion + QStringLiteral(". ") + SiteAddress); }
 
 void TForm1::SavePropertyFile(const std::string& path) { files::SavePropertyFile(path, *fileAccess_); }
 
