@@ -42,13 +42,9 @@ public:
     virtual void ClearColumn(int col, int fromRow, int toRow) = 0;
 };
 
-// Writes the file through a temporary file in the same folder that replaces
-// the target only when everything was written and flushed; a failed save
-// leaves an existing file as it was and no temporary file behind. A symbolic
-// link is followed; a replaced file keeps its permission bits; a file without
-// write permission (or without any write bit, also for root) is refused with
-// code 5. A CR or LF inside a text is written as a blank. Throws EInOutError.
-// path is native (UTF-8).
+// Writes the file through OutputFile (FileSystem.h: how an existing file is
+// replaced and what a failed save leaves). A CR or LF inside a text is
+// written as a blank. Throws EInOutError. path is native (UTF-8).
 void SavePropertyFile(const std::string& path, const PropertyFileTarget& source);
 
 struct LoadResult {
