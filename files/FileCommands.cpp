@@ -21,17 +21,25 @@ void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     currentFileName = chosen;
 }
 
+namespace {
+
+// Only a file written whole becomes the one that Save writes to.
+void SaveTo(FileCommandHost& host, const std::string& name, std::string& currentFileName) {
+    SavePropertyFile(name, host.Target());
+    currentFileName = name;
+}
+
+}  // namespace
+
 void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
-    if (currentFileName.empty()) {
-        std::string chosen;
-        if (host.ExecuteSaveDialog(chosen)) {
-            currentFileName = chosen;
-        }
-    }
-    if (currentFileName.empty()) {
+    std::string name = currentFileName;
+    if (name.empty() && !host.ExecuteSaveDialog(name)) {
         return;
     }
-    SavePropertyFile(currentFileName, host.Target());
+    if (name.empty()) {
+        return;
+    }
+    SaveTo(host, name, currentFileName);
 }
 
 void SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
@@ -39,8 +47,7 @@ void SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
     if (!host.ExecuteSaveDialog(chosen)) {
         return;
     }
-    currentFileName = chosen;
-    SavePropertyFile(currentFileName, host.Target());
+    SaveTo(host, chosen, currentFileName);
 }
 
 }  // namespace files

@@ -26,8 +26,9 @@ public:
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
-// successful load or a confirmed save dialog (a refused or failed load keeps
-// it). EInOutError from reading or writing leaves the commands.
+// successful load or save (a refused or failed load, and a save that failed
+// after its dialog, keep it). EInOutError from reading or writing leaves the
+// commands.
 void LoadCommand(FileCommandHost& host, std::string& currentFileName);
 void SaveCommand(FileCommandHost& host, std::string& currentFileName);
 void SaveAsCommand(FileCommandHost& host, std::string& currentFileName);

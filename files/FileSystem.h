@@ -36,9 +36,14 @@ private:
 // A file written whole. The bytes go to a temporary file in the target's
 // folder, which replaces the target only when everything was written and
 // flushed: a save that fails leaves an existing file as it was and no
-// temporary file behind. A symbolic link is followed, so that it stays a
+// temporary file behind. Where the folder takes no new file (no write right)
+// or the file may be written but not replaced (another user's file in a
+// sticky folder), the complete content is written over the existing file in
+// place instead: a failure midway then leaves it cut short. A symbolic link
+// is followed, also to a file that does not exist yet, so that it stays a
 // link; a replaced file keeps its permission bits; a file without write
-// permission (or without any write bit, also for root) is refused with code 5.
+// permission (or without any write bit, also for root) is refused with code
+// 5, and so is a new file in a folder that takes none.
 class OutputFile {
 public:
     // Checks the target and makes the temporary file.

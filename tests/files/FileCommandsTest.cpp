@@ -194,7 +194,7 @@ TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameIsKept) {
+TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
     ScratchFolder folder;
     const std::string path = folder / "ro.ani";
     files::SavePropertyFile(path, Edited());
@@ -210,9 +210,24 @@ TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameIsKept) {
     std::string other = folder / "other.ani";
     host.saveAnswers = {{true, path}};
     ExpectInOutError([&] { files::SaveAsCommand(host, other); }, 5, "File access denied");
-    EXPECT_EQ(other, path) << "the name chosen for the failed save stays current";
+    EXPECT_EQ(other, folder / "other.ani") << "a failed Save as keeps the current file";
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.ani"});
+}
+
+// A name chosen in Save's dialog that could not be written does not become
+// the current file: the next Save asks again.
+TEST(FileCommandsSaveFailure, FailedFirstSaveLeavesNoCurrentFile) {
+    ScratchFolder folder;
+    FakeHost host;
+    std::string current;
+    host.saveAnswers = {{true, folder / "none/x.ani"}, {true, folder / "x.ani"}};
+    ExpectInOutError([&] { files::SaveCommand(host, current); }, 3, "Path not found");
+    EXPECT_EQ(current, "");
+    files::SaveCommand(host, current);
+    EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(current, folder / "x.ani");
+    EXPECT_EQ(ReadBytes(current), FreshFileBytes());
 }
 
 TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {

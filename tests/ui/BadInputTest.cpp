@@ -468,11 +468,13 @@ void BadInputTest::unwritableTarget() {
     }
     QCOMPARE(Boxes(Kind::Failure), QStringList{message});
     QVERIFY(Boxes(Kind::Message).isEmpty());
-    // The name chosen for the failed save stays current; nothing else changed.
-    expected.currentFile = QFile::encodeName(target).toStdString();
+    // A failed save keeps the current file as it was (none); nothing changed.
     ExpectUnchangedBut(expected);
-    // Save goes to the same name and fails the same way; no file appeared.
-    form->N3->trigger();
+    // Save asks for a name again and fails the same way on it; no file appeared.
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {target});
+        form->N3->trigger();
+    }
     QCOMPARE(Boxes(Kind::Failure), (QStringList{message, message}));
     ExpectUnchangedBut(expected);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);

@@ -1312,7 +1312,7 @@ void Monkey::Save(bool as) {
     ExpectMessages(shown, expectedBoxes);
     // A dialog or a box takes the focus: an open editor commits.
     Snapshot expected = dialog || !failure.isEmpty() ? Committed() : before_;
-    if (!chosen.isEmpty()) expected.currentFile = Native(chosen);
+    if (!chosen.isEmpty() && failure.isEmpty()) expected.currentFile = Native(chosen);
     Compare(expected);
     if (target.isEmpty()) return;
     if (!failure.isEmpty()) {
