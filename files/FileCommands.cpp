@@ -7,6 +7,12 @@ std::u16string VersionMismatchMessage(const std::u16string& fileVersion) {
            kProgramVersion + u", версия файла - " + fileVersion;
 }
 
+std::u16string EndedEarlyMessage(long long line) {
+    const std::string number = std::to_string(line);
+    return u"Файл закончился раньше времени (строка " + std::u16string(number.begin(), number.end()) +
+           u"): недостающие значения оставлены пустыми.";
+}
+
 void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen;
     if (!host.ExecuteOpenDialog(chosen)) {
@@ -17,8 +23,12 @@ void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
         host.ShowMessage(VersionMismatchMessage(result.firstLine));
         return;
     }
-    // Only a file read whole becomes the one that Save writes to.
+    // Only a file the reader took becomes the one that Save writes to; one
+    // that was cut off is taken as far as it goes, and Save then writes it whole.
     currentFileName = chosen;
+    if (result.endedAtLine != 0) {
+        host.ShowMessage(EndedEarlyMessage(result.endedAtLine));
+    }
 }
 
 namespace {

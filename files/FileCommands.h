@@ -1,6 +1,7 @@
 #pragma once
 // Load, Save and Save as: the dialogs' outcomes, the current file and the
-// version-mismatch message. The window supplies the dialogs and message box.
+// messages for a file of another version and for a file cut off. The window
+// supplies the dialogs and message box.
 
 #include <string>
 
@@ -24,6 +25,8 @@ public:
 };
 
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
+// For a file that ended on this line before its last value.
+std::u16string EndedEarlyMessage(long long line);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
 // successful load or save (a refused or failed load, and a save that failed

@@ -37,7 +37,8 @@ std::optional<std::int32_t> ParseCount(std::string_view token) {
 // The reader's view of the file: texts, counts and line ends, read in
 // blocks into one reused buffer. A line stays whole in the buffer, which
 // grows only for a line longer than itself; what follows the last value read
-// is never read. Past the end a text reads as empty and a count as 0.
+// is never read. Past the end a text reads as empty and a count as 0, and the
+// reader remembers on which line the file ended.
 class LineReader {
 public:
     explicit LineReader(InputFile& file) : file_(file) {
@@ -49,19 +50,39 @@ public:
         buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
 
-    // True when no byte is left (reads on to find out).
-    bool AtEnd() { return pos_ == end_ && !Fill(); }
+    // True when no byte is left for the next value (reads on to find out); the
+    // first time, notes the line on which the file ended.
+    bool ValueMissing() {
+        if (pos_ < end_ || Fill()) {
+            return false;
+        }
+        if (endedAtLine_ == 0) {
+            endedAtLine_ = linesPassed_ + 1;
+        }
+        return true;
+    }
+
+    // The line (from 1) on which the file ended before a value; 0 while none was missing.
+    long long EndedAtLine() const { return endedAtLine_; }
 
     // Reads a text and goes past its line end. The text ends before an LF or
     // before a CR directly followed by an LF; any other CR is dropped from it.
     std::u16string ReadTextLine() {
+        if (ValueMissing()) {
+            return {};
+        }
         const std::size_t lf = FindLineEnd();
         std::size_t last = lf;
         if (last > pos_ && buffer_[last - 1] == '\r') {
             --last;
         }
         std::string_view bytes(buffer_.get() + pos_, last - pos_);
-        pos_ = lf < end_ ? lf + 1 : end_;
+        if (lf < end_) {
+            pos_ = lf + 1;
+            ++linesPassed_;
+        } else {
+            pos_ = end_;
+        }
 
         // Lone CRs are rare: split only when there is one.
         if (std::memchr(bytes.data(), '\r', bytes.size()) == nullptr) {
@@ -86,12 +107,13 @@ public:
     std::optional<std::int32_t> ReadCountLine() {
         for (;;) {
             while (pos_ < end_ && static_cast<unsigned char>(buffer_[pos_]) <= 32) {
+                linesPassed_ += buffer_[pos_] == '\n' ? 1 : 0;
                 ++pos_;
             }
             if (pos_ < end_) {
                 break;
             }
-            if (!Fill()) {
+            if (ValueMissing()) {
                 return 0;
             }
         }
@@ -159,6 +181,7 @@ private:
             const void* lf = std::memchr(buffer_.get() + pos_, '\n', end_ - pos_);
             if (lf != nullptr) {
                 pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+                ++linesPassed_;
                 return;
             }
             pos_ = end_;
@@ -174,6 +197,8 @@ private:
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    long long linesPassed_ = 0;  // line ends read past
+    long long endedAtLine_ = 0;
 };
 
 // CompareStringW with NORM_IGNORECASE on texts of equal length: with a
@@ -297,7 +322,7 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     const int rows = target.RowCount();
     for (int c = 0; c < cols; ++c) {
         for (int r = 1; r < rows; ++r) {
-            if (reader.AtEnd()) {
+            if (reader.ValueMissing()) {
                 // Every further text reads as empty: clear the rest at once.
                 target.ClearColumn(c, r, rows);
                 break;
@@ -307,6 +332,7 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     }
     file.Close();
     result.loaded = true;
+    result.endedAtLine = reader.EndedAtLine();
     return result;
 }
 

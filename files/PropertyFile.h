@@ -50,6 +50,10 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
 struct LoadResult {
     bool loaded = false;        // false: refused for its version line
     std::u16string firstLine;   // the first line as read
+    // A loaded file that ended before its last value (the writer writes every
+    // line, so it was cut off): the line, from 1, on which it ended; every
+    // value from there on was left empty (a count as 0). 0 for a whole file.
+    long long endedAtLine = 0;
 };
 
 // Reads the file in blocks, never past the last cell, into the target, each

@@ -194,6 +194,80 @@ TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// The one message a load gives: a file cut off is loaded as far as it goes
+// and says where it ended; a refused file gives the version message alone.
+struct LoadMessageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::u16string> messages;
+    bool loaded;
+};
+
+void PrintTo(const LoadMessageCase& c, std::ostream* os) { *os << c.name; }
+
+class FileCommandsLoadMessage : public testing::TestWithParam<LoadMessageCase> {};
+
+TEST_P(FileCommandsLoadMessage, SaysWhatTheFileLacks) {
+    const LoadMessageCase& c = GetParam();
+    ScratchFolder folder;
+    WriteBytes(folder / "in.ani", c.bytes);
+    FakeHost host;
+    host.target = Edited();
+    std::string current = folder / "before.ani";
+    host.openAnswers = {{true, folder / "in.ani"}};
+    files::LoadCommand(host, current);
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(current, c.loaded ? folder / "in.ani" : folder / "before.ani");
+    if (!c.loaded) {
+        EXPECT_EQ(host.target, Edited());
+    }
+}
+
+std::string EditedFileBytes() {
+    ScratchFolder folder;
+    files::SavePropertyFile(folder / "edited.ani", Edited());
+    return ReadBytes(folder / "edited.ani");
+}
+
+// The first n lines of the bytes, with their line ends.
+std::string FirstLines(const std::string& bytes, int n) {
+    std::size_t end = 0;
+    for (int i = 0; i < n; ++i) {
+        end = bytes.find('\n', end) + 1;
+    }
+    return bytes.substr(0, end);
+}
+
+const std::u16string kVersionOfEmptyFile =
+    u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, версия файла - ";
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCommands, FileCommandsLoadMessage,
+    testing::Values(
+        LoadMessageCase{"Whole", EditedFileBytes(), {}, true},
+        LoadMessageCase{"LastLineEndMissing", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {},
+                        true},
+        // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
+        LoadMessageCase{"EmptyLastLineWithoutLineEnd",
+                        EditedFileBytes().substr(0, EditedFileBytes().size() - 2),
+                        {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"CutAfterLine13",
+                        FirstLines(EditedFileBytes(), 13),
+                        {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"CutInsideLine13",
+                        FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",
+                        {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"CutAfterVersion",
+                        "1.0\r\n",
+                        {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"Empty", "", {kVersionOfEmptyFile}, false},
+        LoadMessageCase{"OtherVersionCutOff", "0.9\r\n1.5\r\n", {kVersionOfEmptyFile + u"0.9"}, false}),
+    [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
+
 TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
     ScratchFolder folder;
     const std::string path = folder / "ro.ani";

@@ -95,6 +95,7 @@ struct LoadCase {
     bool loaded = true;
     std::u16string firstLine = u"1.0";
     std::string error;  // message of the EInOutError (code 106) when not empty
+    long long endedAtLine = 0;  // where a file cut off ended
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -111,6 +112,7 @@ TEST_P(PropertyFileLoad, SetsWhatTheFileHolds) {
         const files::LoadResult result = LoadPropertyFile(path, target);
         EXPECT_EQ(result.loaded, c.loaded);
         EXPECT_EQ(result.firstLine, c.firstLine);
+        EXPECT_EQ(result.endedAtLine, c.endedAtLine);
     } else {
         try {
             LoadPropertyFile(path, target);
@@ -164,6 +166,12 @@ LoadCase Case(const char* name, std::string bytes, std::function<FakeTarget()> e
     return c;
 }
 
+// A file that ends on the given line before its last value.
+LoadCase CutOff(LoadCase c, long long line) {
+    c.endedAtLine = line;
+    return c;
+}
+
 // A file refused for its first line: nothing changes.
 LoadCase Refused(const char* name, std::string bytes, std::u16string firstLine) {
     LoadCase c = Case(name, std::move(bytes), Before, {});
@@ -190,24 +198,55 @@ std::vector<LoadCase> LoadCases() {
         Refused("BlankBeforeVersionRefused", " " + FreshFileBytes(), u" 1.0"),
         Refused("BlankAfterVersionRefused", FreshWithLine(1, "1.0 "), u"1.0 "),
         Refused("OtherVersionRefused", FreshWithLine(1, "1.1"), u"1.1"),
-        Case("FileEndsAfterLine6",
-                 Lines({"1.0", "a", "b", "c", "d", "e"}),
-                 [] {
-                     FakeTarget t = WithTexts(Before(), {u"a", u"b", u"c", u"d", u"e"});
-                     t.colCount = 1;
-                     t.rowCount = 1;
-                     return t;
-                 },
-                 {{'C', 0}, {'R', 0}}),
-        Case("FileEndsAfterVersion",
-                 "1.0",
-                 [] {
-                     FakeTarget t = WithTexts(Before(), {});
-                     t.colCount = 1;
-                     t.rowCount = 1;
-                     return t;
-                 },
-                 {{'C', 0}, {'R', 0}}),
+        CutOff(Case("FileEndsAfterLine6",
+                    Lines({"1.0", "a", "b", "c", "d", "e"}),
+                    [] {
+                        FakeTarget t = WithTexts(Before(), {u"a", u"b", u"c", u"d", u"e"});
+                        t.colCount = 1;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 0}, {'R', 0}}),
+               7),
+        CutOff(Case("FileEndsAfterVersion",
+                    "1.0",
+                    [] {
+                        FakeTarget t = WithTexts(Before(), {});
+                        t.colCount = 1;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 0}, {'R', 0}}),
+               1),
+        CutOff(Case("FileEndsBeforeRowCount",
+                    kFiveTexts + Lines({"5"}),
+                    [] {
+                        FakeTarget t = WithTexts(Before(), kFreshTexts);
+                        t.colCount = 5;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 5}, {'R', 0}}),
+               8),
+        CutOff(Case("FileEndsInBlankLinesWhereACountBelongs",
+                    kFiveTexts + Lines({"", " \t"}),
+                    [] {
+                        FakeTarget t = WithTexts(Before(), kFreshTexts);
+                        t.colCount = 1;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 0}, {'R', 0}}),
+               9),
+        CutOff(Case("FileEndsInsideACell",
+                    kFiveTexts + Lines({"5", "4", "1", "2", "3"}) + "\xD1\xF2\xE0",
+                    [] {
+                        FakeTarget t = FreshOverBefore();
+                        t.Put(1, 1, u"Ста");
+                        return t;
+                    },
+                    {{'C', 5}, {'R', 4}}),
+               12),
         Case("CountFollowedByWord", FreshWithLine(7, "5 abc"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
         Case("WordAsColumnCount", FreshWithLine(7, "abc"), [] { return WithTexts(Before(), kFreshTexts); },
                  {}, "Invalid numeric input"),
@@ -257,14 +296,15 @@ std::vector<LoadCase> LoadCases() {
                      return t;
                  },
                  {{'C', 5}, {'R', 4}}),
-        Case("FileEndsInsideFirstColumn",
-                 kFiveTexts + Lines({"5", "4", "1", "2"}),
-                 [] {
-                     FakeTarget t = FreshOverBefore();
-                     t.Put(0, 3, u"");
-                     return t;
-                 },
-                 {{'C', 5}, {'R', 4}}),
+        CutOff(Case("FileEndsInsideFirstColumn",
+                    kFiveTexts + Lines({"5", "4", "1", "2"}),
+                    [] {
+                        FakeTarget t = FreshOverBefore();
+                        t.Put(0, 3, u"");
+                        return t;
+                    },
+                    {{'C', 5}, {'R', 4}}),
+               11),
         Case("TooManyColumns", kFiveTexts + Lines({"65", "4"}), [] { return WithTexts(Before(), kFreshTexts); },
                  {}, "Слишком много столбцов в файле (не более 64)"),
         Case("TooManyRows",
@@ -376,8 +416,10 @@ TEST(PropertyFileCountLimit, HugeCountsOfAShortFileAreCheap) {
         WriteBytes(path, kFiveTexts + Lines({std::to_string(limits.cols), std::to_string(limits.rows), "first"}));
         FakeTarget target = Before();
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(LoadPropertyFile(path, target).loaded);
+        const files::LoadResult result = LoadPropertyFile(path, target);
         const auto elapsed = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.endedAtLine, 10);
         EXPECT_EQ(target.colCount, limits.cols);
         EXPECT_EQ(target.rowCount, limits.rows);
         EXPECT_EQ(target.setCellCalls, 1);

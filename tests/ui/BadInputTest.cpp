@@ -359,7 +359,8 @@ void BadInputTest::hostileFile() {
     ExpectUnchangedBut(expected);
 }
 
-// ---- Property files that end early: what they hold is loaded, nothing else changes
+// ---- Property files that end early: what they hold is loaded, the message says where the file ended,
+// nothing else changes
 
 void BadInputTest::truncatedFile_data() {
     QTest::addColumn<int>("lines");    // whole lines kept
@@ -398,7 +399,9 @@ void BadInputTest::truncatedFile() {
         uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
         form->N2->trigger();
     }
-    QVERIFY(capture->shown.empty());
+    // The file ended on the line after the last one kept whole.
+    QCOMPARE(Boxes(Kind::Message), QStringList{EndedEarlyMessage(lines + 1)});
+    QCOMPARE(capture->shown.size(), std::size_t{1});
     const uitest::WindowSnapshot after = uitest::SnapshotOf(*form);
     uitest::FileContent content;
     content.texts = texts;

@@ -126,10 +126,12 @@ const QString kTooManyRows = QStringLiteral("Слишком много стро�
 // The boxes the window can show at all; anything else fails the run.
 bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
+    static const QRegularExpression endedEarly(QStringLiteral(
+        "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text == kCheckInputMessage || m.text == kFactorsMessage || m.text == AboutText() ||
-                   m.text.startsWith(VersionMessage(QString()));
+                   m.text.startsWith(VersionMessage(QString())) || endedEarly.match(m.text).hasMatch();
         case ui::ShownMessage::Kind::Failure:
             return listIndex.match(m.text).hasMatch() ||
                    QStringList{kOverflow, kFileNotFound, kAccessDenied, kPathNotFound, kInvalidNumeric, kTooManyColumns,
@@ -1147,6 +1149,8 @@ void Monkey::Interpolate() {
     Compare(expected);
 
     static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
+    static const QRegularExpression endedEarly(QStringLiteral(
+        "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
     enum class Outcome { Done, CheckInput, ListIndex, Overflow } outcome = Outcome::Done;
     if (shown.size() > 1) Fail(QStringLiteral("%1 message boxes").arg(shown.size()));
     if (!shown.empty()) {
@@ -1419,6 +1423,10 @@ void Monkey::Load() {
                 c.cells.push_back(row);
             }
             loads = c;
+            // A file that ends before the reader's last line says so, naming the line it ended on.
+            const int needed = kept >= 8 ? 8 + held.colCount * (held.rowCount - 1) : 8;
+            if (kept + (partial > 0 ? 1 : 0) < needed)
+                expectedBoxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
             break;
         }
         case Kind::Reshaped: {
