@@ -13,22 +13,27 @@ std::u16string EndedEarlyMessage(long long line) {
            u"): недостающие значения оставлены пустыми.";
 }
 
-void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
+bool LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen;
     if (!host.ExecuteOpenDialog(chosen)) {
-        return;
+        return false;
     }
-    const LoadResult result = LoadPropertyFile(chosen, host.Target());
+    return LoadFileCommand(host, chosen, currentFileName);
+}
+
+bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName) {
+    const LoadResult result = LoadPropertyFile(path, host.Target());
     if (!result.loaded) {
         host.ShowMessage(VersionMismatchMessage(result.firstLine));
-        return;
+        return false;
     }
     // Only a file the reader took becomes the one that Save writes to; one
     // that was cut off is taken as far as it goes, and Save then writes it whole.
-    currentFileName = chosen;
+    currentFileName = path;
     if (result.endedAtLine != 0) {
         host.ShowMessage(EndedEarlyMessage(result.endedAtLine));
     }
+    return true;
 }
 
 namespace {
@@ -41,23 +46,25 @@ void SaveTo(FileCommandHost& host, const std::string& name, std::string& current
 
 }  // namespace
 
-void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
+bool SaveCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string name = currentFileName;
     if (name.empty() && !host.ExecuteSaveDialog(name)) {
-        return;
+        return false;
     }
     if (name.empty()) {
-        return;
+        return false;
     }
     SaveTo(host, name, currentFileName);
+    return true;
 }
 
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
+bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen = currentFileName;
     if (!host.ExecuteSaveDialog(chosen)) {
-        return;
+        return false;
     }
     SaveTo(host, chosen, currentFileName);
+    return true;
 }
 
 }  // namespace files

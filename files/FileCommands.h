@@ -30,10 +30,15 @@ std::u16string EndedEarlyMessage(long long line);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
 // successful load or save (a refused or failed load, and a save that failed
-// after its dialog, keep it). EInOutError from reading or writing leaves the
-// commands.
-void LoadCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+// after its dialog, keep it). Each returns true when the file was loaded or
+// written, false when the dialog was cancelled or the file refused for its
+// version; EInOutError from reading or writing leaves the commands.
+[[nodiscard]] bool LoadCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+
+// Load without the dialog: path as the open dialog would have given it (the
+// start-up's argument, a file dropped on the window), with Load's messages.
+[[nodiscard]] bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName);
 
 }  // namespace files

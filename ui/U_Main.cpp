@@ -497,12 +497,12 @@ void TForm1::TS_SigmaShow() {
 
 void TForm1::N2Click() {
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    files::LoadCommand(*fileAccess_, CurrentFileName);
+    static_cast<void>(files::LoadCommand(*fileAccess_, CurrentFileName));
 }
 
-void TForm1::N3Click() { files::SaveCommand(*fileAccess_, CurrentFileName); }
+void TForm1::N3Click() { static_cast<void>(files::SaveCommand(*fileAccess_, CurrentFileName)); }
 
-void TForm1::N1Click() { files::SaveAsCommand(*fileAccess_, CurrentFileName); }
+void TForm1::N1Click() { static_cast<void>(files::SaveAsCommand(*fileAccess_, CurrentFileName)); }
 
 void TForm1::NExitClick() { close(); }
 
