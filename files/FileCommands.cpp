@@ -7,40 +7,64 @@ std::u16string VersionMismatchMessage(const std::u16string& fileVersion) {
            kProgramVersion + u", версия файла - " + fileVersion;
 }
 
-void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
+std::u16string EndedEarlyMessage(long long line) {
+    const std::string number = std::to_string(line);
+    return u"Файл закончился раньше времени (строка " + std::u16string(number.begin(), number.end()) +
+           u"): недостающие значения оставлены пустыми.";
+}
+
+bool LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen;
     if (!host.ExecuteOpenDialog(chosen)) {
-        return;
+        return false;
     }
-    const LoadResult result = LoadPropertyFile(chosen, host.Target());
+    return LoadFileCommand(host, chosen, currentFileName);
+}
+
+bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName) {
+    const LoadResult result = LoadPropertyFile(path, host.Target());
     if (!result.loaded) {
         host.ShowMessage(VersionMismatchMessage(result.firstLine));
-        return;
+        return false;
     }
-    // Only a file read whole becomes the one that Save writes to.
-    currentFileName = chosen;
+    // Only a file the reader took becomes the one that Save writes to; one
+    // that was cut off is taken as far as it goes, and Save then writes it whole.
+    currentFileName = path;
+    if (result.endedAtLine != 0) {
+        host.ShowMessage(EndedEarlyMessage(result.endedAtLine));
+    }
+    return true;
 }
 
-void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
-    if (currentFileName.empty()) {
-        std::string chosen;
-        if (host.ExecuteSaveDialog(chosen)) {
-            currentFileName = chosen;
-        }
-    }
-    if (currentFileName.empty()) {
-        return;
-    }
-    SavePropertyFile(currentFileName, host.Target());
+namespace {
+
+// Only a file written whole becomes the one that Save writes to.
+void SaveTo(FileCommandHost& host, const std::string& name, std::string& currentFileName) {
+    SavePropertyFile(name, host.Target());
+    currentFileName = name;
 }
 
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
+}  // namespace
+
+bool SaveCommand(FileCommandHost& host, std::string& currentFileName) {
+    std::string name = currentFileName;
+    if (name.empty() && !host.ExecuteSaveDialog(name)) {
+        return false;
+    }
+    if (name.empty()) {
+        return false;
+    }
+    SaveTo(host, name, currentFileName);
+    return true;
+}
+
+bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen = currentFileName;
     if (!host.ExecuteSaveDialog(chosen)) {
-        return;
+        return false;
     }
-    currentFileName = chosen;
-    SavePropertyFile(currentFileName, host.Target());
+    SaveTo(host, chosen, currentFileName);
+    return true;
 }
 
 }  // namespace files

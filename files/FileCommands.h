@@ -1,6 +1,7 @@
 #pragma once
 // Load, Save and Save as: the dialogs' outcomes, the current file and the
-// version-mismatch message. The window supplies the dialogs and message box.
+// messages for a file of another version and for a file cut off. The window
+// supplies the dialogs and message box.
 
 #include <string>
 
@@ -24,12 +25,20 @@ public:
 };
 
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
+// For a file that ended on this line before its last value.
+std::u16string EndedEarlyMessage(long long line);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
-// successful load or a confirmed save dialog (a refused or failed load keeps
-// it). EInOutError from reading or writing leaves the commands.
-void LoadCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+// successful load or save (a refused or failed load, and a save that failed
+// after its dialog, keep it). Each returns true when the file was loaded or
+// written, false when the dialog was cancelled or the file refused for its
+// version; EInOutError from reading or writing leaves the commands.
+[[nodiscard]] bool LoadCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+
+// Load without the dialog: path as the open dialog would have given it (the
+// start-up's argument, a file dropped on the window), with Load's messages.
+[[nodiscard]] bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName);
 
 }  // namespace files

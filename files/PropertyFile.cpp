@@ -1,13 +1,7 @@
 #include "files/PropertyFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -16,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "files/CodePage.h"
+#include "files/FileSystem.h"
 #include "files/InOutError.h"
 
 namespace files {
@@ -25,43 +20,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 // ---------------------------------------------------------------- reading
-
-[[noreturn]] void ThrowErrno(int err) { throw EInOutError(CodeFromErrno(err)); }
-
-std::string ParentFolder(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    // Closes now and reports the failure of close itself.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // A count's text as a 32-bit signed integer, by the same rule as StrToInt
 // (the token holds no blanks, so StrToInt's leading spaces never occur).
@@ -76,50 +34,55 @@ std::optional<std::int32_t> ParseCount(std::string_view token) {
     }
 }
 
-// Opens the file for reading; a missing folder of the path is told apart
-// from a missing file.
-int OpenForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT && !IsFolder(ParentFolder(path))) {
-            throw EInOutError(kPathNotFound);
-        }
-        ThrowErrno(err);
-    }
-    return fd;
-}
-
-// The reader's view of the file: texts, counts and line ends, read with
-// read(2) into one reused buffer. A line stays whole in the buffer, which
+// The reader's view of the file: texts, counts and line ends, read in
+// blocks into one reused buffer. A line stays whole in the buffer, which
 // grows only for a line longer than itself; what follows the last value read
-// is never read. Past the end a text reads as empty and a count as 0.
+// is never read. Past the end a text reads as empty and a count as 0, and the
+// reader remembers on which line the file ended.
 class LineReader {
 public:
-    explicit LineReader(int fd) : fd_(fd) {
-        struct stat st {};
+    explicit LineReader(InputFile& file) : file_(file) {
         std::size_t capacity = kMaxBlock;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-            static_cast<unsigned long long>(st.st_size) < kMaxBlock) {
-            capacity = static_cast<std::size_t>(st.st_size) + 1;  // + 1 sees the end at once
+        if (const auto size = file.RegularFileSize(); size && *size < kMaxBlock) {
+            capacity = static_cast<std::size_t>(*size) + 1;  // + 1 sees the end at once
         }
         capacity_ = capacity;
         buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
 
-    // True when no byte is left (reads on to find out).
-    bool AtEnd() { return pos_ == end_ && !Fill(); }
+    // True when no byte is left for the next value (reads on to find out); the
+    // first time, notes the line on which the file ended.
+    bool ValueMissing() {
+        if (pos_ < end_ || Fill()) {
+            return false;
+        }
+        if (endedAtLine_ == 0) {
+            endedAtLine_ = linesPassed_ + 1;
+        }
+        return true;
+    }
+
+    // The line (from 1) on which the file ended before a value; 0 while none was missing.
+    long long EndedAtLine() const { return endedAtLine_; }
 
     // Reads a text and goes past its line end. The text ends before an LF or
     // before a CR directly followed by an LF; any other CR is dropped from it.
     std::u16string ReadTextLine() {
+        if (ValueMissing()) {
+            return {};
+        }
         const std::size_t lf = FindLineEnd();
         std::size_t last = lf;
         if (last > pos_ && buffer_[last - 1] == '\r') {
             --last;
         }
         std::string_view bytes(buffer_.get() + pos_, last - pos_);
-        pos_ = lf < end_ ? lf + 1 : end_;
+        if (lf < end_) {
+            pos_ = lf + 1;
+            ++linesPassed_;
+        } else {
+            pos_ = end_;
+        }
 
         // Lone CRs are rare: split only when there is one.
         if (std::memchr(bytes.data(), '\r', bytes.size()) == nullptr) {
@@ -144,12 +107,13 @@ public:
     std::optional<std::int32_t> ReadCountLine() {
         for (;;) {
             while (pos_ < end_ && static_cast<unsigned char>(buffer_[pos_]) <= 32) {
+                linesPassed_ += buffer_[pos_] == '\n' ? 1 : 0;
                 ++pos_;
             }
             if (pos_ < end_) {
                 break;
             }
-            if (!Fill()) {
+            if (ValueMissing()) {
                 return 0;
             }
         }
@@ -185,20 +149,13 @@ private:
             buffer_ = std::move(bigger);
             capacity_ *= 2;
         }
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-            if (got > 0) {
-                end_ += static_cast<std::size_t>(got);
-                return true;
-            }
-            if (got == 0) {
-                eof_ = true;
-                return false;
-            }
-            if (errno != EINTR) {
-                ThrowErrno(errno);
-            }
+        const std::size_t got = file_.Read(buffer_.get() + end_, capacity_ - end_);
+        if (got == 0) {
+            eof_ = true;
+            return false;
         }
+        end_ += got;
+        return true;
     }
 
     // The position of the next LF, with the whole line before it in the
@@ -224,6 +181,7 @@ private:
             const void* lf = std::memchr(buffer_.get() + pos_, '\n', end_ - pos_);
             if (lf != nullptr) {
                 pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+                ++linesPassed_;
                 return;
             }
             pos_ = end_;
@@ -233,12 +191,14 @@ private:
         }
     }
 
-    int fd_;
+    InputFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    long long linesPassed_ = 0;  // line ends read past
+    long long endedAtLine_ = 0;
 };
 
 // CompareStringW with NORM_IGNORECASE on texts of equal length: with a
@@ -290,142 +250,19 @@ void AppendTextLine(std::string& out, std::u16string_view text) {
     out.append(kLineEnd);
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowErrno(errno);
-        }
-        if (put == 0) {
-            ThrowErrno(ENOSPC);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-}
-
-// The file the save replaces: a symbolic link is followed to the file it
-// names, so that the link stays a link.
-std::string ResolveTarget(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return path;  // not there yet (or unreachable: the steps below report why)
-    }
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-// A temporary file next to the target that is removed unless it was renamed.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) {
-        const std::string folder = ParentFolder(target);
-        const auto slash = target.find_last_of('/');
-        std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-        if (base.size() > 200) {
-            base.resize(200);  // leave room for the suffix within a file name's limit
-        }
-        name_ = (slash == std::string::npos ? std::string() : folder + "/") + "." + base + ".XXXXXX";
-        const int fd = mkostemp(name_.data(), O_CLOEXEC);
-        if (fd < 0) {
-            const int err = errno;
-            throw EInOutError(err == ENOENT ? kPathNotFound : CodeFromErrno(err));
-        }
-        fd_ = fd;
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        if (!renamed_) {
-            ::unlink(name_.c_str());
-        }
-    }
-
-    int Fd() const { return fd_; }
-
-    void FlushAndClose() {
-        if (::fsync(fd_) != 0) {
-            ThrowErrno(errno);
-        }
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            ThrowErrno(errno);
-        }
-    }
-
-    void RenameTo(const std::string& target) {
-        if (::rename(name_.c_str(), target.c_str()) != 0) {
-            ThrowErrno(errno);
-        }
-        renamed_ = true;
-    }
-
-private:
-    std::string name_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
-
 // Writes the lines in blocks of about this size.
 constexpr std::size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
 void SavePropertyFile(const std::string& path, const PropertyFileTarget& source) {
-    if (path.empty()) {
-        throw EInOutError(kPathNotFound);
-    }
-    const std::string target = ResolveTarget(path);
-
-    // An existing file must be writable: checked first, since the file itself
-    // is never opened (it is replaced whole). A file without any write bit
-    // counts as read-only also for a user who may write anyway (root).
-    struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    mode_t mode = 0;
-    if (exists) {
-        if (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0) {
-            throw EInOutError(kAccessDenied);
-        }
-        if (access(target.c_str(), W_OK) != 0) {
-            ThrowErrno(errno);
-        }
-        mode = old.st_mode & 07777;
-    } else {
-        const int err = errno;
-        if (err != ENOENT) {
-            ThrowErrno(err);
-        }
-        mode = 0666 & ~CurrentUmask();
-    }
-
-    TemporaryFile temp(target);
-    if (::fchmod(temp.Fd(), mode) != 0) {
-        ThrowErrno(errno);
-    }
-    if (exists && ::fchown(temp.Fd(), old.st_uid, old.st_gid) != 0) {
-        // Only a privileged user may give the file to its old owner; otherwise
-        // the replaced file belongs to the one who saved it.
-    }
+    OutputFile file(path);
 
     std::string block;
     block.reserve(kBlockSize + 4096);
     const auto flushIfFull = [&] {
         if (block.size() >= kBlockSize) {
-            WriteAll(temp.Fd(), block);
+            file.Write(block);
             block.clear();
         }
     };
@@ -446,32 +283,18 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
             flushIfFull();
         }
     }
-    WriteAll(temp.Fd(), block);
-    temp.FlushAndClose();
-    temp.RenameTo(target);
-
-    // Make the new name durable too; a failure here leaves the file complete.
-    const int folder = ::open(ParentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    file.Write(block);
+    file.Commit();
 }
 
 LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target) {
-    Descriptor file(OpenForReading(path));
-    LineReader reader(file.Get());
-
-    const auto closeAndCheck = [&file] {
-        if (const int err = file.Close(); err != 0) {
-            ThrowErrno(err);
-        }
-    };
+    InputFile file(path);
+    LineReader reader(file);
 
     LoadResult result;
     result.firstLine = reader.ReadTextLine();
     if (!SameVersion(result.firstLine)) {
-        closeAndCheck();
+        file.Close();
         return result;
     }
 
@@ -499,7 +322,7 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     const int rows = target.RowCount();
     for (int c = 0; c < cols; ++c) {
         for (int r = 1; r < rows; ++r) {
-            if (reader.AtEnd()) {
+            if (reader.ValueMissing()) {
                 // Every further text reads as empty: clear the rest at once.
                 target.ClearColumn(c, r, rows);
                 break;
@@ -507,8 +330,9 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
             target.SetCell(c, r, reader.ReadTextLine());
         }
     }
-    closeAndCheck();
+    file.Close();
     result.loaded = true;
+    result.endedAtLine = reader.EndedAtLine();
     return result;
 }
 

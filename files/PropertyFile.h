@@ -45,18 +45,18 @@ public:
     virtual void ClearColumn(int col, int fromRow, int toRow) = 0;
 };
 
-// Writes the file through a temporary file in the same folder that replaces
-// the target only when everything was written and flushed; a failed save
-// leaves an existing file as it was and no temporary file behind. A symbolic
-// link is followed; a replaced file keeps its permission bits; a file without
-// write permission (or without any write bit, also for root) is refused with
-// code 5. A CR or LF inside a text is written as a blank. Throws EInOutError.
-// path is native (UTF-8).
+// Writes the file through OutputFile (FileSystem.h: how an existing file is
+// replaced and what a failed save leaves). A CR or LF inside a text is
+// written as a blank. Throws EInOutError. path is native (UTF-8).
 void SavePropertyFile(const std::string& path, const PropertyFileTarget& source);
 
 struct LoadResult {
     bool loaded = false;        // false: refused for its version line
     std::u16string firstLine;   // the first line as read
+    // A loaded file that ended before its last value (the writer writes every
+    // line, so it was cut off): the line, from 1, on which it ended; every
+    // value from there on was left empty (a count as 0). 0 for a whole file.
+    long long endedAtLine = 0;
 };
 
 // Reads the file in blocks, never past the last cell, into the target, each

@@ -71,6 +71,11 @@ public:
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
     core::CellStore& BatchStore() { return store_; }
+    // Reports the writes of an open batch now: before a modal box, so that
+    // the grid behind it shows them.
+    void ReportPending() {
+        if (batchDepth_ > 0) RefreshAll();
+    }
 
 private:
     void RefreshAll();

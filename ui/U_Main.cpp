@@ -132,7 +132,10 @@ public:
         return true;
     }
 
-    void ShowMessage(const std::u16string& text) override { ui::ShowMessage(ui::ToQString(text)); }
+    void ShowMessage(const std::u16string& text) override {
+        form_.sg_prop->Model()->ReportPending();  // a load's cells show behind its message
+        ui::ShowMessage(ui::ToQString(text));
+    }
 
     files::PropertyFileTarget& Target() override { return *this; }
 
@@ -493,12 +496,12 @@ void TForm1::N2Click() {
     // failed midway; their texts are the file's.
     const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    files::LoadCommand(*fileAccess_, CurrentFileName);
+    static_cast<void>(files::LoadCommand(*fileAccess_, CurrentFileName));
 }
 
-void TForm1::N3Click() { files::SaveCommand(*fileAccess_, CurrentFileName); }
+void TForm1::N3Click() { static_cast<void>(files::SaveCommand(*fileAccess_, CurrentFileName)); }
 
-void TForm1::N1Click() { files::SaveAsCommand(*fileAccess_, CurrentFileName); }
+void TForm1::N1Click() { static_cast<void>(files::SaveAsCommand(*fileAccess_, CurrentFileName)); }
 
 void TForm1::NExitClick() { close(); }
 

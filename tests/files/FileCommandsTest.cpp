@@ -78,11 +78,11 @@ TEST(FileCommandsSave, CancelledWithoutCurrentFileWritesNothingAndAsksAgain) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{false, ""}, {true, folder / "first.ani"}};
-    files::SaveCommand(host, current);
+    EXPECT_FALSE(files::SaveCommand(host, current));
     EXPECT_EQ(current, "");
     EXPECT_TRUE(folder.Names().empty());
 
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(current, folder / "first.ani");
     EXPECT_EQ(ReadBytes(current), FreshFileBytes());
@@ -93,11 +93,11 @@ TEST(FileCommandsSave, AfterTheFirstSaveWritesAtOnceWithoutAsking) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{true, folder / "data.ani"}};
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     ASSERT_EQ(ReadBytes(folder / "data.ani"), FreshFileBytes());
 
     host.target = Edited();
-    files::SaveCommand(host, current);  // an unexpected dialog fails the test
+    EXPECT_TRUE(files::SaveCommand(host, current));  // an unexpected dialog fails the test
     EXPECT_EQ(host.saveDialogsOpenedOn.size(), 1u);
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "data.ani", loaded).loaded);
@@ -108,18 +108,18 @@ TEST(FileCommandsSaveAs, OpensOnTheCurrentFileAndMovesIt) {
     ScratchFolder folder;
     FakeHost host;
     std::string current = folder / "old.ani";
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     const std::string oldBytes = ReadBytes(current);
 
     host.target = Edited();
     host.saveAnswers = {{true, folder / "new.ani"}};
-    files::SaveAsCommand(host, current);
+    EXPECT_TRUE(files::SaveAsCommand(host, current));
     EXPECT_EQ(host.saveDialogsOpenedOn, std::vector<std::string>{folder / "old.ani"});
     EXPECT_EQ(current, folder / "new.ani");
     EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
 
     host.target.texts[0] = u"1.7";
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "new.ani", loaded).loaded);
     EXPECT_EQ(loaded.texts[0], u"1.7");
@@ -131,7 +131,7 @@ TEST(FileCommandsSaveAs, CancelledKeepsTheCurrentFileAndWritesNothing) {
     FakeHost host;
     std::string current = folder / "kept.ani";
     host.saveAnswers = {{false, ""}};
-    files::SaveAsCommand(host, current);
+    EXPECT_FALSE(files::SaveAsCommand(host, current));
     EXPECT_EQ(current, folder / "kept.ani");
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -140,7 +140,7 @@ TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";
     host.openAnswers = {{false, ""}};
-    files::LoadCommand(host, current);
+    EXPECT_FALSE(files::LoadCommand(host, current));
     EXPECT_EQ(current, "/some/file.ani");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
     EXPECT_TRUE(host.messages.empty());
@@ -152,7 +152,7 @@ TEST(FileCommandsLoad, LoadedFileBecomesTheCurrentOne) {
     FakeHost host;
     std::string current = folder / "other.ani";
     host.openAnswers = {{true, folder / "edited.ani"}};
-    files::LoadCommand(host, current);
+    EXPECT_TRUE(files::LoadCommand(host, current));
     EXPECT_EQ(current, folder / "edited.ani");
     EXPECT_EQ(host.target, Edited());
     EXPECT_TRUE(host.messages.empty());
@@ -165,12 +165,42 @@ TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
     host.target = Edited();
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "v2.ani"}};
-    files::LoadCommand(host, current);
+    EXPECT_FALSE(files::LoadCommand(host, current));
     EXPECT_EQ(host.messages, std::vector<std::u16string>{u"Обновите версию программы на сайте "
                                                          u"https://example.org/interpolation. Версия программы - "
                                                          u"1.0, версия файла - 2.0 beta"});
     EXPECT_EQ(host.target, Edited());
     EXPECT_EQ(current, folder / "before.ani");
+}
+
+// A given path loads as after Load's dialog, without showing it.
+TEST(FileCommandsLoadFile, LoadsTheGivenPathAsLoadDoes) {
+    ScratchFolder folder;
+    files::SavePropertyFile(folder / "edited.ani", Edited());
+    WriteBytes(folder / "v2.ani", "2.0\r\n");
+    WriteBytes(folder / "cut.ani", "1.0\r\n1,5\r\n");
+    FakeHost host;
+    std::string current = folder / "before.ani";
+
+    EXPECT_FALSE(files::LoadFileCommand(host, folder / "v2.ani", current));
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(current, folder / "before.ani");
+    ExpectInOutError([&] { static_cast<void>(files::LoadFileCommand(host, folder / "none.ani", current)); }, 2,
+                     "File not found");
+    EXPECT_EQ(current, folder / "before.ani");
+    EXPECT_EQ(host.target, FakeTarget::Fresh());
+
+    EXPECT_TRUE(files::LoadFileCommand(host, folder / "edited.ani", current));
+    EXPECT_EQ(current, folder / "edited.ani");
+    EXPECT_EQ(host.target, Edited());
+    EXPECT_EQ(host.messages.size(), 1u);
+
+    EXPECT_TRUE(files::LoadFileCommand(host, folder / "cut.ani", current));
+    EXPECT_EQ(current, folder / "cut.ani");
+    EXPECT_EQ(host.target.texts[0], u"1,5");
+    EXPECT_EQ(host.messages.back(),
+              u"Файл закончился раньше времени (строка 3): недостающие значения оставлены пустыми.");
+    EXPECT_EQ(host.openDialogs, 0);
 }
 
 // A refused or failed load keeps the current file: a later Save must not
@@ -181,12 +211,12 @@ TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     FakeHost host;
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "missing.ani"}, {true, folder / "bad.ani"}};
-    ExpectInOutError([&] { files::LoadCommand(host, current); }, 2, "File not found");
+    ExpectInOutError([&] { static_cast<void>(files::LoadCommand(host, current)); }, 2, "File not found");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
     EXPECT_EQ(current, folder / "before.ani");
 
     host.target = Edited();
-    ExpectInOutError([&] { files::LoadCommand(host, current); }, 106, "Invalid numeric input");
+    ExpectInOutError([&] { static_cast<void>(files::LoadCommand(host, current)); }, 106, "Invalid numeric input");
     FakeTarget expected = Edited();
     expected.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};  // the lines before the failing one
     EXPECT_EQ(host.target, expected);
@@ -194,7 +224,81 @@ TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameIsKept) {
+// The one message a load gives: a file cut off is loaded as far as it goes
+// and says where it ended; a refused file gives the version message alone.
+struct LoadMessageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::u16string> messages;
+    bool loaded;
+};
+
+void PrintTo(const LoadMessageCase& c, std::ostream* os) { *os << c.name; }
+
+class FileCommandsLoadMessage : public testing::TestWithParam<LoadMessageCase> {};
+
+TEST_P(FileCommandsLoadMessage, SaysWhatTheFileLacks) {
+    const LoadMessageCase& c = GetParam();
+    ScratchFolder folder;
+    WriteBytes(folder / "in.ani", c.bytes);
+    FakeHost host;
+    host.target = Edited();
+    std::string current = folder / "before.ani";
+    host.openAnswers = {{true, folder / "in.ani"}};
+    EXPECT_EQ(files::LoadCommand(host, current), c.loaded);
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(current, c.loaded ? folder / "in.ani" : folder / "before.ani");
+    if (!c.loaded) {
+        EXPECT_EQ(host.target, Edited());
+    }
+}
+
+std::string EditedFileBytes() {
+    ScratchFolder folder;
+    files::SavePropertyFile(folder / "edited.ani", Edited());
+    return ReadBytes(folder / "edited.ani");
+}
+
+// The first n lines of the bytes, with their line ends.
+std::string FirstLines(const std::string& bytes, int n) {
+    std::size_t end = 0;
+    for (int i = 0; i < n; ++i) {
+        end = bytes.find('\n', end) + 1;
+    }
+    return bytes.substr(0, end);
+}
+
+const std::u16string kVersionOfEmptyFile =
+    u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, версия файла - ";
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCommands, FileCommandsLoadMessage,
+    testing::Values(
+        LoadMessageCase{"Whole", EditedFileBytes(), {}, true},
+        LoadMessageCase{"LastLineEndMissing", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {},
+                        true},
+        // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
+        LoadMessageCase{"EmptyLastLineWithoutLineEnd",
+                        EditedFileBytes().substr(0, EditedFileBytes().size() - 2),
+                        {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"CutAfterLine13",
+                        FirstLines(EditedFileBytes(), 13),
+                        {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"CutInsideLine13",
+                        FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",
+                        {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"CutAfterVersion",
+                        "1.0\r\n",
+                        {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},
+                        true},
+        LoadMessageCase{"Empty", "", {kVersionOfEmptyFile}, false},
+        LoadMessageCase{"OtherVersionCutOff", "0.9\r\n1.5\r\n", {kVersionOfEmptyFile + u"0.9"}, false}),
+    [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
+
+TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
     ScratchFolder folder;
     const std::string path = folder / "ro.ani";
     files::SavePropertyFile(path, Edited());
@@ -203,16 +307,31 @@ TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameIsKept) {
 
     FakeHost host;
     std::string current = path;
-    ExpectInOutError([&] { files::SaveCommand(host, current); }, 5, "File access denied");
+    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 5, "File access denied");
     EXPECT_EQ(current, path);
     EXPECT_EQ(ReadBytes(path), before);
 
     std::string other = folder / "other.ani";
     host.saveAnswers = {{true, path}};
-    ExpectInOutError([&] { files::SaveAsCommand(host, other); }, 5, "File access denied");
-    EXPECT_EQ(other, path) << "the name chosen for the failed save stays current";
+    ExpectInOutError([&] { static_cast<void>(files::SaveAsCommand(host, other)); }, 5, "File access denied");
+    EXPECT_EQ(other, folder / "other.ani") << "a failed Save as keeps the current file";
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.ani"});
+}
+
+// A name chosen in Save's dialog that could not be written does not become
+// the current file: the next Save asks again.
+TEST(FileCommandsSaveFailure, FailedFirstSaveLeavesNoCurrentFile) {
+    ScratchFolder folder;
+    FakeHost host;
+    std::string current;
+    host.saveAnswers = {{true, folder / "none/x.ani"}, {true, folder / "x.ani"}};
+    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 3, "Path not found");
+    EXPECT_EQ(current, "");
+    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(current, folder / "x.ani");
+    EXPECT_EQ(ReadBytes(current), FreshFileBytes());
 }
 
 TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
@@ -225,7 +344,7 @@ TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
     host.target = files_test::BigTable(20000);
     std::string current = path;
     const std::string answer =
-        files_test::RunWithFileSizeLimit(4096, [&] { files::SaveCommand(host, current); });
+        files_test::RunWithFileSizeLimit(4096, [&] { static_cast<void>(files::SaveCommand(host, current)); });
     EXPECT_EQ(answer, "1117:I/O error 1117");
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.ani"});

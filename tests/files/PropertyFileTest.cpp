@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -94,6 +95,7 @@ struct LoadCase {
     bool loaded = true;
     std::u16string firstLine = u"1.0";
     std::string error;  // message of the EInOutError (code 106) when not empty
+    long long endedAtLine = 0;  // where a file cut off ended
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -110,6 +112,7 @@ TEST_P(PropertyFileLoad, SetsWhatTheFileHolds) {
         const files::LoadResult result = LoadPropertyFile(path, target);
         EXPECT_EQ(result.loaded, c.loaded);
         EXPECT_EQ(result.firstLine, c.firstLine);
+        EXPECT_EQ(result.endedAtLine, c.endedAtLine);
     } else {
         try {
             LoadPropertyFile(path, target);
@@ -163,6 +166,12 @@ LoadCase Case(const char* name, std::string bytes, std::function<FakeTarget()> e
     return c;
 }
 
+// A file that ends on the given line before its last value.
+LoadCase CutOff(LoadCase c, long long line) {
+    c.endedAtLine = line;
+    return c;
+}
+
 // A file refused for its first line: nothing changes.
 LoadCase Refused(const char* name, std::string bytes, std::u16string firstLine) {
     LoadCase c = Case(name, std::move(bytes), Before, {});
@@ -189,24 +198,55 @@ std::vector<LoadCase> LoadCases() {
         Refused("BlankBeforeVersionRefused", " " + FreshFileBytes(), u" 1.0"),
         Refused("BlankAfterVersionRefused", FreshWithLine(1, "1.0 "), u"1.0 "),
         Refused("OtherVersionRefused", FreshWithLine(1, "1.1"), u"1.1"),
-        Case("FileEndsAfterLine6",
-                 Lines({"1.0", "a", "b", "c", "d", "e"}),
-                 [] {
-                     FakeTarget t = WithTexts(Before(), {u"a", u"b", u"c", u"d", u"e"});
-                     t.colCount = 1;
-                     t.rowCount = 1;
-                     return t;
-                 },
-                 {{'C', 0}, {'R', 0}}),
-        Case("FileEndsAfterVersion",
-                 "1.0",
-                 [] {
-                     FakeTarget t = WithTexts(Before(), {});
-                     t.colCount = 1;
-                     t.rowCount = 1;
-                     return t;
-                 },
-                 {{'C', 0}, {'R', 0}}),
+        CutOff(Case("FileEndsAfterLine6",
+                    Lines({"1.0", "a", "b", "c", "d", "e"}),
+                    [] {
+                        FakeTarget t = WithTexts(Before(), {u"a", u"b", u"c", u"d", u"e"});
+                        t.colCount = 1;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 0}, {'R', 0}}),
+               7),
+        CutOff(Case("FileEndsAfterVersion",
+                    "1.0",
+                    [] {
+                        FakeTarget t = WithTexts(Before(), {});
+                        t.colCount = 1;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 0}, {'R', 0}}),
+               1),
+        CutOff(Case("FileEndsBeforeRowCount",
+                    kFiveTexts + Lines({"5"}),
+                    [] {
+                        FakeTarget t = WithTexts(Before(), kFreshTexts);
+                        t.colCount = 5;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 5}, {'R', 0}}),
+               8),
+        CutOff(Case("FileEndsInBlankLinesWhereACountBelongs",
+                    kFiveTexts + Lines({"", " \t"}),
+                    [] {
+                        FakeTarget t = WithTexts(Before(), kFreshTexts);
+                        t.colCount = 1;
+                        t.rowCount = 1;
+                        return t;
+                    },
+                    {{'C', 0}, {'R', 0}}),
+               9),
+        CutOff(Case("FileEndsInsideACell",
+                    kFiveTexts + Lines({"5", "4", "1", "2", "3"}) + "\xD1\xF2\xE0",
+                    [] {
+                        FakeTarget t = FreshOverBefore();
+                        t.Put(1, 1, u"Ста");
+                        return t;
+                    },
+                    {{'C', 5}, {'R', 4}}),
+               12),
         Case("CountFollowedByWord", FreshWithLine(7, "5 abc"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
         Case("WordAsColumnCount", FreshWithLine(7, "abc"), [] { return WithTexts(Before(), kFreshTexts); },
                  {}, "Invalid numeric input"),
@@ -256,14 +296,15 @@ std::vector<LoadCase> LoadCases() {
                      return t;
                  },
                  {{'C', 5}, {'R', 4}}),
-        Case("FileEndsInsideFirstColumn",
-                 kFiveTexts + Lines({"5", "4", "1", "2"}),
-                 [] {
-                     FakeTarget t = FreshOverBefore();
-                     t.Put(0, 3, u"");
-                     return t;
-                 },
-                 {{'C', 5}, {'R', 4}}),
+        CutOff(Case("FileEndsInsideFirstColumn",
+                    kFiveTexts + Lines({"5", "4", "1", "2"}),
+                    [] {
+                        FakeTarget t = FreshOverBefore();
+                        t.Put(0, 3, u"");
+                        return t;
+                    },
+                    {{'C', 5}, {'R', 4}}),
+               11),
         Case("TooManyColumns", kFiveTexts + Lines({"65", "4"}), [] { return WithTexts(Before(), kFreshTexts); },
                  {}, "Слишком много столбцов в файле (не более 64)"),
         Case("TooManyRows",
@@ -375,8 +416,10 @@ TEST(PropertyFileCountLimit, HugeCountsOfAShortFileAreCheap) {
         WriteBytes(path, kFiveTexts + Lines({std::to_string(limits.cols), std::to_string(limits.rows), "first"}));
         FakeTarget target = Before();
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(LoadPropertyFile(path, target).loaded);
+        const files::LoadResult result = LoadPropertyFile(path, target);
         const auto elapsed = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.endedAtLine, 10);
         EXPECT_EQ(target.colCount, limits.cols);
         EXPECT_EQ(target.rowCount, limits.rows);
         EXPECT_EQ(target.setCellCalls, 1);
@@ -505,16 +548,20 @@ TEST(PropertyFileSaveFailure, FolderInPlaceOfTheFileIsAccessDenied) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"dir.ani"});
 }
 
-TEST(PropertyFileSaveFailure, FolderWithoutWriteRightIsAccessDenied) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into any folder";
-    }
+// A new file cannot be made in a folder without write right, nor where the
+// file system makes no files (/proc): refused as access, not as a missing path.
+TEST(PropertyFileSaveFailure, FolderThatTakesNoNewFileIsAccessDenied) {
     ScratchFolder folder;
-    const std::string path = folder / "old.ani";
-    WriteBytes(path, kOldBytes);
     ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
-    ExpectInOutError([&] { SavePropertyFile(path, FakeTarget::Fresh()); }, 5, "File access denied");
-    EXPECT_EQ(ReadBytes(path), kOldBytes);
+    EXPECT_EQ(files_test::RunUnprivileged([&] { SavePropertyFile(folder / "new.ani", FakeTarget::Fresh()); }),
+              "5:File access denied");
+    EXPECT_TRUE(folder.Names().empty());
+
+    struct stat proc {};
+    if (stat("/proc/self", &proc) == 0) {
+        ExpectInOutError([&] { SavePropertyFile("/proc/interp-new.ani", FakeTarget::Fresh()); }, 5,
+                         "File access denied");
+    }
 }
 
 // The file grows past the process's file-size limit while being written.
@@ -572,6 +619,136 @@ TEST(PropertyFileSaveReplace, SymbolicLinkStaysAndItsFileIsReplaced) {
     EXPECT_EQ(ReadBytes(real), FreshFileBytes());
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.ani", "real"}));
 }
+
+// An existing writable file that cannot be replaced through a temporary file
+// is written over in place: the same file, with its owner and permission bits.
+struct InPlaceCase {
+    const char* name;
+    mode_t folderMode;
+    bool fileOfSavingUser;  // else of the test's own user (root), not the saving one
+    mode_t fileMode;
+    bool keptOnFailure;     // the temporary file is made and fails first: the old file stays
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class PropertyFileSaveInPlace : public testing::TestWithParam<InPlaceCase> {
+protected:
+    // The old file in the folder, belonging to the user that saves or to the test's own.
+    void SetUp() override {
+        const InPlaceCase& c = GetParam();
+        if (!c.fileOfSavingUser && geteuid() != 0) {
+            GTEST_SKIP() << "needs a file of another user: runs as root";
+        }
+        path = folder / "old.ani";
+        WriteBytes(path, kOldBytes);
+        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+        if (c.fileOfSavingUser) {
+            ASSERT_EQ(chown(path.c_str(), files_test::UnprivilegedUser(), files_test::UnprivilegedGroup()), 0);
+        }
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        ASSERT_EQ(chmod(folder.Path().c_str(), c.folderMode), 0);
+    }
+
+    void ExpectSameFile() {
+        struct stat after {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.ani"}) << "no temporary file left";
+    }
+
+    ScratchFolder folder;
+    std::string path;
+    struct stat before {};
+};
+
+TEST_P(PropertyFileSaveInPlace, IsSavedWhole) {
+    EXPECT_EQ(files_test::RunUnprivileged([&] { SavePropertyFile(path, FakeTarget::Fresh()); }), "ok");
+    EXPECT_EQ(ReadBytes(path), FreshFileBytes());
+    ExpectSameFile();
+}
+
+// The remaining risk of writing in place: a failure midway is reported, and
+// the file is left holding the beginning of the new content only. Where the
+// temporary file was made, the failure comes while writing it.
+TEST_P(PropertyFileSaveInPlace, FailureMidwayIsReportedAndCutsTheFile) {
+    const FakeTarget big = files_test::BigTable(20000);
+    ScratchFolder whole;
+    SavePropertyFile(whole / "whole.ani", big);
+    const std::string wholeBytes = ReadBytes(whole / "whole.ani");
+
+    const std::string answer = files_test::RunInChild(
+        [] {
+            const std::string dropped = files_test::DropPrivileges();
+            return dropped.empty() ? files_test::LimitFileSize(4096) : dropped;
+        },
+        [&] { SavePropertyFile(path, big); });
+    EXPECT_EQ(answer, "1117:I/O error 1117");
+    const std::string left = ReadBytes(path);
+    if (GetParam().keptOnFailure) {
+        EXPECT_EQ(left, kOldBytes);
+    } else {
+        EXPECT_LE(left.size(), 4096u);
+        EXPECT_EQ(left, wholeBytes.substr(0, left.size()));
+    }
+    ExpectSameFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PropertyFile, PropertyFileSaveInPlace,
+    testing::Values(InPlaceCase{"FolderWithoutWriteRight", 0555, true, 0640, false},
+                    InPlaceCase{"OtherUsersFileInStickyFolder", 01777, false, 0666, true}),
+    [](const testing::TestParamInfo<InPlaceCase>& p) { return std::string(p.param.name); });
+
+// A symbolic link to a file that does not exist yet: the file is made where
+// the link points, and the link stays.
+struct DanglingLinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target ("@" for the folder's path)
+    std::string made;                                        // the file made, empty for none
+    std::string answer;
+};
+
+void PrintTo(const DanglingLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class PropertyFileSaveDanglingLink : public testing::TestWithParam<DanglingLinkCase> {};
+
+TEST_P(PropertyFileSaveDanglingLink, MakesTheFileTheLinkNames) {
+    const DanglingLinkCase& c = GetParam();
+    ScratchFolder folder;
+    ASSERT_EQ(mkdir((folder / "real").c_str(), 0755), 0);
+    for (const auto& [name, target] : c.links) {
+        const std::string to = target.front() == '@' ? folder.Path().string() + target.substr(1) : target;
+        ASSERT_EQ(symlink(to.c_str(), (folder / name).c_str()), 0);
+    }
+    EXPECT_EQ(files_test::Outcome([&] { SavePropertyFile(folder / "link.ani", FakeTarget::Fresh()); }), c.answer);
+    for (const auto& link : c.links) {
+        struct stat st {};
+        ASSERT_EQ(lstat((folder / link.first).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.first;
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "real")) {
+        made.push_back("real/" + entry.path().filename().string());
+    }
+    EXPECT_EQ(made, c.made.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.made});
+    if (!c.made.empty()) {
+        EXPECT_EQ(ReadBytes(folder / c.made), FreshFileBytes());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PropertyFile, PropertyFileSaveDanglingLink,
+    testing::Values(DanglingLinkCase{"Relative", {{"link.ani", "real/data.ani"}}, "real/data.ani", "ok"},
+                    DanglingLinkCase{"Absolute", {{"link.ani", "@/real/data.ani"}}, "real/data.ani", "ok"},
+                    DanglingLinkCase{"Chain",
+                                     {{"link.ani", "mid.ani"}, {"mid.ani", "real/../real/data.ani"}},
+                                     "real/data.ani",
+                                     "ok"},
+                    DanglingLinkCase{"IntoMissingFolder", {{"link.ani", "none/data.ani"}}, "", "3:Path not found"}),
+    [](const testing::TestParamInfo<DanglingLinkCase>& p) { return std::string(p.param.name); });
 
 struct LoadFailureCase {
     const char* name;

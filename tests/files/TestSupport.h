@@ -1,8 +1,9 @@
 #pragma once
 // What the file tests share: a property-file target over plain containers,
 // a scratch folder, byte-level file helpers and a child process that saves
-// under a small file-size limit.
+// under a small file-size limit or without root's rights.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -250,10 +251,22 @@ inline std::string FreshFileBytes(std::string_view end = "\r\n") {
                  end);
 }
 
-// Runs work in a child process whose files may not grow beyond limitBytes
-// (SIGXFSZ ignored, so a write past the limit fails with EFBIG). Returns
-// "ok", "<code>:<message>" of the EInOutError that left work, or "crash".
-inline std::string RunWithFileSizeLimit(rlim_t limitBytes, const std::function<void()>& work) {
+// "ok", or "<code>:<message>" of the EInOutError that left work.
+inline std::string Outcome(const std::function<void()>& work) {
+    try {
+        work();
+        return "ok";
+    } catch (const files::EInOutError& e) {
+        return std::to_string(e.Code()) + ":" + e.what();
+    } catch (...) {
+        return "other exception";
+    }
+}
+
+// Runs work in a forked child once enter() has set the child up (enter
+// returns what went wrong, empty when the child may go on). Returns the
+// child's Outcome of work, or "crash".
+inline std::string RunInChild(const std::function<std::string()>& enter, const std::function<void()>& work) {
     int fds[2];
     if (pipe(fds) != 0) {
         return "pipe failed";
@@ -261,20 +274,9 @@ inline std::string RunWithFileSizeLimit(rlim_t limitBytes, const std::function<v
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        std::string answer;
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{limitBytes, limitBytes};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            answer = "setrlimit failed";
-        } else {
-            try {
-                work();
-                answer = "ok";
-            } catch (const files::EInOutError& e) {
-                answer = std::to_string(e.Code()) + ":" + e.what();
-            } catch (...) {
-                answer = "other exception";
-            }
+        std::string answer = enter();
+        if (answer.empty()) {
+            answer = Outcome(work);
         }
         const ssize_t ignored = write(fds[1], answer.data(), answer.size());
         static_cast<void>(ignored);
@@ -292,6 +294,37 @@ inline std::string RunWithFileSizeLimit(rlim_t limitBytes, const std::function<v
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "crash";
 }
+
+// Files may not grow beyond limitBytes (SIGXFSZ ignored, so a write past the
+// limit fails with EFBIG).
+inline std::string LimitFileSize(rlim_t limitBytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{limitBytes, limitBytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "" : "setrlimit failed";
+}
+
+inline std::string RunWithFileSizeLimit(rlim_t limitBytes, const std::function<void()>& work) {
+    return RunInChild([&] { return LimitFileSize(limitBytes); }, work);
+}
+
+// The user that the tests of missing rights run as: root may write into any
+// folder, so under root they run as nobody (65534); otherwise as the user
+// itself.
+inline uid_t UnprivilegedUser() { return geteuid() == 0 ? 65534 : geteuid(); }
+inline gid_t UnprivilegedGroup() { return geteuid() == 0 ? 65534 : getegid(); }
+
+// In a child: becomes UnprivilegedUser() for good.
+inline std::string DropPrivileges() {
+    if (geteuid() != 0) {
+        return "";
+    }
+    if (setgroups(0, nullptr) != 0 || setgid(UnprivilegedGroup()) != 0 || setuid(UnprivilegedUser()) != 0) {
+        return "dropping privileges failed";
+    }
+    return geteuid() == 0 ? "still root" : "";
+}
+
+inline std::string RunUnprivileged(const std::function<void()>& work) { return RunInChild(DropPrivileges, work); }
 
 // A table big enough to pass any small file-size limit.
 inline FakeTarget BigTable(int rows) {

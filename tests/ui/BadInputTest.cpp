@@ -387,7 +387,8 @@ void BadInputTest::hostileFile() {
     ExpectUnchangedBut(expected);
 }
 
-// ---- Property files that end early: what they hold is loaded, nothing else changes
+// ---- Property files that end early: what they hold is loaded, the message says where the file ended,
+// nothing else changes
 
 void BadInputTest::truncatedFile_data() {
     QTest::addColumn<int>("lines");    // whole lines kept
@@ -426,7 +427,9 @@ void BadInputTest::truncatedFile() {
         uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
         form->N2->trigger();
     }
-    QVERIFY(capture->shown.empty());
+    // The file ended on the line after the last one kept whole.
+    QCOMPARE(Boxes(Kind::Message), QStringList{EndedEarlyMessage(lines + 1)});
+    QCOMPARE(capture->shown.size(), std::size_t{1});
     const uitest::WindowSnapshot after = uitest::SnapshotOf(*form);
     uitest::FileContent content;
     content.texts = texts;
@@ -498,11 +501,13 @@ void BadInputTest::unwritableTarget() {
     }
     QCOMPARE(Boxes(Kind::Failure), QStringList{message});
     QVERIFY(Boxes(Kind::Message).isEmpty());
-    // The name chosen for the failed save stays current; nothing else changed.
-    expected.currentFile = QFile::encodeName(target).toStdString();
+    // A failed save keeps the current file as it was (none); nothing changed.
     ExpectUnchangedBut(expected);
-    // Save goes to the same name and fails the same way; no file appeared.
-    form->N3->trigger();
+    // Save asks for a name again and fails the same way on it; no file appeared.
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {target});
+        form->N3->trigger();
+    }
     QCOMPARE(Boxes(Kind::Failure), (QStringList{message, message}));
     ExpectUnchangedBut(expected);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);

@@ -126,11 +126,13 @@ const QString kTooManyRows = QStringLiteral("Слишком много стро�
 // The boxes the window can show at all; anything else fails the run.
 bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
+    static const QRegularExpression endedEarly(QStringLiteral(
+        "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
                    m.text == kFactorsMessage || m.text == AboutText() ||
-                   m.text.startsWith(VersionMessage(QString()));
+                   m.text.startsWith(VersionMessage(QString())) || endedEarly.match(m.text).hasMatch();
         case ui::ShownMessage::Kind::Failure:
             return listIndex.match(m.text).hasMatch() ||
                    QStringList{kOverflow, kFileNotFound, kAccessDenied, kPathNotFound, kInvalidNumeric, kTooManyColumns,
@@ -1319,7 +1321,7 @@ void Monkey::Save(bool as) {
     ExpectMessages(shown, expectedBoxes);
     // A dialog or a box takes the focus: an open editor commits.
     Snapshot expected = dialog || !failure.isEmpty() ? Committed() : before_;
-    if (!chosen.isEmpty()) expected.currentFile = Native(chosen);
+    if (!chosen.isEmpty() && failure.isEmpty()) expected.currentFile = Native(chosen);
     Compare(expected);
     if (target.isEmpty()) return;
     if (!failure.isEmpty()) {
@@ -1426,6 +1428,10 @@ void Monkey::Load() {
                 c.cells.push_back(row);
             }
             loads = c;
+            // A file that ends before the reader's last line says so, naming the line it ended on.
+            const int needed = kept >= 8 ? 8 + held.colCount * (held.rowCount - 1) : 8;
+            if (kept + (partial > 0 ? 1 : 0) < needed)
+                expectedBoxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
             break;
         }
         case Kind::Reshaped: {

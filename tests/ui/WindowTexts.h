@@ -53,4 +53,9 @@ inline QString VersionMessage(const QString& firstLine) {
            ProgramVersion + QStringLiteral(", версия файла - ") + firstLine;
 }
 
+// A loaded file that ended on this line before its last value.
+inline QString EndedEarlyMessage(int line) {
+    return QStringLiteral("Файл закончился раньше времени (строка %1): недостающие значения оставлены пустыми.").arg(line);
+}
+
 }  // namespace uitest::texts

@@ -1,0 +1,354 @@
+// FileSystem.h on POSIX: descriptors, read(2) and write(2), mkostemp, fsync
+// and rename, with errno mapped onto the codes of InOutError.h.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "files/FileSystem.h"
+#include "files/InOutError.h"
+
+namespace files {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(int err) { throw EInOutError(CodeFromErrno(err)); }
+
+// As many links as the system itself follows in one path (Linux: 40).
+constexpr int kMaxLinkHops = 40;
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+std::string ParentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowErrno(errno);
+        }
+        if (put == 0) {
+            ThrowErrno(ENOSPC);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+// The file the save replaces: a symbolic link is followed to the file it
+// names, so that the link stays a link, also when that file does not exist yet.
+std::string ResolveTarget(const std::string& path) {
+    if (char* resolved = realpath(path.c_str(), nullptr); resolved != nullptr) {
+        std::string target(resolved);
+        std::free(resolved);
+        return target;
+    }
+    // Not there yet (or unreachable: the steps that follow report why). Links
+    // of the last component are followed by hand, as far as they lead.
+    std::string target = path;
+    for (int hops = 0; hops < kMaxLinkHops; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return target;
+        }
+        std::string link(256, '\0');
+        for (;;) {
+            const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+            if (length < 0) {
+                ThrowErrno(errno);
+            }
+            if (static_cast<std::size_t>(length) < link.size()) {
+                link.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            link.resize(link.size() * 2);
+        }
+        const auto slash = target.find_last_of('/');
+        target = link.front() == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+    }
+    ThrowErrno(ELOOP);
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// A descriptor, closed by the destructor unless FlushAndClose closed it.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int Get() const { return fd_; }
+    void FlushAndClose() {
+        if (::fsync(fd_) != 0) {
+            ThrowErrno(errno);
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            ThrowErrno(errno);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A temporary file next to the target that is removed unless it was renamed.
+class TemporaryFile {
+public:
+    // The name for the target; Create makes the file.
+    explicit TemporaryFile(const std::string& target) {
+        const auto slash = target.find_last_of('/');
+        std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        if (base.size() > 200) {
+            base.resize(200);  // leave room for the suffix within a file name's limit
+        }
+        name_ = (slash == std::string::npos ? std::string() : ParentFolder(target) + "/") + "." + base + ".XXXXXX";
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        const bool made = fd_.has_value();
+        fd_.reset();
+        if (made && !renamed_) {
+            ::unlink(name_.c_str());
+        }
+    }
+
+    // 0 when made, else the errno of the failure.
+    int Create() {
+        const int fd = mkostemp(name_.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return errno;
+        }
+        fd_.emplace(fd);
+        return 0;
+    }
+
+    int Fd() const { return fd_->Get(); }
+    const std::string& Name() const { return name_; }
+    void FlushAndClose() { fd_->FlushAndClose(); }
+
+    // 0 when renamed, else the errno of the failure.
+    int RenameTo(const std::string& target) {
+        if (::rename(name_.c_str(), target.c_str()) != 0) {
+            return errno;
+        }
+        renamed_ = true;
+        return 0;
+    }
+
+private:
+    std::string name_;
+    std::optional<Descriptor> fd_;  // set once the file was made
+    bool renamed_ = false;
+};
+
+// The folder exists but takes no new file in it: no write right, or a file
+// system that makes no files there (ENOENT from /proc).
+bool FolderRefusesNewFiles(int err, const std::string& folder) {
+    return err == EACCES || err == EPERM || (err == ENOENT && IsFolder(folder));
+}
+
+std::string ReadWhole(const std::string& path) {
+    InputFile file(path);
+    std::string bytes;
+    if (const auto size = file.RegularFileSize()) {
+        bytes.reserve(static_cast<std::size_t>(*size));
+    }
+    char block[64 * 1024];
+    while (const std::size_t got = file.Read(block, sizeof block)) {
+        bytes.append(block, got);
+    }
+    file.Close();
+    return bytes;
+}
+
+// Writes the whole content over the existing file: opened, and so emptied,
+// only now that the content is complete. The file keeps its owner, its
+// permission bits and its other names. No O_CREAT, which the kernel refuses
+// for another user's file in a sticky folder (fs.protected_regular).
+void RewriteInPlace(const std::string& target, std::string_view content) {
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (file.Get() < 0) {
+        ThrowErrno(errno);
+    }
+    WriteAll(file.Get(), content);
+    file.FlushAndClose();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+InputFile::InputFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT && !IsFolder(ParentFolder(path))) {
+            throw EInOutError(kPathNotFound);
+        }
+        ThrowErrno(err);
+    }
+    handle_ = fd;
+}
+
+InputFile::~InputFile() {
+    if (handle_ >= 0) {
+        ::close(Fd(handle_));
+    }
+}
+
+std::optional<std::uint64_t> InputFile::RegularFileSize() const {
+    struct stat st {};
+    if (fstat(Fd(handle_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0) {
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+    return std::nullopt;
+}
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(Fd(handle_), buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            ThrowErrno(errno);
+        }
+    }
+}
+
+void InputFile::Close() {
+    const int fd = Fd(handle_);
+    handle_ = -1;
+    if (::close(fd) != 0) {
+        ThrowErrno(errno);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+struct OutputFile::State {
+    explicit State(const std::string& path) : target(path), temp(path) {}
+
+    std::string target;
+    bool exists = false;
+    TemporaryFile temp;
+    // Where no temporary file can be made next to an existing file: the
+    // content gathered here and written over the file by Commit.
+    bool inPlace = false;
+    std::string content;
+};
+
+OutputFile::OutputFile(const std::string& path) {
+    if (path.empty()) {
+        throw EInOutError(kPathNotFound);
+    }
+    state_ = std::make_unique<State>(ResolveTarget(path));
+    const std::string& target = state_->target;
+
+    // An existing file must be writable: checked first, since the file itself
+    // is normally not opened (it is replaced whole). A file without any write
+    // bit counts as read-only also for a user who may write anyway (root).
+    struct stat old {};
+    state_->exists = stat(target.c_str(), &old) == 0;
+    mode_t mode = 0;
+    if (state_->exists) {
+        if (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0) {
+            throw EInOutError(kAccessDenied);
+        }
+        if (access(target.c_str(), W_OK) != 0) {
+            ThrowErrno(errno);
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        const int err = errno;
+        if (err != ENOENT) {
+            ThrowErrno(err);
+        }
+        mode = 0666 & ~CurrentUmask();
+    }
+
+    if (const int err = state_->temp.Create(); err != 0) {
+        if (!FolderRefusesNewFiles(err, ParentFolder(target))) {
+            throw EInOutError(err == ENOENT ? kPathNotFound : CodeFromErrno(err));
+        }
+        if (!state_->exists) {
+            throw EInOutError(kAccessDenied);
+        }
+        state_->inPlace = true;
+        return;
+    }
+    TemporaryFile& temp = state_->temp;
+    if (::fchmod(temp.Fd(), mode) != 0) {
+        ThrowErrno(errno);
+    }
+    if (state_->exists && ::fchown(temp.Fd(), old.st_uid, old.st_gid) != 0) {
+        // Only a privileged user may give the file to its old owner; otherwise
+        // the replaced file belongs to the one who saved it.
+    }
+}
+
+OutputFile::~OutputFile() = default;
+
+void OutputFile::Write(std::string_view bytes) {
+    if (state_->inPlace) {
+        state_->content.append(bytes);
+    } else {
+        WriteAll(state_->temp.Fd(), bytes);
+    }
+}
+
+void OutputFile::Commit() {
+    State& state = *state_;
+    if (state.inPlace) {
+        RewriteInPlace(state.target, state.content);
+        return;
+    }
+    state.temp.FlushAndClose();
+    if (const int err = state.temp.RenameTo(state.target); err != 0) {
+        // Another user's file in a sticky folder (or a folder that lost its
+        // write right meanwhile) cannot be replaced, but may be written: the
+        // complete temporary file goes over it in place.
+        if (!state.exists || (err != EPERM && err != EACCES)) {
+            ThrowErrno(err);
+        }
+        RewriteInPlace(state.target, ReadWhole(state.temp.Name()));
+        return;
+    }
+
+    // Make the new name durable too; a failure here leaves the file complete.
+    const int folder = ::open(ParentFolder(state.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+}  // namespace files
