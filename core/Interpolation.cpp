@@ -31,12 +31,12 @@ double InterpolateValue(double t1, double t2, double tr, double v1, double v2) {
     // their product, the division, then the base value; RoundTo receives the
     // extended sum. Cutting the sum to a double first would move results that
     // lie next to a half of a hundredth (278.775 would become 278.77).
-    const long double T1 = t1;
-    const long double T2 = t2;
-    const long double TR = tr;
-    const long double V1 = v1;
-    const long double V2 = v2;
-    long double sum = 0.0L;
+    const Extended T1 = t1;
+    const Extended T2 = t2;
+    const Extended TR = tr;
+    const Extended V1 = v1;
+    const Extended V2 = v2;
+    Extended sum = 0.0;
     if (v1 > v2) {
         sum = V2 + ((V1 - V2) * (T2 - TR)) / (T2 - T1);
     } else {
