@@ -140,6 +140,9 @@ public:
     }
 
     Case Next(Operation op) {
+        const bool arithmetic = op == Operation::Add || op == Operation::Subtract || op == Operation::Multiply ||
+                                op == Operation::Divide || op == Operation::Compare;
+        if (arithmetic && Percent(2)) return NaNPair();
         switch (op) {
             case Operation::Add:
             case Operation::Subtract: return Sum(op == Operation::Subtract);
@@ -156,6 +159,21 @@ public:
     }
 
 private:
+    // Two NaNs that differ in one respect only: the sign, quietness, or one
+    // payload bit; which one the unit returns depends on exactly that.
+    Case NaNPair() {
+        const std::uint16_t sign = Percent(50) ? 0xFFFFu : 0x7FFFu;
+        const ExtendedBits a{sign, kJ | (Percent(50) ? 1ull << 62 : 0) | (Bits() >> Int(2, 63)) | 1u};
+        ExtendedBits b = a;
+        switch (Below(3)) {
+            case 0: b.signExponent ^= 0x8000u; break;
+            case 1: b.significand ^= 1ull << 62; break;
+            default: b.significand ^= 1ull << Int(0, 61); break;
+        }
+        if ((b.significand << 1) == 0) b.significand |= 1u;  // still a NaN, not an infinity
+        return Percent(50) ? Case{a, b} : Case{b, a};
+    }
+
     // a and b for a + b (or a - b, with b's sign turned so the same shapes arise).
     Case Sum(bool subtract) {
         const ExtendedBits a = Value();
