@@ -35,15 +35,15 @@ struct Operands {
     std::vector<std::uint64_t> integers;
     std::vector<unsigned> masks;
 
-    explicit Operands(const std::vector<Case>& cases)
-        : result(cases.size()), doubles(cases.size()), doubleResult(cases.size()), masks(cases.size()) {
-        a.reserve(cases.size());
-        b.reserve(cases.size());
-        integers.reserve(cases.size());
+    explicit Operands(std::size_t n)
+        : a(n), b(n), result(n), doubles(n), doubleResult(n), integers(n), masks(n) {}
+
+    // The operands of the next chunk, in the same memory as the last one's.
+    void Fill(const std::vector<Case>& cases) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
-            a.push_back(core::ExtendedFromBits<T>(cases[i].a.signExponent, cases[i].a.significand));
-            b.push_back(core::ExtendedFromBits<T>(cases[i].b.signExponent, cases[i].b.significand));
-            integers.push_back(cases[i].a.significand);
+            a[i] = core::ExtendedFromBits<T>(cases[i].a.signExponent, cases[i].a.significand);
+            b[i] = core::ExtendedFromBits<T>(cases[i].b.signExponent, cases[i].b.significand);
+            integers[i] = cases[i].a.significand;
             std::memcpy(&doubles[i], &cases[i].a.significand, sizeof(double));
         }
     }
@@ -94,20 +94,22 @@ struct Operands {
 bool Operation10M(Operation op, double goal) {
     soft_check::Generator gen(0xBE7C4u + static_cast<std::uint64_t>(op));
     std::vector<Case> cases(kChunk);
+    Operands<SoftExtended> soft(kChunk);
+    Operands<long double> x87(kChunk);
     bench::Pair total{0, 0};
     for (std::size_t done = 0; done < kCases; done += kChunk) {
         for (Case& c : cases) c = gen.Next(op);
         // The differential check itself, before any timing.
         for (const Case& c : cases) {
-            const auto soft = soft_check::Evaluate<SoftExtended>(op, c);
-            const auto x87 = soft_check::Evaluate<long double>(op, c);
-            if (!(soft == x87)) {
-                std::fprintf(stderr, "%s\n", soft_check::Describe(op, c, soft, x87).c_str());
+            const auto softBits = soft_check::Evaluate<SoftExtended>(op, c);
+            const auto x87Bits = soft_check::Evaluate<long double>(op, c);
+            if (!(softBits == x87Bits)) {
+                std::fprintf(stderr, "%s\n", soft_check::Describe(op, c, softBits, x87Bits).c_str());
                 bench::Require(false, "the software type gives the x87 bits");
             }
         }
-        Operands<SoftExtended> soft(cases);
-        Operands<long double> x87(cases);
+        soft.Fill(cases);
+        x87.Fill(cases);
         const bench::Pair p = bench::Compare([&] { soft.Run(op); }, [&] { x87.Run(op); }, 3);
         total.subject += p.subject;
         total.baseline += p.baseline;
