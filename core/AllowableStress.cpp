@@ -20,7 +20,7 @@ constexpr int kTenths = -1;
 // A text's number as stored, nullopt when it is not one. A number beyond the
 // double range throws EOverflow as StrToFloat does.
 std::optional<double> StoredNumber(std::u16string_view text) {
-    const std::optional<long double> value = ParseFloatExt(text);
+    const std::optional<Extended> value = ParseFloatExt(text);
     if (!value) return std::nullopt;
     return StoreDouble(*value);
 }
@@ -37,9 +37,9 @@ double AllowableStress(double yield, double tensile, double yieldFactor, double 
     // The quotients stay in extended precision up to the rounding: 303 / 2.4
     // is a hair above 126.25 there (the double 2.4 lies below 2.4) and rounds
     // to 126.3, where a quotient cut to a double would be 126.25 and give 126.2.
-    const long double qy = static_cast<long double>(yield) / static_cast<long double>(yieldFactor);
-    const long double qt = static_cast<long double>(tensile) / static_cast<long double>(tensileFactor);
-    long double q = 0.0L;
+    const Extended qy = static_cast<Extended>(yield) / static_cast<Extended>(yieldFactor);
+    const Extended qt = static_cast<Extended>(tensile) / static_cast<Extended>(tensileFactor);
+    Extended q = 0.0;
     if (yield != 0.0 && tensile != 0.0) {
         q = std::min(qy, qt);
     } else if (tensile != 0.0) {

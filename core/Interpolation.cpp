@@ -40,7 +40,7 @@ std::int32_t RowNumber(std::u16string_view text, std::u16string_view label) {
 // but false result.
 double CellNumber(const CellStore& table, int col, int row) {
     const std::u16string& text = table.Cell(col, row);
-    const std::optional<long double> value = text.empty() ? std::nullopt : ParseFloatExt(text);
+    const std::optional<Extended> value = text.empty() ? std::nullopt : ParseFloatExt(text);
     if (!value) {
         const std::u16string place = u"Строка " + IntToStr(row) + u", " + Quoted(pt::Heading(col)) + u": ";
         throw Fault{place + (text.empty() ? u"пустая ячейка" : Quoted(text) + u" не является числом")};
@@ -61,12 +61,12 @@ double InterpolateValue(double t1, double t2, double tr, double v1, double v2) {
     // their product, the division, then the base value; RoundTo receives the
     // extended sum. Cutting the sum to a double first would move results that
     // lie next to a half of a hundredth (278.775 would become 278.77).
-    const long double t1x = t1;
-    const long double t2x = t2;
-    const long double trx = tr;
-    const long double v1x = v1;
-    const long double v2x = v2;
-    long double sum = 0.0L;
+    const Extended t1x = t1;
+    const Extended t2x = t2;
+    const Extended trx = tr;
+    const Extended v1x = v1;
+    const Extended v2x = v2;
+    Extended sum = 0.0;
     if (v1 > v2) {
         sum = v2x + ((v1x - v2x) * (t2x - trx)) / (t2x - t1x);
     } else {

@@ -50,22 +50,16 @@ bool SkipSpacesAndSign(std::u16string_view text, std::size_t& i) {
     return false;
 }
 
-// The nearest extended value to 10^k, by glibc's correctly rounded strtold.
-long double PowerFromText(int k) {
-    const std::string text = "1e" + std::to_string(k);
-    return std::strtold(text.c_str(), nullptr);
-}
-
 struct PowerTable {
-    std::array<long double, 2 * kExactPowers + 1> values{};
+    std::array<Extended, 2 * kExactPowers + 1> values{};
     PowerTable() {
-        long double p = 1.0L;
+        Extended p = 1;
         for (int k = 0; k <= kExactPowers; ++k) {
             values[static_cast<std::size_t>(kExactPowers + k)] = p;  // exact: products of 10 stay representable
-            p *= 10.0L;
+            p *= 10;
         }
         for (int k = 1; k <= kExactPowers; ++k)
-            values[static_cast<std::size_t>(kExactPowers - k)] = PowerFromText(-k);
+            values[static_cast<std::size_t>(kExactPowers - k)] = NearestPowerOfTen(-k);
     }
 };
 
@@ -76,14 +70,14 @@ const PowerTable& Powers() {
 
 }  // namespace
 
-long double Power10(int k) {
+Extended Power10(int k) {
     if (k >= -kExactPowers && k <= kExactPowers) return Powers().values[static_cast<std::size_t>(kExactPowers + k)];
-    if (k > kMaxPower) return HUGE_VALL;
-    if (k < -kMaxPower - 20) return 0.0L;
-    return PowerFromText(k);
+    if (k > kMaxPower) return HUGE_VAL;
+    if (k < -kMaxPower - 20) return 0.0;
+    return NearestPowerOfTen(k);
 }
 
-std::optional<long double> ParseFloatExt(std::u16string_view text) {
+std::optional<Extended> ParseFloatExt(std::u16string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     const bool negative = SkipSpacesAndSign(text, i);
@@ -138,7 +132,7 @@ std::optional<long double> ParseFloatExt(std::u16string_view text) {
 
     // The integer of at most 19 digits converts exactly; the one scaling step
     // by 10^k is the only rounding in extended precision.
-    long double value = static_cast<long double>(mantissa);
+    Extended value = static_cast<Extended>(mantissa);
     if (mantissa != 0 && exponent != 0) {
         exponent = std::clamp(exponent, -kExponentClamp, kExponentClamp);
         if (exponent > 0) {
@@ -154,19 +148,19 @@ std::optional<long double> ParseFloatExt(std::u16string_view text) {
             value /= Power10(static_cast<int>(std::min<long>(k, kMaxPower + 1)));
         }
     }
-    if (std::isinf(value)) return std::nullopt;
+    if (IsInf(value)) return std::nullopt;
     return negative ? -value : value;
 }
 
-long double StrToFloatExt(std::u16string_view text) {
-    const std::optional<long double> value = ParseFloatExt(text);
+Extended StrToFloatExt(std::u16string_view text) {
+    const std::optional<Extended> value = ParseFloatExt(text);
     if (!value) ThrowNotFloat(text);
     return *value;
 }
 
-double StoreDouble(long double value) {
+double StoreDouble(Extended value) {
     const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value)) throw EOverflow();
+    if (std::isinf(stored) && !IsInf(value)) throw EOverflow();
     return stored;
 }
 
@@ -285,12 +279,12 @@ std::u16string IntToStr(std::int32_t value) {
     return std::u16string(buffer, result.ptr);
 }
 
-long double RoundTo(long double x, int digits) {
+Extended RoundTo(Extended x, int digits) {
     if (digits < -20 || digits > 20) throw std::invalid_argument("RoundTo: digit count outside -20..20");
     // Both products and the rounding to an integer happen in extended
     // precision; nearbyint rounds half to even in the default rounding mode.
-    const long double scaled = x * Power10(-digits);
-    return std::nearbyint(scaled) * Power10(digits);
+    const Extended scaled = x * Power10(-digits);
+    return NearbyInt(scaled) * Power10(digits);
 }
 
 }  // namespace core

@@ -4,7 +4,7 @@
 // separator explicitly, and the window supplies the one from the user's
 // regional settings.
 //
-// Parsed values and formulas are carried in long double (x87 80-bit extended,
+// Parsed values and formulas are carried in Extended (the x87 80-bit format,
 // 64-bit significand) and stored as double only when a result is final.
 
 #include <cstdint>
@@ -12,10 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "core/Extended.h"
 
 namespace core {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
+static_assert(!std::is_same_v<Extended, long double> || std::numeric_limits<long double>::digits == 64,
               "the number rules need the x87 80-bit extended long double");
 static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE 754 binary64");
 
@@ -26,17 +29,17 @@ static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE 754 b
 // under other settings still parses. nullopt for everything else, and for a
 // value beyond the extended range. Throws nothing for a text that is not a
 // number, so that scans over many cells cost no exception per cell.
-std::optional<long double> ParseFloatExt(std::u16string_view text);
+std::optional<Extended> ParseFloatExt(std::u16string_view text);
 
 // ParseFloatExt, throwing EConvertError where it gives nullopt.
-long double StrToFloatExt(std::u16string_view text);
+Extended StrToFloatExt(std::u16string_view text);
 
 // StrToFloatExt followed by StoreDouble.
 double StrToFloat(std::u16string_view text);
 
 // Stores an extended value as a double; throws EOverflow when the rounded
 // value does not fit (a finite extended value that would become infinite).
-double StoreDouble(long double value);
+double StoreDouble(Extended value);
 
 // At most 15 significant digits, no trailing zeros, fixed notation for a
 // decimal exponent e (digits before the point) in -3..15, "E" notation otherwise.
@@ -50,9 +53,9 @@ std::u16string IntToStr(std::int32_t value);
 
 // 10^digits * round_half_even(x * 10^-digits), all in extended precision.
 // digits must lie in -20..20 (std::invalid_argument otherwise).
-long double RoundTo(long double x, int digits);
+Extended RoundTo(Extended x, int digits);
 
 // The nearest extended value to 10^k, for k >= 0 (inf beyond the range).
-long double Power10(int k);
+Extended Power10(int k);
 
 }  // namespace core

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         // The throwing and the non-throwing parse agree on every text.
-        const std::optional<long double> checked = core::ParseFloatExt(text);
+        const std::optional<core::Extended> checked = core::ParseFloatExt(text);
         try {
-            const long double thrown = core::StrToFloatExt(text);
+            const core::Extended thrown = core::StrToFloatExt(text);
             FUZZ_CHECK(checked && thrown == *checked);
         } catch (const core::EConvertError&) {
             FUZZ_CHECK(!checked);

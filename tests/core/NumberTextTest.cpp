@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Errors.h"
+#include "tests/core/SoftExtendedCases.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ std::string Bits(double v) {
     std::snprintf(buffer, sizeof buffer, "%a (%.17g)", v, v);
     return buffer;
 }
+
+// An extended value's sign and exponent, then its significand, in hex.
+std::string Hex(core::Extended x) { return soft_check::Hex(core::BitsOf(x)); }
 
 // ---- FloatToStr ----------------------------------------------------------------
 
@@ -132,7 +136,7 @@ TEST_P(AcceptTest, ParsesTheValueWithEitherMark) {
     const double value = core::StrToFloat(text);
     EXPECT_EQ(value, c.expected) << Bits(value) << " expected " << Bits(c.expected);
     EXPECT_EQ(std::signbit(value), std::signbit(c.expected));
-    const std::optional<long double> checked = core::ParseFloatExt(text);
+    const std::optional<core::Extended> checked = core::ParseFloatExt(text);
     ASSERT_TRUE(checked.has_value());
     EXPECT_EQ(*checked, core::StrToFloatExt(text));
 }
@@ -200,13 +204,13 @@ TEST(StrToFloat, ScalesInExtendedPrecisionThenStoresAsDouble) {
     const double ours = core::StrToFloat(u"1.72435832");
     EXPECT_EQ(ours, 0x1.b96f8bfefc49ep+0) << Bits(ours);
     EXPECT_EQ(std::strtod("1.72435832", nullptr), 0x1.b96f8bfefc49fp+0);
-    const long double extended = 172435832.0L / 100000000.0L;
+    const core::Extended extended = core::Extended(172435832) / core::Extended(100000000);
     EXPECT_EQ(core::StrToFloatExt(u"1.72435832"), extended);
 }
 
 TEST(StrToFloat, ValueBeyondDoubleButWithinExtendedOverflowsWhenStored) {
-    const long double big = core::StrToFloatExt(u"1e309");
-    EXPECT_TRUE(std::isfinite(big));
+    const core::Extended big = core::StrToFloatExt(u"1e309");
+    EXPECT_TRUE(core::IsFinite(big));
     EXPECT_THROW(core::StrToFloat(u"1e309"), EOverflow);
     EXPECT_THROW(core::StrToFloat(u"-2e400"), EOverflow);
     try {
@@ -304,21 +308,21 @@ TEST(IntToStr, PlainDecimal) {
 
 struct RoundCase {
     const char* name;
-    long double x;
+    core::Extended x;
     int digits;
     double expected;
 };
 
 const RoundCase kRoundCases[] = {
-    {"TieDownToEven", 0.125L, -2, 0.12},
-    {"TieDownToEvenAgain", 0.625L, -2, 0.62},
-    {"TieUpToEven", 0.375L, -2, 0.38},
-    {"TenthsTieToEven", 0.25L, -1, 0.2},
-    {"NegativeTieToEven", -0.125L, -2, -0.12},
-    {"NegativeTieUpToEven", -0.375L, -2, -0.38},
-    {"WholeDigits", 1234.5L, 2, 1200.0},
-    {"IntegerTieToEven", 2.5L, 0, 2.0},
-    {"IntegerTieUp", 3.5L, 0, 4.0},
+    {"TieDownToEven", 0.125, -2, 0.12},
+    {"TieDownToEvenAgain", 0.625, -2, 0.62},
+    {"TieUpToEven", 0.375, -2, 0.38},
+    {"TenthsTieToEven", 0.25, -1, 0.2},
+    {"NegativeTieToEven", -0.125, -2, -0.12},
+    {"NegativeTieUpToEven", -0.375, -2, -0.38},
+    {"WholeDigits", 1234.5, 2, 1200.0},
+    {"IntegerTieToEven", 2.5, 0, 2.0},
+    {"IntegerTieUp", 3.5, 0, 4.0},
 };
 
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
@@ -331,17 +335,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundTest, ::testing::ValuesIn(kRoundCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RoundTo, UsesTheNearestExtendedPowersOfTen) {
-    const long double n = 24312.0L;
-    EXPECT_EQ(core::RoundTo(243.125L, -2), n * core::Power10(-2));
-    EXPECT_EQ(core::Power10(-2), std::strtold("0.01", nullptr));
-    EXPECT_EQ(core::Power10(27), 1e27L);
-    EXPECT_EQ(core::Power10(300), std::strtold("1e300", nullptr));
+    const core::Extended n = 24312;
+    EXPECT_EQ(core::RoundTo(243.125, -2), n * core::Power10(-2));
+    // The nearest extended values to 10^-2, 10^27 and 10^300, as x87 stores them.
+    EXPECT_EQ(Hex(core::Power10(-2)), "3FF8:A3D70A3D70A3D70A");
+    EXPECT_EQ(Hex(core::Power10(27)), "4058:CECB8F27F4200F3A");
+    EXPECT_EQ(Hex(core::Power10(300)), "43E3:BF21E44003ACDD2D");
 }
 
 TEST(RoundTo, DigitCountOutsideTheRangeFails) {
-    EXPECT_THROW(core::RoundTo(1.0L, -21), std::invalid_argument);
-    EXPECT_THROW(core::RoundTo(1.0L, 21), std::invalid_argument);
-    EXPECT_NO_THROW(core::RoundTo(1.0L, 20));
+    EXPECT_THROW(core::RoundTo(1.0, -21), std::invalid_argument);
+    EXPECT_THROW(core::RoundTo(1.0, 21), std::invalid_argument);
+    EXPECT_NO_THROW(core::RoundTo(1.0, 20));
 }
 
 }  // namespace
