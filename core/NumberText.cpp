@@ -15,8 +15,9 @@ namespace core {
 
 namespace {
 
-// The widest decimal exponent an extended value can need (10^4932 is its
-// largest power of ten, 10^-4951 its smallest subnormal one).
+// The widest decimal exponent an extended value can need: 10^4932 is its
+// largest power of ten, and 10^-4950, about three times its smallest
+// subnormal, the smallest that does not round to 0.
 constexpr int kMaxPower = 4951;
 // Exponents are clamped here while parsing: far enough that any digit run
 // still overflows or underflows, small enough that int arithmetic is safe.
