@@ -7,21 +7,26 @@ std::u16string VersionMismatchMessage(const std::u16string& fileVersion) {
            kProgramVersion + u", версия файла - " + fileVersion;
 }
 
-void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
+bool LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen;
     if (!host.ExecuteOpenDialog(chosen)) {
-        return;
+        return false;
     }
-    const LoadResult result = LoadPropertyFile(chosen, host.Target());
-    if (!result.loaded) {
-        host.ShowMessage(VersionMismatchMessage(result.firstLine));
-        return;
-    }
-    // Only a file read whole becomes the one that Save writes to.
-    currentFileName = chosen;
+    return LoadFileCommand(host, chosen, currentFileName);
 }
 
-void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
+bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName) {
+    const LoadResult result = LoadPropertyFile(path, host.Target());
+    if (!result.loaded) {
+        host.ShowMessage(VersionMismatchMessage(result.firstLine));
+        return false;
+    }
+    // Only a file read whole becomes the one that Save writes to.
+    currentFileName = path;
+    return true;
+}
+
+bool SaveCommand(FileCommandHost& host, std::string& currentFileName) {
     if (currentFileName.empty()) {
         std::string chosen;
         if (host.ExecuteSaveDialog(chosen)) {
@@ -29,18 +34,20 @@ void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
         }
     }
     if (currentFileName.empty()) {
-        return;
+        return false;
     }
     SavePropertyFile(currentFileName, host.Target());
+    return true;
 }
 
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
+bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen = currentFileName;
     if (!host.ExecuteSaveDialog(chosen)) {
-        return;
+        return false;
     }
     currentFileName = chosen;
     SavePropertyFile(currentFileName, host.Target());
+    return true;
 }
 
 }  // namespace files

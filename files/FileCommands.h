@@ -27,9 +27,14 @@ std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
 // successful load or a confirmed save dialog (a refused or failed load keeps
-// it). EInOutError from reading or writing leaves the commands.
-void LoadCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+// it). EInOutError from reading or writing leaves the commands. Each returns
+// true when a file was loaded or written.
+[[nodiscard]] bool LoadCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+
+// Load without its dialog, for a name that came from elsewhere (the command
+// line, a dropped file, the recent files): the same message and current file.
+[[nodiscard]] bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName);
 
 }  // namespace files
