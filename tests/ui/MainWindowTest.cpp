@@ -196,8 +196,10 @@ void MainWindowTest::freshWindow() {
     QCOMPARE(form->PageControl1->currentWidget(), form->TS_Prop);
     QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("Интерполирование свойств"));
     QCOMPARE(form->PageControl1->tabText(1), QStringLiteral("Допускаемые напряжения"));
-    const QStringList menu{form->NFile->title(), form->N2->text(),    form->N3->text(),    form->N1->text(),
-                           form->NExit->text(),  form->Nhelp->title(), form->NAbout->text()};
+    // A mnemonic's '&' marks a letter and is not shown.
+    QStringList menu{form->NFile->title(), form->N2->text(),    form->N3->text(),    form->N1->text(),
+                     form->NExit->text(),  form->Nhelp->title(), form->NAbout->text()};
+    menu.replaceInStrings(QStringLiteral("&"), QString());
     QCOMPARE(menu, (QStringList{QStringLiteral("Файл"), QStringLiteral("Загрузить "), QStringLiteral("Сохранить"),
                                 QStringLiteral("Сохранить как ..."), QStringLiteral("Выход"),
                                 QStringLiteral("О программе"), QStringLiteral("О программе")}));
