@@ -46,6 +46,8 @@ constexpr int kClientWidth = 675;
 constexpr int kClientHeight = 524;
 constexpr int kOuterWidth = 683;
 constexpr int kMinOuterHeight = 345;
+// Between the end of a factor label's text and its edit box.
+constexpr int kFactorLabelGap = 6;
 // The designed size of a tab page's content.
 constexpr int kPageWidth = 667;
 constexpr int kPageHeight = 496;
@@ -277,6 +279,15 @@ void TForm1::BuildPropertyPage() {
     BitBtn1 = new QPushButton(QStringLiteral("Интерполировать"), GroupBox2);
     BitBtn1->setGeometry(184, 16, 99, 57);
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+    // The factor labels end the same gap before their edit boxes, their texts
+    // right-aligned: one too wide for the room right of its designed left
+    // starts further left rather than touch its box.
+    for (const auto& [label, edit] : {std::pair{Label1, ed_np}, std::pair{Label2, ed_nm}}) {
+        const int right = edit->x() - kFactorLabelGap;
+        const int start = std::min(label->x(), right - label->width());
+        label->setGeometry(start, label->y(), right - start, label->height());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 
     top->addWidget(RG_Norm);
     top->addWidget(GroupBox1);

@@ -17,7 +17,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QTimer>
 #include <QUrl>
 
@@ -103,6 +106,13 @@ private slots:
     void droppedFileLoads();
     void recentFiles();
     void recentFilesMenu();
+    void factorLabelsEndTheSameGap();
+    void popupsUseTheWindowFont();
+    void gridCornerAndEmptySpace();
+    void longCellTextInTooltip();
+    void placeInside_data();
+    void placeInside();
+    void startsInsideTheScreen();
 
 private:
     bool ShowWindow();
@@ -479,6 +489,150 @@ void DesktopTest::recentFilesMenu() {
     QCOMPARE(form->NRecent->actions().size(), 1);
     QVERIFY(!form->NRecent->actions().front()->isEnabled());
     form->NRecent->hide();
+}
+
+// The texts of both factor labels end the same number of pixels before their
+// edit boxes, and neither touches its box.
+void DesktopTest::factorLabelsEndTheSameGap() {
+    QVERIFY(ShowWindow());
+    const QImage image = form->GroupBox1->grab().toImage();
+    const QColor background = form->GroupBox1->palette().color(QPalette::Window);
+    QList<int> gaps;
+    for (const auto& [label, edit] : {std::pair<QLabel*, QWidget*>{form->Label1, form->ed_np},
+                                      std::pair<QLabel*, QWidget*>{form->Label2, form->ed_nm}}) {
+        // From inside the group box's frame to the edit box.
+        const QRect area(4, label->y(), edit->x() - 4, label->height());
+        const QRect ink = uitest::InkBox(image, area, background);
+        QVERIFY2(!ink.isEmpty(), qPrintable(label->objectName()));
+        // The whole text is drawn: the label is as wide as its text needs.
+        QVERIFY(label->width() >= label->sizeHint().width());
+        gaps << edit->x() - (ink.right() + 1);
+    }
+    QCOMPARE(gaps.at(0), gaps.at(1));
+    QVERIFY2(gaps.at(0) >= 4, qPrintable(QString::number(gaps.at(0))));
+    QCOMPARE(form->Label1->y(), 24);
+    QCOMPARE(form->Label2->y(), 48);
+    QVERIFY(form->Label1->x() <= 16);
+    QVERIFY(form->Label2->x() <= 16);
+}
+
+void DesktopTest::popupsUseTheWindowFont() {
+    QVERIFY(ShowWindow());
+    form->NFile->popup(form->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(form->NFile->isVisible());
+    QCOMPARE(form->NFile->font(), form->font());
+    form->NFile->hide();
+    const std::unique_ptr<QMenu> context(form->ed_np->createStandardContextMenu());
+    context->popup(form->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(context->isVisible());
+    QCOMPARE(context->font(), form->font());
+    context->hide();
+    QCOMPARE(QToolTip::font(), form->font());
+}
+
+// The corner cell shows the raised look of the other header cells, and the
+// space right of the last column and below the last row, headers included,
+// the grid's background.
+void DesktopTest::gridCornerAndEmptySpace() {
+    QVERIFY(ShowWindow());
+    ui::TextGrid& grid = *form->sg_prop;
+    const QImage image = grid.grab().toImage();
+    const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+    const int headerHeight = grid.horizontalHeader()->height();
+    const int headerWidth = grid.verticalHeader()->width();
+    const QRect corner(origin.x() - headerWidth, origin.y() - headerHeight, headerWidth, headerHeight);
+    const QRect section(origin.x() + grid.columnViewportPosition(0), corner.top(), grid.columnWidth(0), headerHeight);
+    // Edge pixels at the same places in the corner and in the first section:
+    // the light edge at the top left, the face, the shadow, the grid line.
+    for (const QPoint at : {QPoint(0, 0), QPoint(1, headerHeight / 2), QPoint(3, 3), QPoint(-3, -3), QPoint(-2, 2),
+                            QPoint(-1, -1)}) {
+        const auto pick = [&](const QRect& cell) {
+            return image.pixelColor(at.x() >= 0 ? cell.left() + at.x() : cell.right() + 1 + at.x(),
+                                    at.y() >= 0 ? cell.top() + at.y() : cell.bottom() + 1 + at.y());
+        };
+        QVERIFY2(pick(corner) == pick(section),
+                 qPrintable(QStringLiteral("at %1,%2: corner %3, header %4")
+                                .arg(at.x()).arg(at.y()).arg(pick(corner).name(), pick(section).name())));
+    }
+    const QColor background = grid.BackgroundColour();
+    QVERIFY(background != form->palette().color(QPalette::Button));
+    const int lastColumnEnd = origin.x() + grid.columnViewportPosition(3) + grid.columnWidth(3);
+    QVERIFY2(lastColumnEnd + 10 < origin.x() + grid.viewport()->width(), "room right of the last column");
+    for (int y : {corner.top() + 1, corner.top() + headerHeight / 2, corner.bottom() - 1})
+        QCOMPARE(image.pixelColor(lastColumnEnd + 5, y), background);
+    const int lastRowEnd = origin.y() + grid.rowViewportPosition(2) + grid.rowHeight(2);
+    QCOMPARE(image.pixelColor(corner.left() + headerWidth / 2, lastRowEnd + 5), background);
+    QCOMPARE(image.pixelColor(lastColumnEnd + 5, lastRowEnd + 5), background);
+}
+
+void DesktopTest::longCellTextInTooltip() {
+    QVERIFY(ShowWindow());
+    ui::TextGrid& grid = *form->sg_prop;
+    const QString grade = QStringLiteral("08Х18Н10Т (лист, ГОСТ 7350-77, группа М2б) <после отжига>  & ") +
+                          QString(300, u'ж');
+    grid.SetCell(1, 1, ui::ToU16(grade));
+    grid.SetCell(1, 2, u"09Г2С");
+    const auto hover = [&](int col, int row) {
+        const QPoint at = uitest::CellCentre(grid, col, row);
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid.viewport(), &help);
+    };
+    hover(1, 1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), grade);
+    hover(1, 2);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void DesktopTest::placeInside_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+    const QRect screen(0, 0, 1280, 800);
+    QTest::newRow("fits: stays") << QRect(188, 115, 683, 560) << screen << QPoint(188, 115);
+    QTest::newRow("past the right edge") << QRect(700, 115, 683, 560) << screen << QPoint(597, 115);
+    QTest::newRow("past the bottom") << QRect(188, 400, 683, 560) << screen << QPoint(188, 240);
+    QTest::newRow("above and left of the area") << QRect(-50, -20, 683, 560) << QRect(0, 30, 1280, 770)
+                                                << QPoint(0, 30);
+    QTest::newRow("wider than the area: left edge") << QRect(188, 115, 683, 560) << QRect(0, 0, 600, 800)
+                                                    << QPoint(0, 115);
+    QTest::newRow("second screen") << QRect(1900, 115, 683, 560) << QRect(1280, 0, 1024, 768) << QPoint(1621, 115);
+}
+
+void DesktopTest::placeInside() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    QCOMPARE(ui::PlaceInside(frame, available), place);
+}
+
+// Also run at a scale factor of 1.5, where the designed place does not fit.
+void DesktopTest::startsInsideTheScreen() {
+    QVERIFY(ShowWindow());
+    const QRect available = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    const QRect designed(QPoint(188, 115), frame.size());
+    if (available.contains(designed)) {
+        QCOMPARE(frame.topLeft(), QPoint(188, 115));
+    } else {
+        QVERIFY(frame.left() >= available.left());
+        if (frame.width() <= available.width()) QVERIFY(frame.right() <= available.right());
+        QVERIFY(frame.top() >= available.top());
+        QVERIFY2(frame.bottom() <= available.bottom(),
+                 qPrintable(QStringLiteral("frame %1 x %2 at %3,%4 in %5 x %6")
+                                .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
+                                .arg(available.width()).arg(available.height())));
+    }
+    form.reset();
+    form = std::make_unique<TForm1>();
+    form->move(available.right() - 100, available.bottom() - 100);
+    QVERIFY(ShowWindow());
+    QVERIFY(available.contains(form->frameGeometry().topLeft()));
+    QVERIFY(form->frameGeometry().bottom() <= available.bottom());
+    if (form->frameGeometry().width() <= available.width())
+        QVERIFY(form->frameGeometry().right() <= available.right());
 }
 
 QTEST_MAIN(DesktopTest)
