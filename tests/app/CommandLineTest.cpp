@@ -1,7 +1,12 @@
-// The command line: the parse itself from a table of argument lists, and the
-// program run with the answers that end it at once (output, exit code).
+// The command line: the parse itself from a table of argument lists, the
+// program run with the answers that end it at once (output, exit code), and a
+// file named on it loaded at start as Load would (through a probe built from
+// the program's own main).
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/CommandLine.h"
@@ -14,6 +19,8 @@ private slots:
     void parse();
     void programAnswers_data();
     void programAnswers();
+    void fileLoadedAtStart_data();
+    void fileLoadedAtStart();
 };
 
 void CommandLineTest::parse_data() {
@@ -97,6 +104,49 @@ void CommandLineTest::programAnswers() {
     } else {
         QVERIFY2(errors.contains(stderrHas), qPrintable(errors));
     }
+}
+
+void CommandLineTest::fileLoadedAtStart_data() {
+    QTest::addColumn<QByteArray>("bytes");  // empty: no such file
+    QTest::addColumn<bool>("becomesCurrent");
+    QTest::addColumn<QString>("np");
+    QTest::addColumn<QString>("shown");  // the box shown, if any
+
+    const QByteArray file = "1.0\r\n1.7\r\n2.4\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n" +
+                            QByteArray("\r\n").repeated(12);
+    QTest::newRow("property file") << file << true << QStringLiteral("1.7") << QString();
+    QTest::newRow("other version") << QByteArray("2.0" + file.mid(3)) << false << QStringLiteral("1.5")
+                                   << QStringLiteral("message: Обновите версию программы на сайте ");
+    QTest::newRow("missing file") << QByteArray() << false << QStringLiteral("1.5")
+                                  << QStringLiteral("failure: File not found.");
+}
+
+void CommandLineTest::fileLoadedAtStart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, becomesCurrent);
+    QFETCH(QString, np);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("steel.ani");
+    if (!bytes.isEmpty()) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QProcess program;
+    program.setWorkingDirectory(dir.path());  // the name is given relative to it
+    program.start(QStringLiteral(INTERP_START_PROBE), {name});
+    QVERIFY(program.waitForFinished(20'000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString current = becomesCurrent ? QDir(dir.path()).absoluteFilePath(name) : QString();
+    QStringList expected;
+    if (!shown.isEmpty()) expected << shown;
+    expected << QStringLiteral("current: ") + current << QStringLiteral("np: ") + np;
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) QVERIFY2(lines.at(i).startsWith(expected.at(i)), qPrintable(lines.at(i)));
+    QCOMPARE(lines.last(), expected.last());
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -208,7 +208,9 @@ void DesktopTest::messageBoxesOverTheWindow() {
     const QPoint windowCentre = form->frameGeometry().center();
     const std::function<void()> shows[] = {[] { ui::ShowMessage(QStringLiteral("Проверьте")); },
                                            [] { static_cast<void>(ui::AskQuestion(QStringLiteral("Да?"))); },
-                                           [] { ui::ShowFailure(QStringLiteral("Floating point overflow")); }};
+                                           [] { ui::ShowFailure(QStringLiteral("Floating point overflow")); },
+                                           // A text the box wraps: its height is settled as it opens.
+                                           [] { ui::ShowMessage(QString(QStringLiteral("Обновите версию программы на сайте ")).repeated(8)); }};
     for (const auto& show : shows) {
         QRect box;
         QFont font;
