@@ -6,20 +6,20 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QScreen>
-#include <QShortcut>
-#include <QToolTip>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
