@@ -7,7 +7,9 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-qpa-plugins libgl-dev
           libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev
-          fonts-dejavu-core fonts-dejavu-extra "$@")
+          fonts-dejavu-core fonts-dejavu-extra
+          qt6-translations-l10n
+          desktop-file-utils libxml2-utils shared-mime-info librsvg2-bin dpkg-dev file "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+class QFont;
 class QWidget;
 
 namespace ui {
@@ -31,6 +32,15 @@ MessageSink& TestMessageSink();
 void ShowMessage(const QString& text);
 // A modal yes/no question; true when the user answers yes.
 bool AskQuestion(const QString& text);
+
+// Every box opens centred on the window in front (or the main window), in that
+// window's font, and at least MessageBoxTitleWidth wide.
+
+// The text as a box shows it: a web address (a word holding "://") is joined
+// by invisible word joiners, so the box breaks lines only around it.
+QString KeepAddressesWhole(const QString& text);
+// The width a box needs for its title and the title bar's buttons.
+int MessageBoxTitleWidth(const QFont& boxFont);
 
 // The text the failure handler shows: "." is appended unless the message is
 // empty or its last character has code 46 or below.

@@ -1,9 +1,12 @@
 #include "ui/TextGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QKeyEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
@@ -165,8 +168,47 @@ TextGrid::TextGrid(int colCount, int rowCount, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
+    // The corner is a button of the table view's own, drawn by the style as a
+    // header section unless painted here.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
+
     ApplyGeometry();
     SyncView();
+}
+
+bool TextGrid::eventFilter(QObject* watched, QEvent* event) {
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (corner == nullptr || event->type() != QEvent::Paint) return QTableView::eventFilter(watched, event);
+    QPainter painter(corner);
+    if (FixedCols() > 0 && FixedRows() > 0) {
+        PaintFixedCell(painter, *horizontalHeader(), 0, 0, corner->rect());
+    } else {
+        painter.fillRect(corner->rect(), BackgroundColour());
+    }
+    return true;
+}
+
+// Data cells whose text does not fit show it whole in a tooltip.
+bool TextGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex at = indexAt(help->pos());
+    if (at.isValid()) {
+        const QString text = ToQString(Cells(model_->GridCol(at), model_->GridRow(at)));
+        const QRect rect = visualRect(at);
+        // The text starts 2 pixels inside the cell; the grid line takes one more.
+        if (fontMetrics().horizontalAdvance(text) > rect.width() - 2 - kGridLineWidth) {
+            // As rich text that keeps its blanks and never wraps, so any text shows as it is.
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()),
+                               viewport(), rect);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 int TextGrid::ColWidths(int col) const {
@@ -290,6 +332,24 @@ void TextGrid::wheelEvent(QWheelEvent* event) {
     scrollTo(at);
 }
 
+QColor TextGrid::BackgroundColour() const { return viewport()->palette().color(viewport()->backgroundRole()); }
+
+void TextGrid::PaintFixedCell(QPainter& painter, const QWidget& widget, int col, int row, const QRect& rect) const {
+    const QRect cell = rect.adjusted(0, 0, -kGridLineWidth, -kGridLineWidth);
+    const QPalette& colours = widget.palette();
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    painter.save();
+    // The line right of and below the cell, in the colour of the table's grid.
+    const int gridHint = style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this);
+    painter.fillRect(rect, QColor::fromRgba(static_cast<QRgb>(gridHint)));
+    painter.fillRect(cell, colours.color(QPalette::Button));
+    PaintCell(painter, col, row, cell, colours.color(QPalette::Button), colours.color(QPalette::WindowText));
+    // The raised edges go over the text, as the grid draws them after the cell.
+    qDrawShadePanel(&painter, cell, colours, false, 1);
+    painter.restore();
+}
+
 void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
                          const QColor& text) const {
     painter.save();
@@ -382,20 +442,20 @@ GridHeader::GridHeader(Qt::Orientation orientation, TextGrid* grid) : QHeaderVie
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const int col = orientation() == Qt::Horizontal ? logicalIndex + grid_->FixedCols() : 0;
     const int row = orientation() == Qt::Horizontal ? 0 : logicalIndex + grid_->FixedRows();
-    const QRect cell = rect.adjusted(0, 0, -kGridLineWidth, -kGridLineWidth);
-    const QPalette& colours = palette();
+    grid_->PaintFixedCell(*painter, *this, col, row, rect);
+}
 
-    QStyleOptionViewItem option;
-    option.initFrom(grid_);
-    painter->save();
-    // The line right of and below the cell, in the colour of the table's grid.
-    const int gridHint = grid_->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grid_);
-    painter->fillRect(rect, QColor::fromRgba(static_cast<QRgb>(gridHint)));
-    painter->fillRect(cell, colours.color(QPalette::Button));
-    grid_->PaintCell(*painter, col, row, cell, colours.color(QPalette::Button), colours.color(QPalette::WindowText));
-    // The raised edges go over the text, as the grid draws them after the cell.
-    qDrawShadePanel(painter, cell, colours, false, 1);
-    painter->restore();
+// Past the last section the header shows the grid's background, not its own.
+void GridHeader::paintEvent(QPaintEvent* event) {
+    QHeaderView::paintEvent(event);
+    const int sections = count();
+    const int end = sections == 0 ? 0 : sectionViewportPosition(sections - 1) + sectionSize(sections - 1);
+    const QRect area = viewport()->rect();
+    const QRect empty = orientation() == Qt::Horizontal ? QRect(QPoint(end, area.top()), area.bottomRight())
+                                                        : QRect(QPoint(area.left(), end), area.bottomRight());
+    if (empty.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.fillRect(empty, grid_->BackgroundColour());
 }
 
 }  // namespace ui

@@ -17,7 +17,11 @@
 // Drawing. Every cell, header cells included, is painted like this: background
 // by state, the default text at (Left + 2, Top + 2), then OnDrawCell with the
 // painter's background and pen set to the cell's colours, then header edges or
-// the focus mark. Cell rectangles exclude the grid line right and below.
+// the focus mark. Cell rectangles exclude the grid line right and below. The
+// corner where the fixed row meets the fixed column is cell (0, 0), drawn like
+// the other fixed cells; the space beyond the last column or row, headers
+// included, has the grid's background. A data cell whose text is wider than
+// the cell shows the whole text in a tooltip.
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -144,10 +148,17 @@ public:
     // Paints one cell (see the header comment); used by the delegate and the headers.
     void PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
                    const QColor& text) const;
+    // Paints a fixed cell as a raised one; rect includes the grid line right
+    // and below, colours come from widget (a header or the corner).
+    void PaintFixedCell(QPainter& painter, const QWidget& widget, int col, int row, const QRect& rect) const;
+    // The colour of the grid's empty space.
+    QColor BackgroundColour() const;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Notify(int col, int row);
@@ -199,6 +210,7 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TextGrid* grid_;

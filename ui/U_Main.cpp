@@ -2,17 +2,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include "core/Interpolation.h"
 #include "core/PropertyTable.h"
 #include "files/FileCommands.h"
+#include "ui/Desktop.h"
 #include "ui/QtText.h"
 
 const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
@@ -39,6 +47,8 @@ constexpr int kClientWidth = 675;
 constexpr int kClientHeight = 524;
 constexpr int kOuterWidth = 683;
 constexpr int kMinOuterHeight = 345;
+// Between the end of a factor label's text and its edit box.
+constexpr int kFactorLabelGap = 6;
 // The designed size of a tab page's content.
 constexpr int kPageWidth = 667;
 constexpr int kPageHeight = 496;
@@ -64,6 +74,8 @@ const char16_t kStatusGrade[] =
 const char16_t kStatusTemperature[] = u"Ввод температуры для интерполирования. ";
 const char16_t kStatusValues[] = u"Значения для интерполирования. ";
 
+const char16_t kRecentMissing[] = u"Файл %1 не найден. Он удалён из списка последних файлов.";
+
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
 
@@ -78,6 +90,17 @@ QString StatusForColumn(int col) {
 }
 
 QString Q(const char16_t* text) { return ui::ToQString(text); }
+
+// The local file a drag carries, if it carries exactly one.
+QString DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return QString();
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return QString();
+    return urls.front().toLocalFile();
+}
+
+std::string FileNameOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString PathOf(const std::string& fileName) { return QFile::decodeName(QByteArray::fromStdString(fileName)); }
 
 }  // namespace
 
@@ -152,6 +175,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     designFont.setStyleHint(QFont::SansSerif);
     designFont.setPixelSize(11);
     setFont(designFont);
+    // Popup menus (the menu bar's and the editors' context menus) and tooltips
+    // are windows of their own that take the application's font, not this one.
+    QApplication::setFont(designFont, "QMenu");
+    QToolTip::setFont(designFont);
 
     BuildMenu();
     PageControl1 = new ui::PageControl(this);
@@ -176,10 +203,14 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildMenu() {
     MainMenu1 = menuBar();
-    NFile = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N2 = NFile->addAction(QStringLiteral("Загрузить "));
-    N3 = NFile->addAction(QStringLiteral("Сохранить"));
-    N1 = NFile->addAction(QStringLiteral("Сохранить как ..."));
+    // '&' marks the mnemonic letter (shown underlined, not as a character).
+    NFile = MainMenu1->addMenu(QStringLiteral("&Файл"));
+    N2 = NFile->addAction(QStringLiteral("&Загрузить "));
+    N3 = NFile->addAction(QStringLiteral("&Сохранить"));
+    N1 = NFile->addAction(QStringLiteral("Сохранить &как ..."));
+    N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    N3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    N1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     // The pictures come from the icon theme, whose lookup loads image plugins:
     // done when the menu first opens, not at start-up.
     connect(NFile, &QMenu::aboutToShow, this, [this] {
@@ -192,7 +223,13 @@ void TForm1::BuildMenu() {
         N3->setIcon(saveIcon);
         N1->setIcon(saveIcon);
     });
-    NExit = NFile->addAction(QStringLiteral("Выход"));
+    NRecent = NFile->addMenu(QStringLiteral("&Последние файлы"));
+    connect(NRecent, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+    NExit = NFile->addAction(QStringLiteral("&Выход"));
+    NExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // F10 opens the first menu, as Alt and the mnemonics reach the others.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(NFile->menuAction()); });
     Nhelp = MainMenu1->addMenu(QStringLiteral("О программе"));
     NAbout = Nhelp->addAction(QStringLiteral("О программе"));
 }
@@ -244,6 +281,15 @@ void TForm1::BuildPropertyPage() {
     BitBtn1 = new QPushButton(QStringLiteral("Интерполировать"), GroupBox2);
     BitBtn1->setGeometry(184, 16, 99, 57);
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+    // The factor labels end the same gap before their edit boxes, their texts
+    // right-aligned: one too wide for the room right of its designed left
+    // starts further left rather than touch its box.
+    for (const auto& [label, edit] : {std::pair{Label1, ed_np}, std::pair{Label2, ed_nm}}) {
+        const int right = edit->x() - kFactorLabelGap;
+        const int start = std::min(label->x(), right - label->width());
+        label->setGeometry(start, label->y(), right - start, label->height());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
 
     top->addWidget(RG_Norm);
     top->addWidget(GroupBox1);
@@ -345,6 +391,8 @@ void TForm1::BindEvents() {
     connect(N1, &QAction::triggered, this, bind(&TForm1::N1Click));
     connect(NExit, &QAction::triggered, this, bind(&TForm1::NExitClick));
     connect(NAbout, &QAction::triggered, this, bind(&TForm1::NAboutClick));
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, bind](int index) {
         if (PageControl1->widget(index) == TS_Sigma) bind(&TForm1::TS_SigmaShow)();
     });
@@ -373,6 +421,52 @@ void TForm1::ReadDecimalSeparator() {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ui::RunGuarded([this] { FormResize(); });
+}
+
+// A file dragged over any part of the window is taken by the window, also over
+// the edit boxes and grids, which would otherwise take its name as text.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (DroppedFile(drag->mimeData()).isEmpty()) break;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = DroppedFile(drop->mimeData());
+            if (path.isEmpty()) break;
+            drop->acceptProposedAction();
+            OpenFile(path);
+            return true;
+        }
+        default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { eventFilter(this, event); }
+void TForm1::dragMoveEvent(QDragMoveEvent* event) { eventFilter(this, event); }
+void TForm1::dropEvent(QDropEvent* event) { eventFilter(this, event); }
+
+// On the first showing the frame is known: the window moves as far as needed
+// to lie inside the screen's available area (at a large scale factor the
+// designed place may push it past an edge), and a window taller than the
+// area is cut to it.
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    const QScreen* shown = screen();
+    if (shown == nullptr) return;
+    const QRect available = shown->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    if (frameGeometry().height() > available.height())
+        resize(width(), std::max(kMinOuterHeight - frame.height(), available.height() - frame.height()));
+    const QPoint place = ui::PlaceInside(frameGeometry(), available);
+    if (place != frameGeometry().topLeft()) move(place);
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -496,12 +590,48 @@ void TForm1::N2Click() {
     // failed midway; their texts are the file's.
     const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    static_cast<void>(files::LoadCommand(*fileAccess_, CurrentFileName));
+    if (files::LoadCommand(*fileAccess_, CurrentFileName)) ui::RecentFiles::Add(PathOf(CurrentFileName));
 }
 
-void TForm1::N3Click() { static_cast<void>(files::SaveCommand(*fileAccess_, CurrentFileName)); }
+void TForm1::N3Click() {
+    if (files::SaveCommand(*fileAccess_, CurrentFileName)) ui::RecentFiles::Add(PathOf(CurrentFileName));
+}
 
-void TForm1::N1Click() { static_cast<void>(files::SaveAsCommand(*fileAccess_, CurrentFileName)); }
+void TForm1::N1Click() {
+    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) ui::RecentFiles::Add(PathOf(CurrentFileName));
+}
+
+void TForm1::OpenFile(const QString& path) {
+    ui::RunGuarded([&] {
+        const SelectorsFollowRows follow(*this);
+        const ui::TextGrid::BulkUpdate bulk(*sg_prop);
+        const QString fullName = QFileInfo(path).absoluteFilePath();
+        if (files::LoadFileCommand(*fileAccess_, FileNameOf(fullName), CurrentFileName))
+            ui::RecentFiles::Add(fullName);
+    });
+}
+
+void TForm1::FillRecentMenu() {
+    NRecent->clear();
+    const QStringList files = ui::RecentFiles::Files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // The number is the item's mnemonic; '&' in a name is shown as it is.
+        QString label = QStringLiteral("&%1 ").arg(i + 1) + QString(path).replace(u'&', QStringLiteral("&&"));
+        QAction* item = NRecent->addAction(label);
+        connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    if (files.isEmpty()) NRecent->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+}
+
+void TForm1::OpenRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        ui::RecentFiles::Remove(path);
+        ui::ShowMessage(Q(kRecentMissing).arg(path));
+        return;
+    }
+    OpenFile(path);
+}
 
 void TForm1::NExitClick() { close(); }
 

@@ -12,6 +12,9 @@
 // status text. N2Click loads a file through the window's PropertyFileTarget:
 // factor texts raise their change handlers, selector texts raise nothing,
 // counts may raise sg_propSelectCell, cells go straight into the store.
+// OpenFile does the same for a name from outside (the command line, a file
+// dropped anywhere on the window, "Последние файлы"); every load or save that
+// succeeds puts its file first in the recent files (ui::RecentFiles).
 // sg_propSelectCell (both grids) renames the row buttons and writes the status
 // line info; the other small handlers only write info. Every handler runs
 // through ui::RunGuarded, so a failure it lets through ends in the general
@@ -52,6 +55,7 @@ public:
     QAction* N2;
     QAction* N3;
     QAction* N1;
+    QMenu* NRecent;  // "Последние файлы", filled when it opens
     QAction* NExit;
     QMenu* Nhelp;
     QAction* NAbout;
@@ -110,6 +114,10 @@ public:
     void NExitClick();
     void NAboutClick();
 
+    // Loads a file named from outside (command line, a drop, the recent files)
+    // exactly as Load does after its dialog; failures go to the failure handler.
+    void OpenFile(const QString& path);
+
     // Draws text in rect with the painter's font, pen and background colour:
     // align 0 left (at Left + xOffset), 1 centred, 2 right (3 pixels before
     // Right), any other draws nothing; the top is at Top + yOffset.
@@ -126,6 +134,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class FileAccess;
@@ -153,10 +166,13 @@ private:
     private:
         TForm1& form_;
     };
+    void FillRecentMenu();
+    void OpenRecentFile(const QString& path);
 
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;
+    bool placed_ = false;
 };
 
 // The one main window; set by whoever creates it (main, tests).

@@ -1,0 +1,162 @@
+// The command line: the parse itself from a table of argument lists, the
+// program run with the answers that end it at once (output, exit code), and a
+// file named on it loaded at start as Load would (through a probe built from
+// the program's own main).
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/CommandLine.h"
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void programAnswers_data();
+    void programAnswers();
+    void fileLoadedAtStart_data();
+    void fileLoadedAtStart();
+};
+
+void CommandLineTest::parse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("outputHas");
+
+    const QString p = QStringLiteral("interpolation");
+    QTest::newRow("nothing") << QStringList{p} << true << 0 << QString() << QString();
+    QTest::newRow("one file") << QStringList{p, QStringLiteral("steel.ani")} << true << 0
+                              << QStringLiteral("steel.ani") << QString();
+    QTest::newRow("file after --") << QStringList{p, QStringLiteral("--"), QStringLiteral("--odd.ani")} << true << 0
+                                   << QStringLiteral("--odd.ani") << QString();
+    QTest::newRow("--help") << QStringList{p, QStringLiteral("--help")} << false << 0 << QString()
+                            << QStringLiteral("--version");
+    QTest::newRow("-h") << QStringList{p, QStringLiteral("-h")} << false << 0 << QString()
+                        << QStringLiteral("файл.ani");
+    QTest::newRow("--help-all") << QStringList{p, QStringLiteral("--help-all")} << false << 0 << QString()
+                                << QStringLiteral("--help");
+    QTest::newRow("--version") << QStringList{p, QStringLiteral("--version")} << false << 0 << QString()
+                               << QStringLiteral(" 1.0\n");
+    QTest::newRow("unknown long option") << QStringList{p, QStringLiteral("--bogus")} << false << 2 << QString()
+                                         << QStringLiteral("bogus");
+    QTest::newRow("unknown option with a file") << QStringList{p, QStringLiteral("a.ani"), QStringLiteral("-x")}
+                                                << false << 2 << QString() << QStringLiteral("x");
+    QTest::newRow("two files") << QStringList{p, QStringLiteral("a.ani"), QStringLiteral("b.ani")} << false << 2
+                               << QString() << QStringLiteral("не более одного файла");
+}
+
+void CommandLineTest::parse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, run);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(QString, outputHas);
+    app::StartOptions options;
+    options.file = QStringLiteral("before");
+    const app::ParseOutcome outcome = app::ParseCommandLine(arguments, QStringLiteral("1.0"), options);
+    QCOMPARE(outcome.run, run);
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (run) {
+        QCOMPARE(options.file, file);
+        QVERIFY(outcome.output.isEmpty());
+    } else {
+        QVERIFY2(outcome.output.contains(outputHas), qPrintable(outcome.output));
+        QVERIFY(outcome.output.endsWith(u'\n'));
+    }
+    if (exitCode == 2) QVERIFY(outcome.output.contains(QStringLiteral("--help")));
+}
+
+void CommandLineTest::programAnswers_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdoutIs");  // empty: nothing on stdout
+    QTest::addColumn<QString>("stderrHas");
+
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << QStringLiteral("Интерполирование 1.0\n") << QString();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--no-such-option")} << 2 << QString()
+                                    << QStringLiteral("no-such-option");
+}
+
+// The program itself, as a shell starts it: once with the offscreen platform
+// the tests set, once as in a terminal without any display, where the answers
+// that end at once must not need one.
+void CommandLineTest::programAnswers() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdoutIs);
+    QFETCH(QString, stderrHas);
+    for (const bool withDisplay : {true, false}) {
+        QProcess program;
+        if (!withDisplay) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                environment.remove(QString::fromLatin1(name));
+            program.setProcessEnvironment(environment);
+        }
+        program.start(QStringLiteral(INTERP_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(20'000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), stdoutIs);
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        if (stderrHas.isEmpty()) {
+            QVERIFY2(!errors.contains(QStringLiteral("1.0")), qPrintable(errors));
+        } else {
+            QVERIFY2(errors.contains(stderrHas), qPrintable(errors));
+        }
+    }
+}
+
+void CommandLineTest::fileLoadedAtStart_data() {
+    QTest::addColumn<QByteArray>("bytes");  // empty: no such file
+    QTest::addColumn<bool>("becomesCurrent");
+    QTest::addColumn<QString>("np");
+    QTest::addColumn<QString>("shown");  // the box shown, if any
+
+    const QByteArray file = "1.0\r\n1.7\r\n2.4\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n" +
+                            QByteArray("\r\n").repeated(12);
+    QTest::newRow("property file") << file << true << QStringLiteral("1.7") << QString();
+    QTest::newRow("other version") << QByteArray("2.0" + file.mid(3)) << false << QStringLiteral("1.5")
+                                   << QStringLiteral("message: Обновите версию программы на сайте ");
+    QTest::newRow("missing file") << QByteArray() << false << QStringLiteral("1.5")
+                                  << QStringLiteral("failure: File not found.");
+}
+
+void CommandLineTest::fileLoadedAtStart() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, becomesCurrent);
+    QFETCH(QString, np);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("steel.ani");
+    if (!bytes.isEmpty()) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QProcess program;
+    program.setWorkingDirectory(dir.path());  // the name is given relative to it
+    program.start(QStringLiteral(INTERP_START_PROBE), {name});
+    QVERIFY(program.waitForFinished(20'000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString current = becomesCurrent ? QDir(dir.path()).absoluteFilePath(name) : QString();
+    QStringList expected;
+    if (!shown.isEmpty()) expected << shown;
+    expected << QStringLiteral("current: ") + current << QStringLiteral("np: ") + np;
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) QVERIFY2(lines.at(i).startsWith(expected.at(i)), qPrintable(lines.at(i)));
+    QCOMPARE(lines.last(), expected.last());
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"
