@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/deps.sh
+scripts/deps.sh bench
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DINTERP_BUILD_TESTS=OFF -DINTERP_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program into build/ and starts its window.
+# Installs what is missing, builds the program into build-run/ and starts its
+# window; arguments go to the program (a property file to open).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,13 +9,14 @@ have_display() { [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; }
 extra=()
 # Without a display the way to run is a virtual one; make sure it is at hand.
 have_display || extra+=(xvfb xauth)
-scripts/deps.sh "${extra[@]}"
+scripts/deps.sh run "${extra[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target interpolation
+# The program alone, in a folder of its own: no test framework is needed.
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_BUILD_TESTS=OFF >/dev/null
+cmake --build build-run -j "$(nproc)" --target interpolation
 
 if ! have_display; then
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): run it on a desktop, or on a virtual display with: xvfb-run ./run.sh" >&2
   exit 1
 fi
-exec build/app/interpolation
+exec build-run/app/interpolation "$@"

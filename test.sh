@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/deps.sh
+scripts/deps.sh test
 
 stages=${TEST_STAGES:-"main sanitize fuzz"}
 jobs=$(nproc)

@@ -43,26 +43,13 @@ void InsertCopyAfter(CellStore& table, int current);
 // done) when RowCount <= 4. The caller then lowers RowCount by one and renumbers.
 bool DeleteShift(CellStore& table, int current);
 
-// The selector lists after a row is added: "1" .. IntToStr(rowCount - 1),
-// described by their count and entry so that a list of a million row numbers
-// need not be built.
+// The selector lists follow the table: "1" .. rowCount - 1, described by their
+// count so that a list of a million row numbers need not be built.
 int SelectorItemCount(int rowCount);
-std::u16string SelectorItem(int index);
 
 // Texts the selectors are reset to after a row is added: first, second, result.
 inline constexpr char16_t kSelectorFirst[] = u"1";
 inline constexpr char16_t kSelectorSecond[] = u"3";
 inline constexpr char16_t kSelectorResult[] = u"2";
-
-// The window growth after adding: with H the grid's height and D = rowCount * 22,
-// grows by D - H when H < D and H < 350, else 0.
-int GrowthPixels(int gridHeight, int rowCount);
-
-// Left positions of the two row buttons with three equal gaps in a panel.
-struct ButtonPlacement {
-    int delLeft;
-    int addLeft;
-};
-ButtonPlacement PlaceRowButtons(int panelWidth, int delWidth, int addWidth);
 
 }  // namespace core::property_table

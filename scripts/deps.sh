@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [extra-package ...]
+# Installs the Debian 12 packages a purpose needs, only those that are missing.
+# Usage: scripts/deps.sh PURPOSE [extra-package ...]
+#   run      build and start the window
+#   package  the Debian package (run's, plus the icon renderer and dpkg tools)
+#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer and the checkers)
+#   bench    the benchmarks (run's, plus Google Benchmark)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev qt6-qpa-plugins libgl-dev
-          libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev
-          fonts-dejavu-core fonts-dejavu-extra
-          qt6-translations-l10n
-          desktop-file-utils libxml2-utils shared-mime-info librsvg2-bin dpkg-dev file "$@")
+purpose=${1:-test}
+shift || true
+
+run=(cmake ninja-build g++ pkg-config
+     qt6-base-dev qt6-qpa-plugins libgl-dev
+     fonts-dejavu-core fonts-dejavu-extra
+     qt6-translations-l10n)
+package=("${run[@]}" librsvg2-bin dpkg-dev file)
+case "$purpose" in
+  run) packages=("${run[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  test) packages=("${package[@]}" libgtest-dev clang libclang-rt-14-dev
+                  desktop-file-utils libxml2-utils shared-mime-info) ;;
+  bench) packages=("${run[@]}" libbenchmark-dev) ;;
+  *) echo "unknown purpose: $purpose (run, package, test, bench)" >&2; exit 2 ;;
+esac
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

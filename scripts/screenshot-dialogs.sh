@@ -3,13 +3,13 @@
 # dialog (Ctrl+O) and the question before a new file is created (Ctrl+Shift+S,
 # a new name), saved as docs/dialog-open-ru.png and docs/dialog-question-ru.png,
 # and the About box (F10, Right, Return) as docs/dialog-about.png.
-# Needs xvfb-run, ImageMagick's import and xdotool (scripts/deps.sh xvfb xauth
+# Needs xvfb-run, ImageMagick's import and xdotool (scripts/deps.sh run xvfb xauth
 # imagemagick xdotool).
-# Usage: scripts/screenshot-dialogs.sh [program]   (default: build/app/interpolation)
+# Usage: scripts/screenshot-dialogs.sh [program]   (default: build-run/app/interpolation)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=${1:-build/app/interpolation}
+program=${1:-build-run/app/interpolation}
 if [[ ! -x $program ]]; then
   echo "No program at $program; build first (./run.sh builds it)." >&2
   exit 1

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual display and saves a picture of its window
 # as docs/screenshot.png. Needs xvfb-run and ImageMagick's import.
-# Usage: scripts/screenshot.sh [program]   (default: build/app/interpolation)
+# Usage: scripts/screenshot.sh [program]   (default: build-run/app/interpolation)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=${1:-build/app/interpolation}
+program=${1:-build-run/app/interpolation}
 output=docs/screenshot.png
 if [[ ! -x $program ]]; then
   echo "No program at $program; build first (./run.sh builds it)." >&2

@@ -11,7 +11,6 @@
 
 #include <limits>
 
-#include "core/PropertyTable.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -105,7 +104,7 @@ int SelectorList::rowCount(const QModelIndex& parent) const {
 QVariant SelectorList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
     const int row = index.row();
-    if (row < numbers_) return ToQString(core::property_table::SelectorItem(row));
+    if (row < numbers_) return QString::number(row + 1);
     return entries_.value(row - numbers_);
 }
 
@@ -113,7 +112,7 @@ int SelectorList::IndexOf(const QString& text) const {
     // A row number is found by its value: the list may hold a million of them.
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
-    if (isNumber && number >= 1 && number <= numbers_ && text == ToQString(core::property_table::SelectorItem(number - 1)))
+    if (isNumber && number >= 1 && number <= numbers_ && text == QString::number(number))
         return number - 1;
     const qsizetype entry = entries_.indexOf(text);
     return entry < 0 ? -1 : numbers_ + static_cast<int>(entry);
@@ -206,7 +205,7 @@ void Selector::AddItem(std::u16string_view text) {
 void Selector::AddRowNumbers(int count) {
     KeepingText([&] {
         if (list_->rowCount() == 0) list_->SetRowNumbers(count);
-        else for (int i = 0; i < count; ++i) list_->Add(ToQString(core::property_table::SelectorItem(i)));
+        else for (int i = 0; i < count; ++i) list_->Add(QString::number(i + 1));
     });
     FollowText();
 }

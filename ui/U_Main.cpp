@@ -31,6 +31,7 @@
 #include "core/PropertyTable.h"
 #include "files/FileCommands.h"
 #include "ui/Desktop.h"
+#include "ui/Layout.h"
 #include "ui/QtText.h"
 
 const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
@@ -478,7 +479,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::FormCreate() {
     setWindowTitle(Q(kCaption) + ProgramVersion);
-    const pt::ButtonPlacement place = pt::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
+    const ui::layout::ButtonPlacement place = ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
     bb_main_del->move(place.delLeft, bb_main_del->y());
     bb_main_add->move(place.addLeft, bb_main_add->y());
     sg_prop->SetColWidth(0, pt::kRowNumberColumnWidth);
@@ -570,7 +571,7 @@ void TForm1::bb_main_addClick() {
     });
     sg_prop->SetRow(current + 1);
     RefillSelectors(true);
-    const int growth = pt::GrowthPixels(sg_prop->height(), rows);
+    const int growth = ui::layout::GrowthPixels(sg_prop->height(), rows);
     if (growth > 0) resize(width(), height() + growth);
 }
 

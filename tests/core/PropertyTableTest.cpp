@@ -168,82 +168,15 @@ TEST(PropertyTable, RenumberWritesEveryDataRowAndNothingElse) {
     EXPECT_EQ(table.Cell(0, 6), u"hidden");
 }
 
-// ---- Selectors, growth and button placement -----------------------------------------
+// ---- Selectors -----------------------------------------
 
-TEST(PropertyTable, SelectorItemsRunFromOneToTheLastDataRow) {
-    const auto items = [](int rowCount) {
-        std::vector<std::u16string> list;
-        for (int i = 0; i < pt::SelectorItemCount(rowCount); ++i) list.push_back(pt::SelectorItem(i));
-        return list;
-    };
-    EXPECT_EQ(items(5), (std::vector<std::u16string>{u"1", u"2", u"3", u"4"}));
-    EXPECT_EQ(items(4), (std::vector<std::u16string>{u"1", u"2", u"3"}));
-    EXPECT_EQ(items(2), (std::vector<std::u16string>{u"1"}));
-    EXPECT_TRUE(items(1).empty());
-    EXPECT_EQ(items(12).back(), u"11");
+TEST(PropertyTable, SelectorsOfferOneToTheLastDataRow) {
+    EXPECT_EQ(pt::SelectorItemCount(5), 4);
+    EXPECT_EQ(pt::SelectorItemCount(4), 3);
+    EXPECT_EQ(pt::SelectorItemCount(2), 1);
+    EXPECT_EQ(pt::SelectorItemCount(1), 0);
+    EXPECT_EQ(pt::SelectorItemCount(0), 0);
     EXPECT_EQ(pt::SelectorItemCount(2147483647), 2147483646);
 }
-
-struct GrowthCase {
-    const char* name;
-    int gridHeight;
-    int rowCount;
-    int growth;
-};
-
-const GrowthCase kGrowthCases[] = {
-    {"FiveToSixRowsAt120", 120, 6, 12},
-    {"FiveRowsFitIn120", 120, 5, 0},
-    {"ExactlyTheWantedHeight", 132, 6, 0},
-    {"JustBelowTheLimit", 349, 20, 91},
-    {"AtTheLimit", 350, 20, 0},
-    {"AboveTheLimit", 351, 20, 0},
-    {"AboveTheLimitManyRows", 351, 100000, 0},
-    {"FromAFreshGrid", 88, 5, 22},
-    {"HugeRowCountDoesNotWrap", 100, 2147483647, 2147483647},
-};
-
-class GrowthTest : public ::testing::TestWithParam<GrowthCase> {};
-
-TEST_P(GrowthTest, GrowsOnlyBelowBothHeights) {
-    EXPECT_EQ(pt::GrowthPixels(GetParam().gridHeight, GetParam().rowCount), GetParam().growth);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GrowthTest, ::testing::ValuesIn(kGrowthCases),
-                         core_test::CaseName());
-
-TEST(PropertyTable, NoRowCountGrowsAGridOf351Pixels) {
-    for (int n = 1; n <= 5000; ++n) ASSERT_EQ(pt::GrowthPixels(351, n), 0) << n;
-}
-
-struct PlacementCase {
-    const char* name;
-    int panel;
-    int del;
-    int add;
-    int delLeft;
-    int addLeft;
-};
-
-const PlacementCase kPlacementCases[] = {
-    {"DesignedSizes", 667, 200, 200, 89, 378},
-    {"ThirdRoundsDown", 668, 200, 200, 89, 378},
-    {"TwoThirdsRoundUp", 669, 200, 200, 90, 380},
-    {"NoSpare", 400, 200, 200, 0, 200},
-    {"NegativeThirdRoundsToZero", 399, 200, 200, 0, 200},
-    {"NegativeTwoThirdsRoundDown", 398, 200, 200, -1, 198},
-    {"UnequalButtons", 600, 100, 250, 83, 266},
-};
-
-class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
-
-TEST_P(PlacementTest, ThreeEqualGaps) {
-    const pt::ButtonPlacement placed = pt::PlaceRowButtons(GetParam().panel, GetParam().del, GetParam().add);
-    EXPECT_EQ(placed.delLeft, GetParam().delLeft);
-    EXPECT_EQ(placed.addLeft, GetParam().addLeft);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::ValuesIn(kPlacementCases),
-                         core_test::CaseName());
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The window's geometry rules, free of Qt so that plain unit tests reach them:
+// how much the window grows when a row is added, and where the row buttons stand.
+
+#include <climits>
+#include <cstdint>
+
+namespace ui::layout {
+
+inline constexpr int kPixelsPerRow = 22;
+inline constexpr int kGrowthLimit = 350;
+
+// The window growth after adding: with H the grid's height and D = rowCount * 22,
+// grows by D - H when H < D and H < 350, else 0.
+constexpr int GrowthPixels(int gridHeight, int rowCount) {
+    // 64-bit so that a huge row count cannot wrap the wanted height around.
+    const std::int64_t wanted = std::int64_t{rowCount} * kPixelsPerRow;
+    if (gridHeight < wanted && gridHeight < kGrowthLimit) {
+        const std::int64_t growth = wanted - gridHeight;
+        return growth > INT_MAX ? INT_MAX : static_cast<int>(growth);
+    }
+    return 0;
+}
+
+// Left positions of the two row buttons with three equal gaps in a panel.
+struct ButtonPlacement {
+    int delLeft;
+    int addLeft;
+};
+
+constexpr ButtonPlacement PlaceRowButtons(int panelWidth, int delWidth, int addWidth) {
+    // The spare width over 3, to the nearest integer; a third never ends in a half.
+    const int spare = panelWidth - delWidth - addWidth;
+    int gap = spare / 3;
+    const int rest = spare % 3;  // -2 .. 2, with the sign of spare
+    if (rest == 2) ++gap;
+    if (rest == -2) --gap;
+    return ButtonPlacement{gap, delWidth + 2 * gap};
+}
+
+}  // namespace ui::layout
