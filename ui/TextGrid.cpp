@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QValidator>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
@@ -156,8 +158,11 @@ TextGrid::TextGrid(int colCount, int rowCount, QWidget* parent)
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // A click on a selected cell opens the editor at once (mouseReleaseEvent),
+    // not after the double-click interval as Qt's SelectedClicked does: keys
+    // typed meanwhile would be lost and the editor then open on the old text.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
     setWordWrap(false);
@@ -290,6 +295,22 @@ void TextGrid::wheelEvent(QWheelEvent* event) {
     scrollTo(at);
 }
 
+void TextGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool selected = event->button() == Qt::LeftButton && at.isValid() && !IsEditing() &&
+                          selectionModel()->isSelected(at);
+    pressedSelected_ = selected ? QPersistentModelIndex(at) : QPersistentModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void TextGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && pressedSelected_.isValid() && at == pressedSelected_;
+    pressedSelected_ = QPersistentModelIndex();
+    if (click && at == currentIndex() && !IsEditing()) edit(at);
+}
+
 void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
                          const QColor& text) const {
     painter.save();
@@ -303,6 +324,23 @@ void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect,
 
 // ---- GridDelegate
 
+namespace {
+
+// Every text entering the cell editor, typed, pasted or dropped, has its line
+// breaks turned into blanks, as the property file's writer would write them.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        static_cast<void>(pos);  // one character for one: the cursor stays
+        for (QChar& ch : input)
+            if (ch == u'\r' || ch == u'\n') ch = u' ';
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 GridDelegate::GridDelegate(TextGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, &GridDelegate::CellsChanged);
 }
@@ -312,6 +350,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setMaxLength(std::numeric_limits<int>::max());  // cell texts have no length limit
+        line->setValidator(new OneLineValidator(line));
         editor_ = line;
         edited_ = index;
         before_ = index.data(Qt::EditRole).toString();

@@ -143,6 +143,8 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void Notify(int col, int row);
@@ -157,6 +159,9 @@ private:
     int row_;
     bool syncing_ = false;
     int wheelDelta_ = 0;
+    // The cell under the last left press, when it was selected and no editor
+    // was open: its release opens the editor there.
+    QPersistentModelIndex pressedSelected_;
 };
 
 // Paints data cells with the grid's colours, and edits them in place: the
