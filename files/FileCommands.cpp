@@ -7,21 +7,22 @@ std::u16string VersionMismatchMessage(const std::u16string& fileVersion) {
            kProgramVersion + u", версия файла - " + fileVersion;
 }
 
-void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
+bool LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen;
     if (!host.ExecuteOpenDialog(chosen)) {
-        return;
+        return false;
     }
     const LoadResult result = LoadPropertyFile(chosen, host.Target());
     if (!result.loaded) {
         host.ShowMessage(VersionMismatchMessage(result.firstLine));
-        return;
+        return false;
     }
     // Only a file read whole becomes the one that Save writes to.
     currentFileName = chosen;
+    return true;
 }
 
-void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
+bool SaveCommand(FileCommandHost& host, std::string& currentFileName) {
     if (currentFileName.empty()) {
         std::string chosen;
         if (host.ExecuteSaveDialog(chosen)) {
@@ -29,18 +30,20 @@ void SaveCommand(FileCommandHost& host, std::string& currentFileName) {
         }
     }
     if (currentFileName.empty()) {
-        return;
+        return false;
     }
     SavePropertyFile(currentFileName, host.Target());
+    return true;
 }
 
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
+bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
     std::string chosen = currentFileName;
     if (!host.ExecuteSaveDialog(chosen)) {
-        return;
+        return false;
     }
     currentFileName = chosen;
     SavePropertyFile(currentFileName, host.Target());
+    return true;
 }
 
 }  // namespace files

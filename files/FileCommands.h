@@ -27,9 +27,10 @@ std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
 // successful load or a confirmed save dialog (a refused or failed load keeps
-// it). EInOutError from reading or writing leaves the commands.
-void LoadCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveCommand(FileCommandHost& host, std::string& currentFileName);
-void SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+// it). EInOutError from reading or writing leaves the commands. True when the
+// file was loaded or written; false when the dialog was cancelled or the file refused.
+[[nodiscard]] bool LoadCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveCommand(FileCommandHost& host, std::string& currentFileName);
+[[nodiscard]] bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
 
 }  // namespace files

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "core/PropertyTable.h"
+#include "ui/EditHistory.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -35,7 +36,11 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { Raise(OnChange); });
 }
 
-void EditBox::SetText(std::u16string_view text) { setText(ToQString(text)); }
+void EditBox::SetText(std::u16string_view text) {
+    if (History != nullptr)
+        History->RecordState<QString>(this, [this] { return this->text(); }, [this](const QString& t) { setText(t); });
+    setText(ToQString(text));
+}
 
 void EditBox::mousePressEvent(QMouseEvent* event) {
     pressed_ = IsLeftClick(event);
@@ -123,6 +128,13 @@ void SelectorList::Add(const QString& entry) {
     endInsertRows();
 }
 
+void SelectorList::Restore(int numbers, const QStringList& entries) {
+    beginResetModel();
+    numbers_ = numbers;
+    entries_ = entries;
+    endResetModel();
+}
+
 void SelectorList::SetRowNumbers(int count) {
     beginResetModel();
     numbers_ = count;
@@ -152,9 +164,30 @@ Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), 
 
 QString Selector::Text() const { return edit_->text(); }
 
-void Selector::SetText(std::u16string_view text) { edit_->setText(ToQString(text)); }
+void Selector::SetText(std::u16string_view text) {
+    RecordState();
+    edit_->setText(ToQString(text));
+}
+
+Selector::State Selector::SavedState() const {
+    return State{edit_->text(), list_->RowNumbers(), list_->Entries(), chosen_, currentIndex()};
+}
+
+void Selector::RestoreState(const State& state) {
+    const QSignalBlocker blocker(this);
+    list_->Restore(state.numbers, state.entries);
+    setCurrentIndex(state.current);
+    edit_->setText(state.text);
+    chosen_ = state.chosen;
+}
+
+void Selector::RecordState() {
+    if (History == nullptr) return;
+    History->RecordState<State>(this, [this] { return SavedState(); }, [this](const State& s) { RestoreState(s); });
+}
 
 void Selector::Clear() {
+    RecordState();
     const QSignalBlocker blocker(this);
     list_->Clear();
     edit_->clear();
@@ -171,10 +204,12 @@ void Selector::KeepingText(const std::function<void()>& change) {
 }
 
 void Selector::AddItem(std::u16string_view text) {
+    RecordState();
     KeepingText([&] { list_->Add(ToQString(text)); });
 }
 
 void Selector::AddRowNumbers(int count) {
+    RecordState();
     KeepingText([&] {
         if (list_->rowCount() == 0) list_->SetRowNumbers(count);
         else for (int i = 0; i < count; ++i) list_->Add(ToQString(core::property_table::SelectorItem(i)));
@@ -245,6 +280,13 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
     // A click on the item already selected changes nothing and raises nothing.
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == itemIndex_) return;
+        const EditHistory::Step step(History);
+        if (History != nullptr) {
+            History->RecordState<int>(this, [this] { return itemIndex_; }, [this](const int& index) {
+                itemIndex_ = index;
+                if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
+            });
+        }
         itemIndex_ = id;
         Raise(OnClick);
     });

@@ -29,6 +29,8 @@ class QRadioButton;
 
 namespace ui {
 
+class EditHistory;
+
 using Event = std::function<void()>;
 
 class EditBox : public QLineEdit {
@@ -40,6 +42,9 @@ public:
 
     Event OnChange;
     Event OnClick;
+    // Texts set from code are recorded there (undo gives them back through
+    // setText, raising OnChange as any text set from code).
+    EditHistory* History = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,6 +69,10 @@ public:
     void Add(const QString& entry);
     void SetRowNumbers(int count);
 
+    int RowNumbers() const { return numbers_; }
+    const QStringList& Entries() const { return entries_; }
+    void Restore(int numbers, const QStringList& entries);
+
 private:
     int numbers_ = 0;
     QStringList entries_;
@@ -85,10 +94,27 @@ public:
 
     Event OnClick;
     Event OnChange;
+    // Texts and lists set from code are recorded there; undo gives them back
+    // raising nothing, as any text set from code.
+    EditHistory* History = nullptr;
+
+    // Everything undo gives back.
+    struct State {
+        QString text;
+        int numbers;
+        QStringList entries;
+        int chosen;
+        int current;
+        bool operator==(const State&) const = default;
+    };
+    State SavedState() const;
+    void RestoreState(const State& state);
 
 private:
     class Edit;
     friend class Edit;
+
+    void RecordState();
 
     // The user typed text at the end of the box: completes it to the first
     // entry that starts with it (ignoring case). True when completed.
@@ -133,6 +159,8 @@ public:
     QRadioButton* Item(int index) const;
 
     Event OnClick;
+    // A choice by the user is one step there, with what OnClick changes.
+    EditHistory* History = nullptr;
 
 private:
     QButtonGroup* buttons_;

@@ -17,7 +17,8 @@ namespace ui {
 inline constexpr char16_t kApplicationTitle[] = u"Интерполирование";
 
 struct ShownMessage {
-    enum class Kind { Message, Failure, Question };
+    // Choice: the question with Да / Нет / Отмена.
+    enum class Kind { Message, Failure, Question, Choice };
     Kind kind;
     QString text;
 };
@@ -27,10 +28,17 @@ struct ShownMessage {
 using MessageSink = std::function<bool(const ShownMessage&)>;
 MessageSink& TestMessageSink();
 
+enum class Answer { Yes, No, Cancel };
+// When set, answers every three-button question instead of showing it.
+using ChoiceSink = std::function<Answer(const ShownMessage&)>;
+ChoiceSink& TestChoiceSink();
+
 // A modal box with the text and an OK button.
 void ShowMessage(const QString& text);
 // A modal yes/no question; true when the user answers yes.
 bool AskQuestion(const QString& text);
+// A modal question with the buttons Да, Нет and Отмена (also Escape).
+Answer AskYesNoCancel(const QString& text);
 
 // The text the failure handler shows: "." is appended unless the message is
 // empty or its last character has code 46 or below.

@@ -28,12 +28,15 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CellStore.h"
 
 namespace ui {
+
+class EditHistory;
 
 inline constexpr int kGridLineWidth = 1;
 inline constexpr int kDefaultColWidth = 150;
@@ -47,6 +50,7 @@ class CellModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     CellModel(int colCount, int rowCount, QObject* parent = nullptr);
+    ~CellModel() override;
 
     const core::CellStore& Store() const { return store_; }
 
@@ -65,6 +69,8 @@ public:
     void SetCell(int col, int row, std::u16string text);
     void SetColCount(int count);
     void SetRowCount(int count);
+    // Counts and fixed counts as given, as a reset when the fixed ones change.
+    void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
 
     // Writes straight to the store; every change is reported by one refresh
     // when the outermost batch ends.
@@ -72,11 +78,24 @@ public:
     void EndBatch();
     core::CellStore& BatchStore() { return store_; }
 
+    // Store changes are recorded in history (nullptr: not recorded).
+    void SetHistory(EditHistory* history);
+    EditHistory* History() const { return history_; }
+    // Inside a batch: the rows 1 .. RowCount - 1 are about to be written anew
+    // (a load); their old texts are kept by handle until the batch ends.
+    void RewriteRows();
+    // Runs work on the store outside the history (undo, redo), then refreshes.
+    void Replay(const std::function<void(core::CellStore&)>& work);
+
 private:
+    class Journal;
+
     void RefreshAll();
 
     core::CellStore store_;
     int batchDepth_ = 0;
+    EditHistory* history_ = nullptr;
+    std::unique_ptr<Journal> journal_;
 };
 
 class TextGrid : public QTableView {
@@ -94,6 +113,27 @@ public:
     int FixedRows() const { return model_->Store().FixedRows(); }
     void SetColCount(int count);
     void SetRowCount(int count);
+
+    // The counts and the current cell together, as an undo step keeps them.
+    struct Shape {
+        int colCount;
+        int rowCount;
+        int fixedCols;
+        int fixedRows;
+        int col;
+        int row;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape CurrentShape() const;
+    // Back to a shape: counts as they were, then the current cell, raising
+    // OnSelectCell when it moves (not when a fixed row or column comes back).
+    void RestoreShape(const Shape& shape);
+
+    // Cell writes, count changes and program moves of the current cell are
+    // recorded in history; a closed cell editor ends its loose step.
+    void SetHistory(EditHistory* history);
+    // Closes an open cell editor, keeping what it holds.
+    void FinishEditing();
 
     int Col() const { return col_; }
     int Row() const { return row_; }
@@ -152,8 +192,10 @@ private:
     void SyncView();
     void AfterCountChange(int oldFixedCols, int oldFixedRows);
     void ApplyGeometry();
+    void RecordShape(const Shape& before);
 
     CellModel* model_;
+    EditHistory* history_ = nullptr;
     std::vector<int> colWidths_;
     int col_;
     int row_;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -63,6 +64,8 @@ const char16_t kStatusGrade[] =
 const char16_t kStatusTemperature[] = u"Ввод температуры для интерполирования. ";
 const char16_t kStatusValues[] = u"Значения для интерполирования. ";
 
+const char16_t kSaveChangesQuestion[] = u"Сохранить изменения?";
+
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
 
@@ -113,8 +116,13 @@ public:
     void SetColCount(int count) override { form_.sg_prop->SetColCount(count); }
     void SetRowCount(int count) override { form_.sg_prop->SetRowCount(count); }
     const std::u16string& Cell(int col, int row) const override { return form_.sg_prop->Cells(col, row); }
-    void SetCell(int col, int row, std::u16string text) override { form_.sg_prop->SetCell(col, row, std::move(text)); }
+    // The loaded cells replace the table's: undo keeps the old rows whole.
+    void SetCell(int col, int row, std::u16string text) override {
+        form_.sg_prop->Model()->RewriteRows();
+        form_.sg_prop->SetCell(col, row, std::move(text));
+    }
     void ClearColumn(int col, int fromRow, int toRow) override {
+        form_.sg_prop->Model()->RewriteRows();
         form_.sg_prop->EditCells([&](core::CellStore& cells) { cells.ClearColumn(col, fromRow, toRow); });
     }
 
@@ -166,9 +174,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });
+    // The state as created is the first one nothing needs saving of.
+    sg_prop->SetHistory(&history_);
+    for (ui::EditBox* box : {ed_np, ed_nm}) box->History = &history_;
+    for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = &history_;
+    RG_Norm->History = &history_;
+    cleanTexts_ = SavedTexts();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The steps go before the controls they refer to; nothing records meanwhile.
+    sg_prop->SetHistory(nullptr);
+    for (ui::EditBox* box : {ed_np, ed_nm}) box->History = nullptr;
+    for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = nullptr;
+    RG_Norm->History = nullptr;
+}
 
 void TForm1::BuildMenu() {
     MainMenu1 = menuBar();
@@ -189,6 +209,11 @@ void TForm1::BuildMenu() {
         N1->setIcon(saveIcon);
     });
     NExit = NFile->addAction(QStringLiteral("Выход"));
+    NEdit = MainMenu1->addMenu(QStringLiteral("Правка"));
+    NUndo = NEdit->addAction(QStringLiteral("Отменить"));
+    NUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    NRedo = NEdit->addAction(QStringLiteral("Повторить"));
+    NRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Nhelp = MainMenu1->addMenu(QStringLiteral("О программе"));
     NAbout = Nhelp->addAction(QStringLiteral("О программе"));
 }
@@ -307,6 +332,7 @@ void TForm1::NameComponents() {
     const std::pair<QObject*, const char*> named[] = {
         {MainMenu1, "MainMenu1"}, {NFile, "NFile"},     {N2, "N2"},           {N3, "N3"},
         {N1, "N1"},               {NExit, "NExit"},     {Nhelp, "Nhelp"},     {NAbout, "NAbout"},
+        {NEdit, "NEdit"},         {NUndo, "NUndo"},     {NRedo, "NRedo"},
         {PageControl1, "PageControl1"}, {TS_Sigma, "TS_Sigma"}, {TS_Prop, "TS_Prop"}, {Panel1, "Panel1"},
         {Panel2, "Panel2"},       {Panel3, "Panel3"},   {RG_Norm, "RG_Norm"}, {GroupBox1, "GroupBox1"},
         {Label1, "Label1"},       {Label2, "Label2"},   {ed_np, "ed_np"},     {ed_nm, "ed_nm"},
@@ -342,6 +368,8 @@ void TForm1::BindEvents() {
     connect(N1, &QAction::triggered, this, bind(&TForm1::N1Click));
     connect(NExit, &QAction::triggered, this, bind(&TForm1::NExitClick));
     connect(NAbout, &QAction::triggered, this, bind(&TForm1::NAboutClick));
+    connect(NUndo, &QAction::triggered, this, bind(&TForm1::NUndoClick));
+    connect(NRedo, &QAction::triggered, this, bind(&TForm1::NRedoClick));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, bind](int index) {
         if (PageControl1->widget(index) == TS_Sigma) bind(&TForm1::TS_SigmaShow)();
     });
@@ -370,6 +398,20 @@ void TForm1::ReadDecimalSeparator() {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ui::RunGuarded([this] { FormResize(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    ui::RunGuarded([&] {
+        bool CanClose = true;
+        FormCloseQuery(CanClose);
+        canClose = CanClose;
+    });
+    if (canClose) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -405,6 +447,7 @@ void TForm1::FormResize() {
 }
 
 void TForm1::RG_NormClick() {
+    const ui::EditHistory::Step step(history_);
     core::FactorPreset preset{};
     if (core::DesignCodeFactors(RG_Norm->ItemIndex(), preset)) {
         ed_np->SetText(preset.yield);
@@ -426,6 +469,7 @@ void TForm1::CBChange() { info->setText(Q(kStatusResultRow)); }
 void TForm1::CBClick() { info->setText(Q(kStatusResultRow)); }
 
 void TForm1::BitBtn1Click() {
+    const ui::EditHistory::Step step(history_);
     info->setText(Q(kStatusInterpolate));
     const std::u16string first = ui::ToU16(CB_1->Text());
     const std::u16string second = ui::ToU16(CB_2->Text());
@@ -454,6 +498,7 @@ void TForm1::sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect&
 }
 
 void TForm1::bb_main_delClick() {
+    const ui::EditHistory::Step step(history_);
     info->setText(Q(kStatusDelete));
     const int current = sg_prop->Row();
     bool shifted = false;
@@ -464,6 +509,7 @@ void TForm1::bb_main_delClick() {
 }
 
 void TForm1::bb_main_addClick() {
+    const ui::EditHistory::Step step(history_);
     info->setText(Q(kStatusAdd));
     const int current = sg_prop->Row();
     sg_prop->SetRowCount(sg_prop->RowCount() + 1);
@@ -496,23 +542,72 @@ void TForm1::TS_SigmaShow() {
 }
 
 void TForm1::N2Click() {
+    if (!ConfirmUnsavedWork()) return;
+    const ui::EditHistory::Step step(history_);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    files::LoadCommand(*fileAccess_, CurrentFileName);
+    if (files::LoadCommand(*fileAccess_, CurrentFileName)) MarkSaved();
 }
 
-void TForm1::N3Click() { files::SaveCommand(*fileAccess_, CurrentFileName); }
+void TForm1::N3Click() {
+    if (files::SaveCommand(*fileAccess_, CurrentFileName)) MarkSaved();
+}
 
-void TForm1::N1Click() { files::SaveAsCommand(*fileAccess_, CurrentFileName); }
+void TForm1::N1Click() {
+    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) MarkSaved();
+}
 
 void TForm1::NExitClick() { close(); }
 
 void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutText) + SiteAddress); }
 
-void TForm1::SavePropertyFile(const std::string& path) { files::SavePropertyFile(path, *fileAccess_); }
+// An open cell editor ends first: what it holds is the last step.
+void TForm1::NUndoClick() {
+    sg_prop->FinishEditing();
+    history_.Undo();
+}
+
+void TForm1::NRedoClick() {
+    sg_prop->FinishEditing();
+    history_.Redo();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
+
+bool TForm1::ConfirmUnsavedWork() {
+    if (!Modified()) return true;
+    switch (ui::AskYesNoCancel(Q(kSaveChangesQuestion))) {
+        case ui::Answer::Yes:
+            if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
+            MarkSaved();
+            return true;
+        case ui::Answer::No: return true;
+        case ui::Answer::Cancel: break;
+    }
+    return false;
+}
+
+bool TForm1::Modified() { return !history_.IsClean() || SavedTexts() != cleanTexts_; }
+
+void TForm1::MarkSaved() {
+    history_.MarkClean();
+    cleanTexts_ = SavedTexts();
+}
+
+QStringList TForm1::SavedTexts() const {
+    return {ed_np->text(), ed_nm->text(), CB_1->Text(), CB_2->Text(), CB->Text()};
+}
+
+void TForm1::SavePropertyFile(const std::string& path) {
+    files::SavePropertyFile(path, *fileAccess_);
+    MarkSaved();
+}
 
 files::LoadResult TForm1::LoadPropertyFile(const std::string& path) {
+    const ui::EditHistory::Step step(history_);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    return files::LoadPropertyFile(path, *fileAccess_);
+    const files::LoadResult result = files::LoadPropertyFile(path, *fileAccess_);
+    if (result.loaded) MarkSaved();
+    return result;
 }
 
 // ---- Drawing

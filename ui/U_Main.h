@@ -16,6 +16,12 @@
 // line info; the other small handlers only write info. Every handler runs
 // through ui::RunGuarded, so a failure it lets through ends in the general
 // failure handler. Numbers use the decimal separator of the system locale.
+//
+// Undo: every handler that changes data opens one step of history_ with one
+// line; sg_prop (its store and counts), the factor boxes, the selectors and
+// RG_Norm record into it what they change (ui/EditHistory.h). NUndoClick and
+// NRedoClick replay steps. Closing the window (FormCloseQuery) and N2Click
+// ask "Сохранить изменения?" when the state is not the one last loaded or saved.
 
 #include <QMainWindow>
 
@@ -25,6 +31,7 @@
 
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
+#include "ui/EditHistory.h"
 #include "ui/Messages.h"
 #include "ui/TextGrid.h"
 
@@ -53,6 +60,9 @@ public:
     QAction* N3;
     QAction* N1;
     QAction* NExit;
+    QMenu* NEdit;
+    QAction* NUndo;
+    QAction* NRedo;
     QMenu* Nhelp;
     QAction* NAbout;
     ui::PageControl* PageControl1;
@@ -109,6 +119,9 @@ public:
     void N1Click();
     void NExitClick();
     void NAboutClick();
+    void NUndoClick();
+    void NRedoClick();
+    void FormCloseQuery(bool& CanClose);
 
     // Draws text in rect with the painter's font, pen and background colour:
     // align 0 left (at Left + xOffset), 1 centred, 2 right (3 pixels before
@@ -123,9 +136,15 @@ public:
     // The decimal separator every number conversion uses.
     char16_t DecimalSeparator() const { return separator_; }
 
+    // The undo steps of the window's data.
+    ui::EditHistory& History() { return history_; }
+    // Whether anything changed since the last successful load or save.
+    bool Modified();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     class FileAccess;
@@ -137,7 +156,17 @@ private:
     void BindEvents();
     void LayOutAsDesigned();
     void ReadDecimalSeparator();
+    // Asks whether to save the changes when there are any; true when the
+    // caller may go on (saved, or not wanted). A failed save throws.
+    bool ConfirmUnsavedWork();
+    // The state now is the one in the file.
+    void MarkSaved();
+    QStringList SavedTexts() const;
 
+    ui::EditHistory history_;
+    // The five texts of the property file at the last load or save; typing
+    // into their boxes is no undo step, so they are compared besides.
+    QStringList cleanTexts_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

@@ -78,11 +78,11 @@ TEST(FileCommandsSave, CancelledWithoutCurrentFileWritesNothingAndAsksAgain) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{false, ""}, {true, folder / "first.ani"}};
-    files::SaveCommand(host, current);
+    EXPECT_FALSE(files::SaveCommand(host, current));
     EXPECT_EQ(current, "");
     EXPECT_TRUE(folder.Names().empty());
 
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(current, folder / "first.ani");
     EXPECT_EQ(ReadBytes(current), FreshFileBytes());
@@ -93,11 +93,11 @@ TEST(FileCommandsSave, AfterTheFirstSaveWritesAtOnceWithoutAsking) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{true, folder / "data.ani"}};
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     ASSERT_EQ(ReadBytes(folder / "data.ani"), FreshFileBytes());
 
     host.target = Edited();
-    files::SaveCommand(host, current);  // an unexpected dialog fails the test
+    EXPECT_TRUE(files::SaveCommand(host, current));  // an unexpected dialog fails the test
     EXPECT_EQ(host.saveDialogsOpenedOn.size(), 1u);
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "data.ani", loaded).loaded);
@@ -108,18 +108,18 @@ TEST(FileCommandsSaveAs, OpensOnTheCurrentFileAndMovesIt) {
     ScratchFolder folder;
     FakeHost host;
     std::string current = folder / "old.ani";
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     const std::string oldBytes = ReadBytes(current);
 
     host.target = Edited();
     host.saveAnswers = {{true, folder / "new.ani"}};
-    files::SaveAsCommand(host, current);
+    EXPECT_TRUE(files::SaveAsCommand(host, current));
     EXPECT_EQ(host.saveDialogsOpenedOn, std::vector<std::string>{folder / "old.ani"});
     EXPECT_EQ(current, folder / "new.ani");
     EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
 
     host.target.texts[0] = u"1.7";
-    files::SaveCommand(host, current);
+    EXPECT_TRUE(files::SaveCommand(host, current));
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "new.ani", loaded).loaded);
     EXPECT_EQ(loaded.texts[0], u"1.7");
@@ -131,7 +131,7 @@ TEST(FileCommandsSaveAs, CancelledKeepsTheCurrentFileAndWritesNothing) {
     FakeHost host;
     std::string current = folder / "kept.ani";
     host.saveAnswers = {{false, ""}};
-    files::SaveAsCommand(host, current);
+    EXPECT_FALSE(files::SaveAsCommand(host, current));
     EXPECT_EQ(current, folder / "kept.ani");
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -140,7 +140,7 @@ TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";
     host.openAnswers = {{false, ""}};
-    files::LoadCommand(host, current);
+    EXPECT_FALSE(files::LoadCommand(host, current));
     EXPECT_EQ(current, "/some/file.ani");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
     EXPECT_TRUE(host.messages.empty());
@@ -152,7 +152,7 @@ TEST(FileCommandsLoad, LoadedFileBecomesTheCurrentOne) {
     FakeHost host;
     std::string current = folder / "other.ani";
     host.openAnswers = {{true, folder / "edited.ani"}};
-    files::LoadCommand(host, current);
+    EXPECT_TRUE(files::LoadCommand(host, current));
     EXPECT_EQ(current, folder / "edited.ani");
     EXPECT_EQ(host.target, Edited());
     EXPECT_TRUE(host.messages.empty());
@@ -165,7 +165,7 @@ TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
     host.target = Edited();
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "v2.ani"}};
-    files::LoadCommand(host, current);
+    EXPECT_FALSE(files::LoadCommand(host, current));
     EXPECT_EQ(host.messages, std::vector<std::u16string>{u"Обновите версию программы на сайте "
                                                          u"https://example.org/interpolation. Версия программы - "
                                                          u"1.0, версия файла - 2.0 beta"});
@@ -181,12 +181,12 @@ TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     FakeHost host;
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "missing.ani"}, {true, folder / "bad.ani"}};
-    ExpectInOutError([&] { files::LoadCommand(host, current); }, 2, "File not found");
+    ExpectInOutError([&] { static_cast<void>(files::LoadCommand(host, current)); }, 2, "File not found");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
     EXPECT_EQ(current, folder / "before.ani");
 
     host.target = Edited();
-    ExpectInOutError([&] { files::LoadCommand(host, current); }, 106, "Invalid numeric input");
+    ExpectInOutError([&] { static_cast<void>(files::LoadCommand(host, current)); }, 106, "Invalid numeric input");
     FakeTarget expected = Edited();
     expected.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};  // the lines before the failing one
     EXPECT_EQ(host.target, expected);
@@ -203,13 +203,13 @@ TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameIsKept) {
 
     FakeHost host;
     std::string current = path;
-    ExpectInOutError([&] { files::SaveCommand(host, current); }, 5, "File access denied");
+    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 5, "File access denied");
     EXPECT_EQ(current, path);
     EXPECT_EQ(ReadBytes(path), before);
 
     std::string other = folder / "other.ani";
     host.saveAnswers = {{true, path}};
-    ExpectInOutError([&] { files::SaveAsCommand(host, other); }, 5, "File access denied");
+    ExpectInOutError([&] { static_cast<void>(files::SaveAsCommand(host, other)); }, 5, "File access denied");
     EXPECT_EQ(other, path) << "the name chosen for the failed save stays current";
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.ani"});
@@ -225,7 +225,7 @@ TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
     host.target = files_test::BigTable(20000);
     std::string current = path;
     const std::string answer =
-        files_test::RunWithFileSizeLimit(4096, [&] { files::SaveCommand(host, current); });
+        files_test::RunWithFileSizeLimit(4096, [&] { static_cast<void>(files::SaveCommand(host, current)); });
     EXPECT_EQ(answer, "1117:I/O error 1117");
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.ani"});
