@@ -181,7 +181,8 @@ public:
     explicit Rewrite(int rowCount)
         : end(rowCount), kept(Index(rowCount), nullptr), written(Index(rowCount), 0) {}
     ~Rewrite() override {
-        for (Row* row : kept) delete row;
+        for (Row* row : kept)
+            if (row != Untouched()) delete row;
     }
     Rewrite(const Rewrite&) = delete;
     Rewrite& operator=(const Rewrite&) = delete;
@@ -189,16 +190,21 @@ public:
     void Undo(CellStore& store) override { Exchange(store); }
     void Redo(CellStore& store) override { Exchange(store); }
 
+    // Marks a row the rewrite did not reach (it stayed in the store).
+    static Row* Untouched() {
+        static Row none;
+        return &none;
+    }
+
     int end;                            // rows 1 .. end - 1 are rewritten
     std::vector<Row*> kept;             // owned; the other state's rows
     std::vector<Numbering> numbering;   // the other state's numbering
     std::vector<std::uint64_t> written; // while rewriting: columns written, per row
-    std::vector<bool> touched;          // after: the rows that were written
 
 private:
     void Exchange(CellStore& store) {
         for (int r = 1; r < end; ++r)
-            if (touched[Index(r)]) std::swap(store.dense_[Index(r)], kept[Index(r)]);
+            if (kept[Index(r)] != Untouched()) std::swap(store.dense_[Index(r)], kept[Index(r)]);
         std::swap(store.numbering_, numbering);
     }
 };
@@ -581,7 +587,6 @@ void CellStore::EndRewrite() {
     Rewrite& w = *rewrite_;
     rewrite_ = nullptr;
     const std::uint64_t all = (std::uint64_t{1} << Rewrite::kTouched) | ((std::uint64_t{1} << colCount_) - 1);
-    w.touched.assign(Index(w.end), false);
     for (int r = 1; r < w.end; ++r) {
         const std::size_t at = Index(r);
         const std::uint64_t bits = w.written[at];
@@ -589,10 +594,9 @@ void CellStore::EndRewrite() {
             // Not written at all (the load stopped): the old row comes back whole.
             delete dense_[at];
             dense_[at] = w.kept[at];
-            w.kept[at] = nullptr;
+            w.kept[at] = Rewrite::Untouched();
             continue;
         }
-        w.touched[at] = true;
         const Row* old = w.kept[at];
         if (bits == all || old == nullptr) continue;
         // Written in part: the cells not written read as before.
