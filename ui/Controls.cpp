@@ -33,14 +33,17 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());  // a loaded text of any length stays whole
     // textChanged, unlike textEdited, also reports texts set from code; it is
     // not emitted when the new text equals the old one.
-    connect(this, &QLineEdit::textChanged, this, [this] { Raise(OnChange); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (History != nullptr) {
+            History->RecordState<QString>(this, shown_, [this] { return text(); },
+                                          [this](const QString& t) { setText(t); });
+        }
+        shown_ = now;
+        Raise(OnChange);
+    });
 }
 
-void EditBox::SetText(std::u16string_view text) {
-    if (History != nullptr)
-        History->RecordState<QString>(this, [this] { return this->text(); }, [this](const QString& t) { setText(t); });
-    setText(ToQString(text));
-}
+void EditBox::SetText(std::u16string_view text) { setText(ToQString(text)); }
 
 void EditBox::mousePressEvent(QMouseEvent* event) {
     pressed_ = IsLeftClick(event);
@@ -154,6 +157,16 @@ Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), 
     setMaxVisibleItems(8);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!finishingEdit_) Choose(index);
+    });
+    // Every change of the text: the state before it is what undo gives back.
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (History != nullptr) {
+            State before = SavedState();
+            before.text = shown_;
+            History->RecordState<State>(this, before, [this] { return SavedState(); },
+                                        [this](const State& s) { RestoreState(s); });
+        }
+        shown_ = now;
     });
     // An edit by hand: the text no longer shows a chosen entry.
     connect(edit_, &QLineEdit::textEdited, this, [this] {

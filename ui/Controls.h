@@ -42,8 +42,9 @@ public:
 
     Event OnChange;
     Event OnClick;
-    // Texts set from code are recorded there (undo gives them back through
-    // setText, raising OnChange as any text set from code).
+    // Every change of the text, typed or set from code, is recorded there;
+    // undo gives texts back through setText, raising OnChange as any text
+    // set from code.
     EditHistory* History = nullptr;
 
 protected:
@@ -52,6 +53,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    QString shown_;  // the text before the change being reported
 };
 
 // A selector's entries: the row numbers "1" .. "n", held as their count,
@@ -94,8 +96,8 @@ public:
 
     Event OnClick;
     Event OnChange;
-    // Texts and lists set from code are recorded there; undo gives them back
-    // raising nothing, as any text set from code.
+    // Texts (typed or set from code) and lists are recorded there; undo gives
+    // them back raising nothing, as any text set from code.
     EditHistory* History = nullptr;
 
     // Everything undo gives back.
@@ -129,6 +131,7 @@ private:
     Edit* edit_;
     SelectorList* list_;
     int chosen_ = -1;
+    QString shown_;  // the text before the change being reported
     // Qt chooses an entry itself when editing finishes (focus out, Return);
     // those are not the user's choice and raise nothing.
     bool finishingEdit_ = false;

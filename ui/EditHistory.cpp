@@ -62,9 +62,18 @@ void EditHistory::End() {
     cleanWhenClosed_ = false;
 }
 
-void EditHistory::Record(std::unique_ptr<Change> change) {
+void EditHistory::Record(const void* owner, std::unique_ptr<Change> change) {
     if (replaying_) return;
-    Add(depth_ > 0 ? step_ : loose_, std::move(change));
+    Add(For(owner), std::move(change));
+}
+
+EditHistory::Open& EditHistory::For(const void* owner) {
+    if (depth_ > 0) return step_;
+    if (loose_.owner != owner) {
+        Push(loose_);
+        loose_.owner = owner;
+    }
+    return loose_;
 }
 
 void EditHistory::Add(Open& open, std::unique_ptr<Change> change) {

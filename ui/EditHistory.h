@@ -7,9 +7,10 @@
 // store under a grid (through its journal), the grid's counts and current
 // cell, and the controls' texts and lists (a control's state is taken when the
 // step first touches it and again when the step closes). Changes made while
-// no step is open, a cell editor's typing above all, gather in a loose step,
-// closed when the editor closes, when a step opens, and before undo, redo and
-// the clean check. A step that changed nothing is not kept.
+// no step is open, the user's typing in a cell editor, a factor box or a
+// selector, gather in a loose step of their own, closed when the editor
+// closes, when another control records, when a step opens, and before undo,
+// redo and the clean check. A step that changed nothing is not kept.
 //
 // Undo and redo put back what the records hold through the controls' and the
 // grid's own setters, so the notifications the restored state implies are
@@ -66,12 +67,19 @@ public:
 
     // False while a step is undone or redone: nothing is recorded then.
     bool Recording() const { return !replaying_; }
-    void Record(std::unique_ptr<Change> change);
+    // A change made by owner (a grid, a control).
+    void Record(const void* owner, std::unique_ptr<Change> change);
 
-    // Records a control's state once per step: read() now, and again when the
-    // step closes; undo and redo give it back with write().
+    // Records a control's state once per step: before (the state just before
+    // the change about to be recorded), and read() when the step closes; undo
+    // and redo give them back with write().
     template <class State>
-    void RecordState(const void* owner, std::function<State()> read, std::function<void(const State&)> write);
+    void RecordState(const void* owner, const State& before, std::function<State()> read,
+                     std::function<void(const State&)> write);
+    template <class State>
+    void RecordState(const void* owner, std::function<State()> read, std::function<void(const State&)> write) {
+        if (!replaying_) RecordState(owner, read(), read, std::move(write));
+    }
 
     // Closes the loose step (the cell editor closed).
     void CloseLoose();
@@ -96,10 +104,13 @@ private:
     struct Open {
         std::vector<std::unique_ptr<Change>> changes;
         std::set<const void*> touched;
+        const void* owner = nullptr;  // of the loose step's changes
     };
 
     void Begin();
     void End();
+    // The open step, or the loose one (closed first when another owner records).
+    Open& For(const void* owner);
     void Add(Open& open, std::unique_ptr<Change> change);
     void Push(Open& open);
 
@@ -114,8 +125,8 @@ private:
 template <class State>
 class EditHistory::StateChange final : public Change {
 public:
-    StateChange(std::function<State()> read, std::function<void(const State&)> write)
-        : read_(std::move(read)), write_(std::move(write)), before_(read_()), after_(before_) {}
+    StateChange(const State& before, std::function<State()> read, std::function<void(const State&)> write)
+        : read_(std::move(read)), write_(std::move(write)), before_(before), after_(before) {}
     void Undo() override { write_(before_); }
     void Redo() override { write_(after_); }
     void Close() override { after_ = read_(); }
@@ -129,12 +140,12 @@ private:
 };
 
 template <class State>
-void EditHistory::RecordState(const void* owner, std::function<State()> read,
+void EditHistory::RecordState(const void* owner, const State& before, std::function<State()> read,
                               std::function<void(const State&)> write) {
     if (replaying_) return;
-    Open& open = depth_ > 0 ? step_ : loose_;
+    Open& open = For(owner);
     if (!open.touched.insert(owner).second) return;
-    Add(open, std::make_unique<StateChange<State>>(std::move(read), std::move(write)));
+    Add(open, std::make_unique<StateChange<State>>(before, std::move(read), std::move(write)));
 }
 
 }  // namespace ui

@@ -71,7 +71,7 @@ class CellModel::Journal final : public core::CellStore::Journal {
 public:
     explicit Journal(CellModel& model) : model_(model) {}
     void Record(std::unique_ptr<core::StoreChange> change) override {
-        model_.history_->Record(std::make_unique<StoreStep>(model_, std::move(change)));
+        model_.history_->Record(&model_, std::make_unique<StoreStep>(model_, std::move(change)));
     }
 
 private:
@@ -359,7 +359,7 @@ TextGrid::Shape TextGrid::CurrentShape() const {
 void TextGrid::RecordShape(const Shape& before) {
     if (history_ == nullptr || !history_->Recording()) return;
     const Shape after = CurrentShape();
-    if (after != before) history_->Record(std::make_unique<ShapeStep>(*this, before, after));
+    if (after != before) history_->Record(model_, std::make_unique<ShapeStep>(*this, before, after));
 }
 
 void TextGrid::RestoreShape(const Shape& shape) {

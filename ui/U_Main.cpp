@@ -174,12 +174,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });
-    // The state as created is the first one nothing needs saving of.
+    // The state as created is the first one: nothing to save, nothing to undo.
     sg_prop->SetHistory(&history_);
     for (ui::EditBox* box : {ed_np, ed_nm}) box->History = &history_;
     for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = &history_;
     RG_Norm->History = &history_;
-    cleanTexts_ = SavedTexts();
 }
 
 TForm1::~TForm1() {
@@ -586,16 +585,9 @@ bool TForm1::ConfirmUnsavedWork() {
     return false;
 }
 
-bool TForm1::Modified() { return !history_.IsClean() || SavedTexts() != cleanTexts_; }
+bool TForm1::Modified() { return !history_.IsClean(); }
 
-void TForm1::MarkSaved() {
-    history_.MarkClean();
-    cleanTexts_ = SavedTexts();
-}
-
-QStringList TForm1::SavedTexts() const {
-    return {ed_np->text(), ed_nm->text(), CB_1->Text(), CB_2->Text(), CB->Text()};
-}
+void TForm1::MarkSaved() { history_.MarkClean(); }
 
 void TForm1::SavePropertyFile(const std::string& path) {
     files::SavePropertyFile(path, *fileAccess_);

@@ -161,12 +161,8 @@ private:
     bool ConfirmUnsavedWork();
     // The state now is the one in the file.
     void MarkSaved();
-    QStringList SavedTexts() const;
 
     ui::EditHistory history_;
-    // The five texts of the property file at the last load or save; typing
-    // into their boxes is no undo step, so they are compared besides.
-    QStringList cleanTexts_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

@@ -362,6 +362,7 @@ private:
     void Load();
     void About();
     void Resize();
+    void UndoAndRedo();
 
     TForm1& form_;
     uitest::MessageCapture& capture_;
@@ -448,6 +449,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add("save", 3, true, true, [this] { Save(false); });
     add("save as", 2, true, true, [this] { Save(true); });
     add("load", 5, true, true, [this] { Load(); });
+    add("undo and redo", 4, true, false, [this] { UndoAndRedo(); });
     add("about", 1, true, true, [this] { About(); });
     add("resize", 1, true, true, [this] { Resize(); });
 }
@@ -1521,6 +1523,33 @@ void Monkey::Load() {
                    QStringLiteral("loading changed cell (%1, 0) to %2").arg(c).arg(Quoted(after_.prop.Cell(c, 0))));
     }
     Compare(expected);
+}
+
+// Undoing the last steps and redoing them gives back every text, list and count
+// (the current cell too, unless the user moved it since the last step).
+void Monkey::UndoAndRedo() {
+    const int steps = rng_.Between(1, 3);
+    const bool keys = rng_.Percent(50);
+    Describe(QStringLiteral("undo %1 steps and redo them%2").arg(steps).arg(keys ? " by keys" : " by menu"));
+    const auto run = [&](QAction* action, const QKeySequence& key) {
+        if (!keys || form_.sg_prop->IsEditing()) {
+            action->trigger();
+            return;
+        }
+        form_.sg_prop->setFocus();
+        QTest::keySequence(form_.sg_prop, key);
+    };
+    for (int i = 0; i < steps; ++i) run(form_.NUndo, QKeySequence(QStringLiteral("Ctrl+Z")));
+    const Snapshot undone = uitest::SnapshotOf(form_);
+    Expect(undone.currentFile == before_.currentFile, QStringLiteral("undo changed the current file"));
+    for (int i = 0; i < steps; ++i)
+        run(form_.NRedo, QKeySequence(rng_.Percent(50) ? QStringLiteral("Ctrl+Y") : QStringLiteral("Ctrl+Shift+Z")));
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Snapshot expected = Committed();
+    AllowSelection(expected, after_);
+    Compare(expected);
+    Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
 }
 
 void Monkey::About() {

@@ -172,6 +172,10 @@ void UndoTest::Act(const QString& action) {
         QTest::mouseClick(form->bb_main_del, Qt::LeftButton);
     } else if (action == QStringLiteral("load")) {
         Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
+    } else if (action == QStringLiteral("typed factor")) {
+        uitest::ReplaceText(form->ed_nm, QStringLiteral("3.1"));
+    } else if (action == QStringLiteral("typed selector")) {
+        uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("57"));
     } else if (action == QStringLiteral("design code")) {
         QRadioButton* vessels = form->RG_Norm->Item(1);
         QTest::mouseClick(vessels, Qt::LeftButton, Qt::NoModifier, QPoint(8, vessels->height() / 2));
@@ -211,6 +215,8 @@ void UndoTest::everyKindOfStep_data() {
     QTest::newRow("load a longer file") << "load" << 3 << 3 << QList<int>{} << QList<int>{} << 1 << 1;
     QTest::newRow("load over the current row") << "load" << 7 << 7 << QList<int>{7} << QList<int>{5} << 1 << 1;
     QTest::newRow("design code") << "design code" << 3 << 1 << QList<int>{} << QList<int>{} << 1 << 0;
+    QTest::newRow("typed factor") << "typed factor" << 3 << 1 << QList<int>{} << QList<int>{} << 1 << 0;
+    QTest::newRow("typed selector") << "typed selector" << 3 << 1 << QList<int>{} << QList<int>{} << 0 << 0;
 }
 
 void UndoTest::everyKindOfStep() {
@@ -413,10 +419,13 @@ void UndoTest::cleanStateFollowsUndo() {
     QVERIFY(form->Modified());
     form->NRedo->trigger();
     QVERIFY(!form->Modified());
-    // A factor typed by hand is a change too, and typing it back is none.
+    // A factor typed by hand is a step of its own; undoing it is back to the saved state.
     uitest::ReplaceText(form->ed_np, QStringLiteral("1.7"));
     QVERIFY(form->Modified());
-    uitest::ReplaceText(form->ed_np, QStringLiteral("1.5"));
+    form->sg_prop->setFocus();
+    form->NUndo->trigger();
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(1, 1)), QStringLiteral("Ст3"));
     QVERIFY(!form->Modified());
     Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
     QCOMPARE(capture->Choices(), QStringList());
