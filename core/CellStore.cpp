@@ -81,7 +81,8 @@ public:
 
     class RowCopy final : public StoreChange {
     public:
-        RowCopy(int dst, int src, std::vector<std::u16string> before) : dst_(dst), src_(src), before_(std::move(before)) {}
+        RowCopy(int dst, int src, std::vector<std::u16string> before)
+            : dst_(dst), src_(src), before_(std::move(before)) {}
         void Undo(CellStore& store) override {
             const CellStore::Quiet quiet(store);
             PutRow(store, dst_, before_);

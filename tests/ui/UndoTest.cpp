@@ -193,7 +193,8 @@ void UndoTest::editMenu() {
     QCOMPARE(form->NRedo->text(), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
     QCOMPARE(form->NRedo->shortcuts(),
-             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
 }
 
 void UndoTest::everyKindOfStep_data() {
@@ -312,7 +313,8 @@ void UndoTest::stepsAcrossLoadedTable() {
     QCOMPARE(prop.RowCount(), 6);
 
     form->NUndo->trigger();
-    for (const QString& d : uitest::Differences(DataOf(deleted), DataOf(uitest::SnapshotOf(*form)))) QFAIL(qPrintable(d));
+    for (const QString& d : uitest::Differences(DataOf(deleted), DataOf(uitest::SnapshotOf(*form))))
+        QFAIL(qPrintable(d));
     form->NUndo->trigger();
     uitest::WindowSnapshot back = DataOf(loaded);
     back.prop.col = 1;
@@ -454,7 +456,8 @@ void UndoTest::closeAsks_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("Да, saved") << int(ui::Answer::Yes) << "kept.ani" << true << true << QString();
     QTest::newRow("Да, dialog cancelled") << int(ui::Answer::Yes) << "" << false << false << QString();
-    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false << "Path not found.";
+    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false
+                                    << "Path not found.";
     QTest::newRow("Нет") << int(ui::Answer::No) << "" << true << false << QString();
     QTest::newRow("Отмена") << int(ui::Answer::Cancel) << "" << false << false << QString();
 }
