@@ -1,7 +1,9 @@
 // Benchmarks of the main window, each beside a baseline measured in the same
 // run: loading and saving a property file of 1,000,000 rows against glibc
 // iconv over the same bytes, repainting the property table of 1,000,000 rows
-// against one of 10, and the program's start-up against a bare Qt program.
+// against one of 10, the program's start-up against a bare Qt program, and
+// undoing a delete and a load on a table of 1,000,000 rows against fixed
+// limits (time and heap in use, the latter as a multiple of the table's own).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <QImage>
+
+#include <malloc.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -244,6 +248,50 @@ void RunChecked(const char* path) {
     Require(false, "a start-up program shows its window and quits");
 }
 
+// Bytes of heap in use (arena and mapped blocks).
+double HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// 8. Undo of a delete and of a load on the table of 1,000,000 rows in a fresh
+// window. Memory is the heap in use after the undo less that of the window
+// before it held the table, as a multiple of what the table took when loaded;
+// a step that copied the table would hold more than two tables after it.
+bool Undo(const std::string& path) {
+    std::unique_ptr<TForm1> form = NewWindow();
+    const double empty = HeapInUse();
+    Require(form->LoadPropertyFile(path).loaded, "the benchmark file is accepted");
+    QApplication::processEvents();
+    const double table = HeapInUse() - empty;
+    ui::TextGrid& prop = *form->sg_prop;
+    bool ok = true;
+
+    prop.SetRow(kDataRows / 2);
+    form->bb_main_delClick();
+    Require(prop.RowCount() == kDataRows, "the delete removes a row");
+    const double deleteUndo = Seconds([&] { form->NUndoClick(); });
+    QApplication::processEvents();
+    const double afterDelete = HeapInUse() - empty;
+    CheckLoaded(*form, kDataRows);
+    ok &= bench::ReportLimit("Undo of Delete, 1,000,000 rows", deleteUndo * 1e3, "ms", 1000);
+    ok &= bench::ReportLimit("  heap after it, in tables", afterDelete / table, "x", 2.0);
+
+    Require(form->LoadPropertyFile(path).loaded, "the benchmark file is accepted again");
+    QApplication::processEvents();
+    const double loadUndo = Seconds([&] { form->NUndoClick(); });
+    QApplication::processEvents();
+    const double afterLoad = HeapInUse() - empty;
+    CheckLoaded(*form, kDataRows);
+    Require(prop.RowCount() == kDataRows + 1 && prop.Row() == kDataRows / 2, "the undo gives back the earlier table");
+    ok &= bench::ReportLimit("Undo of Load over 1,000,000 rows", loadUndo * 1e3, "ms", 1000);
+    ok &= bench::ReportLimit("  heap after it, in tables", afterLoad / table, "x", 2.0);
+    Note("the table took %.0f MB of heap", table / 1e6);
+    form.reset();
+    Form1 = nullptr;
+    return ok;
+}
+
 // 7. Start-up to the window first shown against a bare Qt program that shows
 // an empty QMainWindow: whole processes, spawned and waited for in turns. A
 // window of the same widgets from Qt's stock classes runs in the same turns,
@@ -264,7 +312,7 @@ bool Startup() {
 }  // namespace
 
 // Runs every figure, or those named on the command line (load, save, paint,
-// startup; save and paint load first). Start-up goes first, while this
+// startup, undo; save and paint load first). Start-up goes first, while this
 // process is still small.
 int main(int argc, char* argv[]) {
     std::set<std::string> figures(argv + 1, argv + argc);
@@ -276,7 +324,7 @@ int main(int argc, char* argv[]) {
 
     bool ok = true;
     if (wanted("startup")) ok &= Startup();
-    if (!wanted("load") && !wanted("save") && !wanted("paint")) return ok ? 0 : 1;
+    if (!wanted("load") && !wanted("save") && !wanted("paint") && !wanted("undo")) return ok ? 0 : 1;
 
     Require(bench::DecodeWithIconv(bench::kGradeBytes[0]) == bench::kGrades[0] &&
                 bench::DecodeWithIconv(bench::kGradeBytes[5]) == bench::kGrades[5],
@@ -287,10 +335,13 @@ int main(int argc, char* argv[]) {
     bench::WriteTableFile(table, kDataRows);
     bench::WriteTableFile(small, kSmallRows);
 
-    std::unique_ptr<TForm1> form;
-    ok &= Load(table, form);
-    if (wanted("save")) ok &= Save(*form, table, folder);
-    if (wanted("paint")) ok &= Paint(*form, small);
+    if (wanted("undo")) ok &= Undo(table);
+    if (wanted("load") || wanted("save") || wanted("paint")) {
+        std::unique_ptr<TForm1> form;
+        ok &= Load(table, form);
+        if (wanted("save")) ok &= Save(*form, table, folder);
+        if (wanted("paint")) ok &= Paint(*form, small);
+    }
     Form1 = nullptr;
     return ok ? 0 : 1;
 }

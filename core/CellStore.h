@@ -9,6 +9,14 @@
 // row costs one pass over the handles, not one copy of every cell. Row numbers
 // in column 0 are kept as ranges ("row r reads r + offset"), so renumbering a
 // table, and the number changes a row move implies, cost no write per row.
+// A text written into column 0 that is the row's own number joins the ranges.
+//
+// Undo. With a journal set, every change is told to it before it is made, as a
+// StoreChange that can undo and redo itself on this store (changes made inside
+// another, such as a row move's copies, are not told again). A change keeps
+// only what it destroys: a cell's old text, the row a row move drops, the
+// column-0 texts a renumbering replaces. A rewrite (a load) instead hands the
+// rows it replaces to its change by handle, never copying a text.
 
 #include <cstdint>
 #include <map>
@@ -18,8 +26,33 @@
 
 namespace core {
 
+class CellStore;
+
+// One change of a store, able to undo and redo itself. Both run on the store
+// in the state the change left (undo) or found (redo) it in.
+class StoreChange {
+public:
+    virtual ~StoreChange() = default;
+    virtual void Undo(CellStore& store) = 0;
+    virtual void Redo(CellStore& store) = 0;
+    // True when undoing would change no text (a cell written with its own text).
+    virtual bool Empty() const { return false; }
+    // Takes over a change made right after this one, when the two can be one
+    // (writes to the same cell while it is typed). False: later stays separate.
+    virtual bool Absorb(StoreChange& later) {
+        static_cast<void>(later);
+        return false;
+    }
+};
+
 class CellStore {
 public:
+    class Journal {
+    public:
+        virtual ~Journal() = default;
+        virtual void Record(std::unique_ptr<StoreChange> change) = 0;
+    };
+
     CellStore(int colCount, int rowCount, int fixedCols = 1, int fixedRows = 1);
     ~CellStore();
     CellStore(CellStore&& other) noexcept = default;
@@ -67,8 +100,28 @@ public:
     // Number of rows that hold storage (for memory checks).
     std::size_t StoredRowCount() const;
 
+    // The journal told of every change from now on (nullptr: none). Not
+    // taken over by a move.
+    void SetJournal(Journal* journal) { journal_ = journal; }
+    Journal* GetJournal() const { return journal_; }
+
+    // Starts a rewrite of rows 1 .. RowCount - 1 (with a journal and at most 64
+    // columns; otherwise cells are journaled one by one). Each of those rows is
+    // handed whole to the journaled change before its first write, and starts
+    // empty; when the rewrite ends, the cells it did not write read as before.
+    // Counts must not change and rows not move until EndRewrite.
+    void BeginRewrite();
+    void EndRewrite();
+    bool Rewriting() const { return rewrite_ != nullptr; }
+
+    // Counts and fixed counts as given, keeping every text (undo of a count
+    // change that dropped a fixed row or column).
+    void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
+
 private:
+    friend class CellStoreChanges;
     using Row = std::vector<std::u16string>;
+    class Rewrite;
 
     // Rows [begin, end) whose column 0 reads as the decimal text of row + offset.
     struct Numbering {
@@ -114,6 +167,28 @@ private:
     mutable std::map<int, std::unique_ptr<Row>> sparse_;
     // Sorted, non-overlapping; few entries: renumbering replaces them with one.
     std::vector<Numbering> numbering_;
+
+    // The journal, when changes are told to it at this level (0 while inside a change).
+    Journal* Teller() const { return quiet_ == 0 ? journal_ : nullptr; }
+    void Tell(std::unique_ptr<StoreChange> change) const;
+    // Whether (col, row) lies in the rows of a running rewrite; marks it written.
+    bool Rewritten(int row, int col);
+    bool IsOwnNumber(int row, const std::u16string& text) const;
+    // Columns 0 .. ColCount - 1 of a row, as read.
+    std::vector<std::u16string> RowTexts(int row) const;
+
+    // Inside a change: what it does is not told again.
+    struct Quiet {
+        explicit Quiet(CellStore& store) : s(store) { ++s.quiet_; }
+        ~Quiet() { --s.quiet_; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+        CellStore& s;
+    };
+
+    Journal* journal_ = nullptr;
+    int quiet_ = 0;
+    Rewrite* rewrite_ = nullptr;
 };
 
 }  // namespace core

@@ -11,6 +11,7 @@
 
 #include <limits>
 
+#include "ui/EditHistory.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -31,7 +32,14 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());  // a loaded text of any length stays whole
     // textChanged, unlike textEdited, also reports texts set from code; it is
     // not emitted when the new text equals the old one.
-    connect(this, &QLineEdit::textChanged, this, [this] { Raise(OnChange); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (History != nullptr) {
+            History->RecordState<QString>(this, shown_, [this] { return text(); },
+                                          [this](const QString& t) { setText(t); });
+        }
+        shown_ = now;
+        Raise(OnChange);
+    });
 }
 
 void EditBox::SetText(std::u16string_view text) { setText(ToQString(text)); }
@@ -132,6 +140,13 @@ void SelectorList::Add(const QString& entry) {
     endInsertRows();
 }
 
+void SelectorList::Restore(int numbers, const QStringList& entries) {
+    beginResetModel();
+    numbers_ = numbers;
+    entries_ = entries;
+    endResetModel();
+}
+
 void SelectorList::SetRowNumbers(int count) {
     beginResetModel();
     numbers_ = count;
@@ -152,6 +167,16 @@ Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), 
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!finishingEdit_) Choose(index);
     });
+    // Every change of the text: the state before it is what undo gives back.
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (History != nullptr) {
+            State before = SavedState();
+            before.text = shown_;
+            History->RecordState<State>(this, before, [this] { return SavedState(); },
+                                        [this](const State& s) { RestoreState(s); });
+        }
+        shown_ = now;
+    });
     // An edit by hand: the choice is the entry the text now reads like, if
     // any. Qt's current entry moves only to a real entry here: moving it to
     // none would clear the text being typed.
@@ -168,6 +193,7 @@ Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), 
 QString Selector::Text() const { return edit_->text(); }
 
 void Selector::SetText(std::u16string_view text) {
+    RecordState();
     edit_->setText(ToQString(text));
     FollowText();
 }
@@ -181,7 +207,24 @@ void Selector::FollowText() {
     if (currentIndex() != index) KeepingText([&] { setCurrentIndex(index); });
 }
 
+Selector::State Selector::SavedState() const {
+    return State{edit_->text(), list_->RowNumbers(), list_->Entries(), chosen_, currentIndex()};
+}
+
+void Selector::RestoreState(const State& state) {
+    const QSignalBlocker blocker(this);
+    list_->Restore(state.numbers, state.entries);
+    edit_->setText(state.text);
+    FollowText();  // the choice and the highlight follow the restored text
+}
+
+void Selector::RecordState() {
+    if (History == nullptr) return;
+    History->RecordState<State>(this, [this] { return SavedState(); }, [this](const State& s) { RestoreState(s); });
+}
+
 void Selector::Clear() {
+    RecordState();
     const QSignalBlocker blocker(this);
     list_->Clear();
     edit_->clear();
@@ -198,11 +241,13 @@ void Selector::KeepingText(const std::function<void()>& change) {
 }
 
 void Selector::AddItem(std::u16string_view text) {
+    RecordState();
     KeepingText([&] { list_->Add(ToQString(text)); });
     FollowText();
 }
 
 void Selector::AddRowNumbers(int count) {
+    RecordState();
     KeepingText([&] {
         if (list_->rowCount() == 0) list_->SetRowNumbers(count);
         else for (int i = 0; i < count; ++i) list_->Add(QString::number(i + 1));
@@ -274,6 +319,13 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
     // A click on the item already selected changes nothing and raises nothing.
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == itemIndex_) return;
+        const EditHistory::Step step(History);
+        if (History != nullptr) {
+            History->RecordState<int>(this, [this] { return itemIndex_; }, [this](const int& index) {
+                itemIndex_ = index;
+                if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
+            });
+        }
         itemIndex_ = id;
         Raise(OnClick);
     });

@@ -29,6 +29,8 @@ class QRadioButton;
 
 namespace ui {
 
+class EditHistory;
+
 using Event = std::function<void()>;
 
 class EditBox : public QLineEdit {
@@ -40,6 +42,10 @@ public:
 
     Event OnChange;
     Event OnClick;
+    // Every change of the text, typed or set from code, is recorded there;
+    // undo gives texts back through setText, raising OnChange as any text
+    // set from code.
+    EditHistory* History = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -47,6 +53,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    QString shown_;  // the text before the change being reported
 };
 
 // A selector's entries: the row numbers "1" .. "n", held as their count,
@@ -65,6 +72,10 @@ public:
     void SetRowNumbers(int count);
     // The first entry that reads exactly text, or -1.
     int IndexOf(const QString& text) const;
+
+    int RowNumbers() const { return numbers_; }
+    const QStringList& Entries() const { return entries_; }
+    void Restore(int numbers, const QStringList& entries);
 
 private:
     int numbers_ = 0;
@@ -88,10 +99,27 @@ public:
 
     Event OnClick;
     Event OnChange;
+    // Texts (typed or set from code) and lists are recorded there; undo gives
+    // them back raising nothing, as any text set from code.
+    EditHistory* History = nullptr;
+
+    // Everything undo gives back.
+    struct State {
+        QString text;
+        int numbers;
+        QStringList entries;
+        int chosen;
+        int current;
+        bool operator==(const State&) const = default;
+    };
+    State SavedState() const;
+    void RestoreState(const State& state);
 
 private:
     class Edit;
     friend class Edit;
+
+    void RecordState();
 
     // The user typed text at the end of the box: completes it to the first
     // entry that starts with it (ignoring case). True when completed.
@@ -109,6 +137,7 @@ private:
     Edit* edit_;
     SelectorList* list_;
     int chosen_ = -1;
+    QString shown_;  // the text before the change being reported
     // Qt chooses an entry itself when editing finishes (focus out, Return);
     // those are not the user's choice and raise nothing.
     bool finishingEdit_ = false;
@@ -139,6 +168,8 @@ public:
     QRadioButton* Item(int index) const;
 
     Event OnClick;
+    // A choice by the user is one step there, with what OnClick changes.
+    EditHistory* History = nullptr;
 
 private:
     QButtonGroup* buttons_;

@@ -8,9 +8,11 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 #include "ui/QtText.h"
 
@@ -41,7 +43,8 @@ QWidget* Owner() {
 // title: window managers draw the title in a larger bold font than the one Qt
 // measures it in, next to their buttons, and cut it when the box is narrow.
 int RunBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+           const std::function<void(QMessageBox&)>& prepare = {}) {
     QWidget* owner = Owner();
     QMessageBox box(icon, Title(), KeepAddressesWhole(text), buttons, owner);
     if (owner != nullptr) box.setFont(owner->window()->font());
@@ -50,6 +53,7 @@ int RunBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardBut
         grid->addItem(new QSpacerItem(MessageBoxTitleWidth(box.font()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    if (prepare) prepare(box);
     return box.exec();
 }
 
@@ -129,6 +133,27 @@ bool AskQuestion(const QString& text) {
     const bool answer = ToSink(ShownMessage::Kind::Question, text, handled);
     if (handled) return answer;
     return RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+ChoiceSink& TestChoiceSink() {
+    static ChoiceSink sink;
+    return sink;
+}
+
+Answer AskYesNoCancel(const QString& text) {
+    if (const ChoiceSink& sink = TestChoiceSink()) return sink(ShownMessage{ShownMessage::Kind::Choice, text});
+    const int chosen = RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Yes, [](QMessageBox& box) {
+                                  box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+                                  box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+                                  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+                                  box.setEscapeButton(QMessageBox::Cancel);
+                              });
+    switch (chosen) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+    }
 }
 
 QString FailureText(const QString& message) {

@@ -18,7 +18,8 @@ namespace ui {
 inline constexpr char16_t kApplicationTitle[] = u"Интерполирование";
 
 struct ShownMessage {
-    enum class Kind { Message, Failure, Question };
+    // Choice: the question with Да / Нет / Отмена.
+    enum class Kind { Message, Failure, Question, Choice };
     Kind kind;
     QString text;
 };
@@ -28,10 +29,17 @@ struct ShownMessage {
 using MessageSink = std::function<bool(const ShownMessage&)>;
 MessageSink& TestMessageSink();
 
+enum class Answer { Yes, No, Cancel };
+// When set, answers every three-button question instead of showing it.
+using ChoiceSink = std::function<Answer(const ShownMessage&)>;
+ChoiceSink& TestChoiceSink();
+
 // A modal box with the text and an OK button.
 void ShowMessage(const QString& text);
 // A modal yes/no question; true when the user answers yes.
 bool AskQuestion(const QString& text);
+// A modal question with the buttons Да, Нет and Отмена (also Escape).
+Answer AskYesNoCancel(const QString& text);
 
 // Every box opens centred on the window in front (or the main window), in that
 // window's font, and at least MessageBoxTitleWidth wide.

@@ -6,13 +6,16 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QMouseEvent>
 #include <QToolTip>
+#include <QValidator>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "ui/EditHistory.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -28,8 +31,91 @@ void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringV
 
 // ---- CellModel
 
+namespace {
+
+// A change of the store, undone and redone on the store and then shown.
+class StoreStep final : public Change {
+public:
+    StoreStep(CellModel& model, std::unique_ptr<core::StoreChange> change)
+        : model_(model), change_(std::move(change)) {}
+    void Undo() override {
+        model_.Replay([&](core::CellStore& store) { change_->Undo(store); });
+    }
+    void Redo() override {
+        model_.Replay([&](core::CellStore& store) { change_->Redo(store); });
+    }
+    bool Empty() const override { return change_->Empty(); }
+    bool Absorb(Change& later) override {
+        auto* next = dynamic_cast<StoreStep*>(&later);
+        return next != nullptr && &next->model_ == &model_ && change_->Absorb(*next->change_);
+    }
+
+private:
+    CellModel& model_;
+    std::unique_ptr<core::StoreChange> change_;
+};
+
+class ShapeStep final : public Change {
+public:
+    ShapeStep(TextGrid& grid, const TextGrid::Shape& before, const TextGrid::Shape& after)
+        : grid_(grid), before_(before), after_(after) {}
+    void Undo() override { grid_.RestoreShape(before_); }
+    void Redo() override { grid_.RestoreShape(after_); }
+
+private:
+    TextGrid& grid_;
+    TextGrid::Shape before_;
+    TextGrid::Shape after_;
+};
+
+}  // namespace
+
+class CellModel::Journal final : public core::CellStore::Journal {
+public:
+    explicit Journal(CellModel& model) : model_(model) {}
+    void Record(std::unique_ptr<core::StoreChange> change) override {
+        model_.history_->Record(&model_, std::make_unique<StoreStep>(model_, std::move(change)));
+    }
+
+private:
+    CellModel& model_;
+};
+
 CellModel::CellModel(int colCount, int rowCount, QObject* parent)
     : QAbstractTableModel(parent), store_(colCount, rowCount) {}
+
+CellModel::~CellModel() { store_.SetJournal(nullptr); }
+
+void CellModel::SetHistory(EditHistory* history) {
+    history_ = history;
+    if (history_ != nullptr && !journal_) journal_ = std::make_unique<Journal>(*this);
+    store_.SetJournal(history_ != nullptr ? journal_.get() : nullptr);
+}
+
+void CellModel::RewriteRows() {
+    if (batchDepth_ > 0 && history_ != nullptr && history_->Recording()) store_.BeginRewrite();
+}
+
+void CellModel::Replay(const std::function<void(core::CellStore&)>& work) {
+    BeginBatch();
+    struct End {
+        CellModel& model;
+        ~End() { model.EndBatch(); }
+    } end{*this};
+    work(store_);
+}
+
+void CellModel::RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows) {
+    if (fixedCols == store_.FixedCols() && fixedRows == store_.FixedRows() && colCount > fixedCols &&
+        rowCount > fixedRows) {
+        SetColCount(colCount);
+        SetRowCount(rowCount);
+        return;
+    }
+    beginResetModel();
+    store_.RestoreCounts(colCount, rowCount, fixedCols, fixedRows);
+    endResetModel();
+}
 
 int CellModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : store_.RowCount() - store_.FixedRows();
@@ -85,7 +171,9 @@ void CellModel::SetCell(int col, int row, std::u16string text) {
 }
 
 void CellModel::EndBatch() {
-    if (--batchDepth_ == 0) RefreshAll();
+    if (--batchDepth_ > 0) return;
+    store_.EndRewrite();
+    RefreshAll();
 }
 
 void CellModel::RefreshAll() {
@@ -159,8 +247,11 @@ TextGrid::TextGrid(int colCount, int rowCount, QWidget* parent)
 
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // A click on a selected cell opens the editor at once (mouseReleaseEvent),
+    // not after the double-click interval as Qt's SelectedClicked does: keys
+    // typed meanwhile would be lost and the editor then open on the old text.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
     setWordWrap(false);
@@ -277,28 +368,71 @@ void TextGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void TextGrid::SetRow(int row) {
     if (row == row_) return;
+    const Shape before = CurrentShape();
     MoveCurrent(col_, row);
+    SyncView();
+    const QModelIndex at = model_->IndexOf(col_, row_);
+    if (at.isValid()) scrollTo(at);
+    RecordShape(before);
+}
+
+void TextGrid::SetRowCount(int count) {
+    const Shape before = CurrentShape();
+    syncing_ = true;
+    model_->SetRowCount(count);
+    syncing_ = false;
+    AfterCountChange(before.fixedCols, before.fixedRows);
+    RecordShape(before);
+}
+
+void TextGrid::SetColCount(int count) {
+    const Shape before = CurrentShape();
+    syncing_ = true;
+    model_->SetColCount(count);
+    syncing_ = false;
+    AfterCountChange(before.fixedCols, before.fixedRows);
+    RecordShape(before);
+}
+
+TextGrid::Shape TextGrid::CurrentShape() const {
+    return Shape{ColCount(), RowCount(), FixedCols(), FixedRows(), col_, row_};
+}
+
+void TextGrid::RecordShape(const Shape& before) {
+    if (history_ == nullptr || !history_->Recording()) return;
+    const Shape after = CurrentShape();
+    if (after != before) history_->Record(model_, std::make_unique<ShapeStep>(*this, before, after));
+}
+
+void TextGrid::RestoreShape(const Shape& shape) {
+    const bool fixedChange = shape.fixedCols != FixedCols() || shape.fixedRows != FixedRows();
+    syncing_ = true;
+    model_->RestoreCounts(shape.colCount, shape.rowCount, shape.fixedCols, shape.fixedRows);
+    syncing_ = false;
+    ApplyGeometry();
+    if (fixedChange) {
+        col_ = shape.col;
+        row_ = shape.row;
+    } else {
+        MoveCurrent(shape.col, shape.row);
+    }
     SyncView();
     const QModelIndex at = model_->IndexOf(col_, row_);
     if (at.isValid()) scrollTo(at);
 }
 
-void TextGrid::SetRowCount(int count) {
-    const int fixedCols = FixedCols();
-    const int fixedRows = FixedRows();
-    syncing_ = true;
-    model_->SetRowCount(count);
-    syncing_ = false;
-    AfterCountChange(fixedCols, fixedRows);
+void TextGrid::SetHistory(EditHistory* history) {
+    history_ = history;
+    model_->SetHistory(history);
 }
 
-void TextGrid::SetColCount(int count) {
-    const int fixedCols = FixedCols();
-    const int fixedRows = FixedRows();
-    syncing_ = true;
-    model_->SetColCount(count);
-    syncing_ = false;
-    AfterCountChange(fixedCols, fixedRows);
+void TextGrid::FinishEditing() {
+    if (!IsEditing()) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    } else {
+        setFocus();
+    }
 }
 
 void TextGrid::AfterCountChange(int oldFixedCols, int oldFixedRows) {
@@ -350,6 +484,22 @@ void TextGrid::PaintFixedCell(QPainter& painter, const QWidget& widget, int col,
     painter.restore();
 }
 
+void TextGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool selected = event->button() == Qt::LeftButton && at.isValid() && !IsEditing() &&
+                          selectionModel()->isSelected(at);
+    pressedSelected_ = selected ? QPersistentModelIndex(at) : QPersistentModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void TextGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && pressedSelected_.isValid() && at == pressedSelected_;
+    pressedSelected_ = QPersistentModelIndex();
+    if (click && at == currentIndex() && !IsEditing()) edit(at);
+}
+
 void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
                          const QColor& text) const {
     painter.save();
@@ -363,6 +513,23 @@ void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect,
 
 // ---- GridDelegate
 
+namespace {
+
+// Every text entering the cell editor, typed, pasted or dropped, has its line
+// breaks turned into blanks, as the property file's writer would write them.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        static_cast<void>(pos);  // one character for one: the cursor stays
+        for (QChar& ch : input)
+            if (ch == u'\r' || ch == u'\n') ch = u' ';
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 GridDelegate::GridDelegate(TextGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, &GridDelegate::CellsChanged);
 }
@@ -372,6 +539,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setMaxLength(std::numeric_limits<int>::max());  // cell texts have no length limit
+        line->setValidator(new OneLineValidator(line));
         editor_ = line;
         edited_ = index;
         before_ = index.data(Qt::EditRole).toString();
@@ -391,6 +559,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
     if (editor == editor_) editor_.clear();
     QStyledItemDelegate::destroyEditor(editor, index);
+    // What was typed in it is one step.
+    if (EditHistory* history = grid_->Model()->History()) history->CloseLoose();
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {

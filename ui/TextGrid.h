@@ -32,12 +32,15 @@
 #include <QTableView>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CellStore.h"
 
 namespace ui {
+
+class EditHistory;
 
 inline constexpr int kGridLineWidth = 1;
 inline constexpr int kDefaultColWidth = 150;
@@ -51,6 +54,7 @@ class CellModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     CellModel(int colCount, int rowCount, QObject* parent = nullptr);
+    ~CellModel() override;
 
     const core::CellStore& Store() const { return store_; }
 
@@ -69,6 +73,8 @@ public:
     void SetCell(int col, int row, std::u16string text);
     void SetColCount(int count);
     void SetRowCount(int count);
+    // Counts and fixed counts as given, as a reset when the fixed ones change.
+    void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
 
     // Writes straight to the store; every change is reported by one refresh
     // when the outermost batch ends.
@@ -81,11 +87,24 @@ public:
         if (batchDepth_ > 0) RefreshAll();
     }
 
+    // Store changes are recorded in history (nullptr: not recorded).
+    void SetHistory(EditHistory* history);
+    EditHistory* History() const { return history_; }
+    // Inside a batch: the rows 1 .. RowCount - 1 are about to be written anew
+    // (a load); their old texts are kept by handle until the batch ends.
+    void RewriteRows();
+    // Runs work on the store outside the history (undo, redo), then refreshes.
+    void Replay(const std::function<void(core::CellStore&)>& work);
+
 private:
+    class Journal;
+
     void RefreshAll();
 
     core::CellStore store_;
     int batchDepth_ = 0;
+    EditHistory* history_ = nullptr;
+    std::unique_ptr<Journal> journal_;
 };
 
 class TextGrid : public QTableView {
@@ -103,6 +122,27 @@ public:
     int FixedRows() const { return model_->Store().FixedRows(); }
     void SetColCount(int count);
     void SetRowCount(int count);
+
+    // The counts and the current cell together, as an undo step keeps them.
+    struct Shape {
+        int colCount;
+        int rowCount;
+        int fixedCols;
+        int fixedRows;
+        int col;
+        int row;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape CurrentShape() const;
+    // Back to a shape: counts as they were, then the current cell, raising
+    // OnSelectCell when it moves (not when a fixed row or column comes back).
+    void RestoreShape(const Shape& shape);
+
+    // Cell writes, count changes and program moves of the current cell are
+    // recorded in history; a closed cell editor ends its loose step.
+    void SetHistory(EditHistory* history);
+    // Closes an open cell editor, keeping what it holds.
+    void FinishEditing();
 
     int Col() const { return col_; }
     int Row() const { return row_; }
@@ -159,6 +199,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void Notify(int col, int row);
@@ -166,13 +208,18 @@ private:
     void SyncView();
     void AfterCountChange(int oldFixedCols, int oldFixedRows);
     void ApplyGeometry();
+    void RecordShape(const Shape& before);
 
     CellModel* model_;
+    EditHistory* history_ = nullptr;
     std::vector<int> colWidths_;
     int col_;
     int row_;
     bool syncing_ = false;
     int wheelDelta_ = 0;
+    // The cell under the last left press, when it was selected and no editor
+    // was open: its release opens the editor there.
+    QPersistentModelIndex pressedSelected_;
 };
 
 // Paints data cells with the grid's colours, and edits them in place: the

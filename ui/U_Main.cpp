@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,7 @@ const char16_t kStatusTemperature[] = u"Ввод температуры для �
 const char16_t kStatusValues[] = u"Значения для интерполирования. ";
 
 const char16_t kRecentMissing[] = u"Файл %1 не найден. Он удалён из списка последних файлов.";
+const char16_t kSaveChangesQuestion[] = u"Сохранить изменения?";
 
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
@@ -138,8 +140,13 @@ public:
     void SetColCount(int count) override { form_.sg_prop->SetColCount(count); }
     void SetRowCount(int count) override { form_.sg_prop->SetRowCount(count); }
     const std::u16string& Cell(int col, int row) const override { return form_.sg_prop->Cells(col, row); }
-    void SetCell(int col, int row, std::u16string text) override { form_.sg_prop->SetCell(col, row, std::move(text)); }
+    // The loaded cells replace the table's: undo keeps the old rows whole.
+    void SetCell(int col, int row, std::u16string text) override {
+        form_.sg_prop->Model()->RewriteRows();
+        form_.sg_prop->SetCell(col, row, std::move(text));
+    }
     void ClearColumn(int col, int fromRow, int toRow) override {
+        form_.sg_prop->Model()->RewriteRows();
         form_.sg_prop->EditCells([&](core::CellStore& cells) { cells.ClearColumn(col, fromRow, toRow); });
     }
 
@@ -198,9 +205,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });
+    // The state as created is the first one: nothing to save, nothing to undo.
+    sg_prop->SetHistory(&history_);
+    for (ui::EditBox* box : {ed_np, ed_nm}) box->History = &history_;
+    for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = &history_;
+    RG_Norm->History = &history_;
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The steps go before the controls they refer to; nothing records meanwhile.
+    sg_prop->SetHistory(nullptr);
+    for (ui::EditBox* box : {ed_np, ed_nm}) box->History = nullptr;
+    for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = nullptr;
+    RG_Norm->History = nullptr;
+}
 
 void TForm1::BuildMenu() {
     MainMenu1 = menuBar();
@@ -231,6 +249,11 @@ void TForm1::BuildMenu() {
     // F10 opens the first menu, as Alt and the mnemonics reach the others.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(NFile->menuAction()); });
+    NEdit = MainMenu1->addMenu(QStringLiteral("&Правка"));
+    NUndo = NEdit->addAction(QStringLiteral("&Отменить"));
+    NUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    NRedo = NEdit->addAction(QStringLiteral("По&вторить"));
+    NRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Nhelp = MainMenu1->addMenu(QStringLiteral("О программе"));
     NAbout = Nhelp->addAction(QStringLiteral("О программе"));
 }
@@ -357,6 +380,7 @@ void TForm1::NameComponents() {
     const std::pair<QObject*, const char*> named[] = {
         {MainMenu1, "MainMenu1"}, {NFile, "NFile"},     {N2, "N2"},           {N3, "N3"},
         {N1, "N1"},               {NExit, "NExit"},     {Nhelp, "Nhelp"},     {NAbout, "NAbout"},
+        {NEdit, "NEdit"},         {NUndo, "NUndo"},     {NRedo, "NRedo"},
         {PageControl1, "PageControl1"}, {TS_Sigma, "TS_Sigma"}, {TS_Prop, "TS_Prop"}, {Panel1, "Panel1"},
         {Panel2, "Panel2"},       {Panel3, "Panel3"},   {RG_Norm, "RG_Norm"}, {GroupBox1, "GroupBox1"},
         {Label1, "Label1"},       {Label2, "Label2"},   {ed_np, "ed_np"},     {ed_nm, "ed_nm"},
@@ -394,6 +418,8 @@ void TForm1::BindEvents() {
     connect(NAbout, &QAction::triggered, this, bind(&TForm1::NAboutClick));
     setAcceptDrops(true);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    connect(NUndo, &QAction::triggered, this, bind(&TForm1::NUndoClick));
+    connect(NRedo, &QAction::triggered, this, bind(&TForm1::NRedoClick));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, bind](int index) {
         if (PageControl1->widget(index) == TS_Sigma) bind(&TForm1::TS_SigmaShow)();
     });
@@ -470,6 +496,20 @@ void TForm1::showEvent(QShowEvent* event) {
     if (place != frameGeometry().topLeft()) move(place);
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    ui::RunGuarded([&] {
+        bool CanClose = true;
+        FormCloseQuery(CanClose);
+        canClose = CanClose;
+    });
+    if (canClose) {
+        QMainWindow::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
     QMainWindow::changeEvent(event);
@@ -503,6 +543,7 @@ void TForm1::FormResize() {
 }
 
 void TForm1::RG_NormClick() {
+    const ui::EditHistory::Step step(history_);
     if (const std::optional<core::FactorPreset> preset = core::DesignCodeFactors(RG_Norm->ItemIndex())) {
         ed_np->SetText(preset->yield);
         ed_nm->SetText(preset->tensile);
@@ -523,6 +564,7 @@ void TForm1::CBChange() { info->setText(Q(kStatusResultRow)); }
 void TForm1::CBClick() { info->setText(Q(kStatusResultRow)); }
 
 void TForm1::BitBtn1Click() {
+    const ui::EditHistory::Step step(history_);
     info->setText(Q(kStatusInterpolate));
     const std::u16string first = ui::ToU16(CB_1->Text());
     const std::u16string second = ui::ToU16(CB_2->Text());
@@ -549,6 +591,7 @@ void TForm1::sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect&
 }
 
 void TForm1::bb_main_delClick() {
+    const ui::EditHistory::Step step(history_);
     info->setText(Q(kStatusDelete));
     const int current = sg_prop->Row();
     bool shifted = false;
@@ -561,6 +604,7 @@ void TForm1::bb_main_delClick() {
 }
 
 void TForm1::bb_main_addClick() {
+    const ui::EditHistory::Step step(history_);
     info->setText(Q(kStatusAdd));
     const int current = sg_prop->Row();
     sg_prop->SetRowCount(sg_prop->RowCount() + 1);
@@ -587,28 +631,38 @@ void TForm1::TS_SigmaShow() {
 }
 
 void TForm1::N2Click() {
-    // The selectors' lists follow the loaded row count, also after a load that
-    // failed midway; their texts are the file's.
+    if (!ConfirmUnsavedWork()) return;
+    // One undo step; the selectors' lists follow the loaded row count, also
+    // after a load that failed midway, and their texts are the file's.
+    const ui::EditHistory::Step step(history_);
     const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    if (files::LoadCommand(*fileAccess_, CurrentFileName)) ui::RecentFiles::Add(PathOf(CurrentFileName));
+    if (files::LoadCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
 void TForm1::N3Click() {
-    if (files::SaveCommand(*fileAccess_, CurrentFileName)) ui::RecentFiles::Add(PathOf(CurrentFileName));
+    if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
 void TForm1::N1Click() {
-    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) ui::RecentFiles::Add(PathOf(CurrentFileName));
+    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileInStep();
+}
+
+// The window holds what the current file holds: the state is clean, and the
+// file heads the recent files.
+void TForm1::FileInStep() {
+    MarkSaved();
+    ui::RecentFiles::Add(PathOf(CurrentFileName));
 }
 
 void TForm1::OpenFile(const QString& path) {
     ui::RunGuarded([&] {
+        if (!ConfirmUnsavedWork()) return;
+        const ui::EditHistory::Step step(history_);
         const SelectorsFollowRows follow(*this);
         const ui::TextGrid::BulkUpdate bulk(*sg_prop);
         const QString fullName = QFileInfo(path).absoluteFilePath();
-        if (files::LoadFileCommand(*fileAccess_, FileNameOf(fullName), CurrentFileName))
-            ui::RecentFiles::Add(fullName);
+        if (files::LoadFileCommand(*fileAccess_, FileNameOf(fullName), CurrentFileName)) FileInStep();
     });
 }
 
@@ -638,12 +692,48 @@ void TForm1::NExitClick() { close(); }
 
 void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutTitle) + ProgramVersion + QStringLiteral(". ") + SiteAddress); }
 
-void TForm1::SavePropertyFile(const std::string& path) { files::SavePropertyFile(path, *fileAccess_); }
+// An open cell editor ends first: what it holds is the last step.
+void TForm1::NUndoClick() {
+    sg_prop->FinishEditing();
+    history_.Undo();
+}
+
+void TForm1::NRedoClick() {
+    sg_prop->FinishEditing();
+    history_.Redo();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
+
+bool TForm1::ConfirmUnsavedWork() {
+    if (!Modified()) return true;
+    switch (ui::AskYesNoCancel(Q(kSaveChangesQuestion))) {
+        case ui::Answer::Yes:
+            if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
+            FileInStep();
+            return true;
+        case ui::Answer::No: return true;
+        case ui::Answer::Cancel: break;
+    }
+    return false;
+}
+
+bool TForm1::Modified() { return !history_.IsClean(); }
+
+void TForm1::MarkSaved() { history_.MarkClean(); }
+
+void TForm1::SavePropertyFile(const std::string& path) {
+    files::SavePropertyFile(path, *fileAccess_);
+    MarkSaved();
+}
 
 files::LoadResult TForm1::LoadPropertyFile(const std::string& path) {
+    const ui::EditHistory::Step step(history_);
     const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    return files::LoadPropertyFile(path, *fileAccess_);
+    const files::LoadResult result = files::LoadPropertyFile(path, *fileAccess_);
+    if (result.loaded) MarkSaved();
+    return result;
 }
 
 void TForm1::RefillSelectors(bool resetTexts) {

@@ -19,6 +19,12 @@
 // line info; the other small handlers only write info. Every handler runs
 // through ui::RunGuarded, so a failure it lets through ends in the general
 // failure handler. Numbers use the decimal separator of the system locale.
+//
+// Undo: every handler that changes data opens one step of history_ with one
+// line; sg_prop (its store and counts), the factor boxes, the selectors and
+// RG_Norm record into it what they change (ui/EditHistory.h). NUndoClick and
+// NRedoClick replay steps. Closing the window (FormCloseQuery) and N2Click
+// ask "Сохранить изменения?" when the state is not the one last loaded or saved.
 
 #include <QMainWindow>
 
@@ -28,6 +34,7 @@
 
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
+#include "ui/EditHistory.h"
 #include "ui/Messages.h"
 #include "ui/TextGrid.h"
 
@@ -57,6 +64,9 @@ public:
     QAction* N1;
     QMenu* NRecent;  // "Последние файлы", filled when it opens
     QAction* NExit;
+    QMenu* NEdit;
+    QAction* NUndo;
+    QAction* NRedo;
     QMenu* Nhelp;
     QAction* NAbout;
     ui::PageControl* PageControl1;
@@ -113,6 +123,9 @@ public:
     void N1Click();
     void NExitClick();
     void NAboutClick();
+    void NUndoClick();
+    void NRedoClick();
+    void FormCloseQuery(bool& CanClose);
 
     // Loads a file named from outside (command line, a drop, the recent files)
     // exactly as Load does after its dialog; failures go to the failure handler.
@@ -131,6 +144,11 @@ public:
     // The decimal separator every number conversion uses.
     char16_t DecimalSeparator() const { return separator_; }
 
+    // The undo steps of the window's data.
+    ui::EditHistory& History() { return history_; }
+    // Whether anything changed since the last successful load or save.
+    bool Modified();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -139,6 +157,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     class FileAccess;
@@ -168,7 +187,15 @@ private:
     };
     void FillRecentMenu();
     void OpenRecentFile(const QString& path);
+    // Asks whether to save the changes when there are any; true when the
+    // caller may go on (saved, or not wanted). A failed save throws.
+    bool ConfirmUnsavedWork();
+    // The state now is the one in the file.
+    void MarkSaved();
+    // After a load or save: MarkSaved, and the file heads the recent files.
+    void FileInStep();
 
+    ui::EditHistory history_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

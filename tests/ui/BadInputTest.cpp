@@ -98,6 +98,8 @@ private:
         return text.replace(QStringLiteral("{.}"), separator).replace(QStringLiteral("{x}"), other);
     }
     void FillWindow();
+    // The filled window holds unsaved work: a load asks first (answered Нет).
+    void TakeSaveQuestion();
     void ShowTab(int index);
     void TypeInto(QLineEdit* edit, const QString& text);
     QStringList Boxes(Kind kind) const { return capture->Texts(kind); }
@@ -129,6 +131,13 @@ void BadInputTest::cleanup() {
             QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         scratch.reset();
     }
+}
+
+void BadInputTest::TakeSaveQuestion() {
+    QVERIFY(!capture->shown.empty());
+    QCOMPARE(capture->shown.front().kind, Kind::Choice);
+    QCOMPARE(capture->shown.front().text, QStringLiteral("Сохранить изменения?"));
+    capture->shown.erase(capture->shown.begin());
 }
 
 void BadInputTest::ShowTab(int index) {
@@ -376,6 +385,7 @@ void BadInputTest::hostileFile() {
         uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
         form->N2->trigger();
     }
+    // Saved just before: nothing to ask.
     if (message.startsWith(QStringLiteral("version:"))) message = VersionMessage(message.mid(8));
     QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message), QStringList{message});
     QCOMPARE(capture->shown.size(), std::size_t{1});
@@ -427,6 +437,7 @@ void BadInputTest::truncatedFile() {
         uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
         form->N2->trigger();
     }
+    TakeSaveQuestion();
     // The file ended on the line after the last one kept whole.
     QCOMPARE(Boxes(Kind::Message), QStringList{EndedEarlyMessage(lines + 1)});
     QCOMPARE(capture->shown.size(), std::size_t{1});

@@ -406,7 +406,9 @@ void DesktopTest::droppedFileLoads() {
     form->sg_prop->SetCell(1, 1, u"changed");
     QVERIFY(drop(form.get(), {QUrl::fromLocalFile(path)}));
     QCOMPARE(Cell(1, 1), QStringLiteral("09Г2С"));
-    QVERIFY(capture->shown.empty());
+    // Each change was unsaved: every drop after one asked first (answered Нет).
+    QCOMPARE(capture->Choices(), QStringList(2, QStringLiteral("Сохранить изменения?")));
+    QCOMPARE(capture->shown.size(), std::size_t{2});
 }
 
 void DesktopTest::recentFiles() {

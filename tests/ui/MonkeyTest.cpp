@@ -122,6 +122,7 @@ const QString kPathNotFound = QStringLiteral("Path not found.");
 const QString kInvalidNumeric = QStringLiteral("Invalid numeric input.");
 const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64)");
 const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304)");
+const QString kSaveChangesQuestion = QStringLiteral("Сохранить изменения?");
 
 // The boxes the window can show at all; anything else fails the run.
 bool IsKnownMessage(const ui::ShownMessage& m) {
@@ -138,6 +139,7 @@ bool IsKnownMessage(const ui::ShownMessage& m) {
                    QStringList{kOverflow, kFileNotFound, kAccessDenied, kPathNotFound, kInvalidNumeric, kTooManyColumns,
                                kTooManyRows}
                        .contains(m.text);
+        case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
         case ui::ShownMessage::Kind::Question:
             return m.text.startsWith(QStringLiteral("Файл ")) &&
                    (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
@@ -151,6 +153,7 @@ QString KindName(ui::ShownMessage::Kind kind) {
         case ui::ShownMessage::Kind::Message: return QStringLiteral("message");
         case ui::ShownMessage::Kind::Failure: return QStringLiteral("failure");
         case ui::ShownMessage::Kind::Question: return QStringLiteral("question");
+        case ui::ShownMessage::Kind::Choice: return QStringLiteral("three-button question");
     }
     return QString();
 }
@@ -355,6 +358,7 @@ private:
     void Load();
     void About();
     void Resize();
+    void UndoAndRedo();
 
     TForm1& form_;
     uitest::MessageCapture& capture_;
@@ -385,6 +389,8 @@ private:
     QString readOnlyFile_;
     QString missingFolderFile_;
     std::map<QString, uitest::FileContent> saved_;
+    // What the window held at the last successful load or save.
+    uitest::FileContent clean_;
 };
 
 Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed)
@@ -398,6 +404,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     form_.SavePropertyFile(Native(readOnlyFile_));
     QFile::setPermissions(readOnlyFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     saved_[readOnlyFile_] = uitest::ContentOf(uitest::SnapshotOf(form_));
+    clean_ = saved_[readOnlyFile_];
     messagesSeen_ = messagesTaken_ = capture_.shown.size();
 
     const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run) {
@@ -438,6 +445,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add("save", 3, true, true, [this] { Save(false); });
     add("save as", 2, true, true, [this] { Save(true); });
     add("load", 5, true, true, [this] { Load(); });
+    add("undo and redo", 4, true, false, [this] { UndoAndRedo(); });
     add("about", 1, true, true, [this] { About(); });
     add("resize", 1, true, true, [this] { Resize(); });
 }
@@ -1343,6 +1351,7 @@ void Monkey::Save(bool as) {
     for (const QString& d : uitest::Differences(content, uitest::ContentOf(uitest::SnapshotOf(fresh))))
         Fail(QStringLiteral("saved and loaded back: ") + d);
     saved_[target] = content;
+    clean_ = content;
 }
 
 void Monkey::Load() {
@@ -1487,8 +1496,18 @@ void Monkey::Load() {
     };
     form_.N2->trigger();
     ui::TOpenDialog::TestScript() = nullptr;
-    const std::vector<ui::ShownMessage> shown = TakeMessages();
+    std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
+    // Work that differs from the last loaded or saved is asked about first
+    // (answered Нет); an unchanged window may still be asked about when it
+    // changed and came back by other steps.
+    const bool changed = uitest::ContentOf(before_) != clean_;
+    if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
+        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        shown.erase(shown.begin());
+    } else {
+        Expect(!changed, QStringLiteral("a load over unsaved work asked nothing"));
+    }
     Expect(offered.size() == 1, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
     ExpectMessages(shown, expectedBoxes);
 
@@ -1511,6 +1530,7 @@ void Monkey::Load() {
         AllowSelection(expected, after_);
         expected.currentFile = Native(path);
         for (const QString& d : uitest::Differences(*loads, uitest::ContentOf(after_))) Fail(QStringLiteral("loaded: ") + d);
+        clean_ = uitest::ContentOf(after_);
         // The header row is not in the file and stays as it was.
         const int cols = std::min(base.prop.colCount, after_.prop.colCount);
         for (int c = 0; c < cols; ++c)
@@ -1518,6 +1538,33 @@ void Monkey::Load() {
                    QStringLiteral("loading changed cell (%1, 0) to %2").arg(c).arg(Quoted(after_.prop.Cell(c, 0))));
     }
     Compare(expected);
+}
+
+// Undoing the last steps and redoing them gives back every text, list and count
+// (the current cell too, unless the user moved it since the last step).
+void Monkey::UndoAndRedo() {
+    const int steps = rng_.Between(1, 3);
+    const bool keys = rng_.Percent(50);
+    Describe(QStringLiteral("undo %1 steps and redo them%2").arg(steps).arg(keys ? " by keys" : " by menu"));
+    const auto run = [&](QAction* action, const QKeySequence& key) {
+        if (!keys || form_.sg_prop->IsEditing()) {
+            action->trigger();
+            return;
+        }
+        form_.sg_prop->setFocus();
+        QTest::keySequence(form_.sg_prop, key);
+    };
+    for (int i = 0; i < steps; ++i) run(form_.NUndo, QKeySequence(QStringLiteral("Ctrl+Z")));
+    const Snapshot undone = uitest::SnapshotOf(form_);
+    Expect(undone.currentFile == before_.currentFile, QStringLiteral("undo changed the current file"));
+    for (int i = 0; i < steps; ++i)
+        run(form_.NRedo, QKeySequence(rng_.Percent(50) ? QStringLiteral("Ctrl+Y") : QStringLiteral("Ctrl+Shift+Z")));
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Snapshot expected = Committed();
+    AllowSelection(expected, after_);
+    Compare(expected);
+    Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
 }
 
 void Monkey::About() {

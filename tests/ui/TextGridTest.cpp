@@ -3,6 +3,7 @@
 // drawing of cell texts.
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "ui/QtText.h"
 #include "ui/TextGrid.h"
 
 using ui::TextGrid;
@@ -58,6 +60,9 @@ private slots:
     void editingWritesTheStore();
     void typedTextIsInTheCellWhileEditing();
     void escapeBringsBackTheTextBefore();
+    void typingRightAfterClickOnCurrentCell();
+    void lineBreaksBecomeBlanksInTheEditor_data();
+    void lineBreaksBecomeBlanksInTheEditor();
     void programWriteShowsInTheOpenEditor();
     void longTextsStayWhole();
     void bulkUpdateReportsOnce();
@@ -400,6 +405,55 @@ void TextGridTest::escapeBringsBackTheTextBefore() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!grid->IsEditing());
     QCOMPARE(grid->Cells(3, 1), std::u16string(u"245"));
+}
+
+// Keys typed at once after a click on the current cell (no time for the
+// double-click interval) all reach the cell, none is lost to a delayed editor.
+void TextGridTest::typingRightAfterClickOnCurrentCell() {
+    grid->SetCell(3, 1, u"50");
+    uitest::ClickCell(*grid, 3, 1);
+    uitest::ClickCell(*grid, 3, 1);
+    uitest::TypeText(QStringLiteral("70"));
+    QCOMPARE(grid->Cells(3, 1), std::u16string(u"70"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!grid->IsEditing());
+    // Nothing reopens the editor later on the old text.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(!grid->IsEditing());
+    QCOMPARE(grid->Cells(3, 1), std::u16string(u"70"));
+    QCOMPARE(grid->Row(), 1);
+    QCOMPARE(grid->Col(), 3);
+}
+
+void TextGridTest::lineBreaksBecomeBlanksInTheEditor_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("CR LF") << QStringLiteral("240\r\n5") << QStringLiteral("12240  5");
+    QTest::newRow("LF, CR and trailing") << QStringLiteral("a\nb\rc\n") << QStringLiteral("12a b c ");
+    QTest::newRow("none") << QStringLiteral("7.5") << QStringLiteral("127.5");
+}
+
+// A paste goes into the editor with each CR and LF made a blank, at the cursor.
+void TextGridTest::lineBreaksBecomeBlanksInTheEditor() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, cell);
+    grid->SetCell(2, 2, u"12");
+    uitest::ClickCell(*grid, 2, 2);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_F2);
+    QVERIFY(grid->IsEditing());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QApplication::clipboard()->setText(pasted);
+    QCOMPARE(QApplication::clipboard()->text(), pasted);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), cell);
+    QCOMPARE(editor->cursorPosition(), cell.size());
+    QCOMPARE(ui::ToQString(grid->Cells(2, 2)), cell);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->IsEditing());
+    QCOMPARE(ui::ToQString(grid->Cells(2, 2)), cell);
 }
 
 // A cell the program writes while it is being edited (a loaded file, a

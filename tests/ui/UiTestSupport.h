@@ -44,7 +44,8 @@ private:
 };
 
 // Records every message box; questions are answered from a queue (yes when
-// empty). With modal set, each box also takes the focus away while it is up.
+// empty), the three-button questions from another (Нет when empty). With
+// modal set, each box also takes the focus away while it is up.
 class MessageCapture {
 public:
     MessageCapture() {
@@ -56,8 +57,19 @@ public:
             answers.pop_front();
             return answer;
         };
+        ui::TestChoiceSink() = [this](const ui::ShownMessage& message) {
+            const auto loss = modal ? std::make_unique<ModalFocusLoss>() : nullptr;
+            shown.push_back(message);
+            if (choices.empty()) return ui::Answer::No;
+            const ui::Answer answer = choices.front();
+            choices.pop_front();
+            return answer;
+        };
     }
-    ~MessageCapture() { ui::TestMessageSink() = nullptr; }
+    ~MessageCapture() {
+        ui::TestMessageSink() = nullptr;
+        ui::TestChoiceSink() = nullptr;
+    }
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
 
@@ -70,9 +82,11 @@ public:
     QStringList Messages() const { return Texts(ui::ShownMessage::Kind::Message); }
     QStringList Failures() const { return Texts(ui::ShownMessage::Kind::Failure); }
     QStringList Questions() const { return Texts(ui::ShownMessage::Kind::Question); }
+    QStringList Choices() const { return Texts(ui::ShownMessage::Kind::Choice); }
 
     std::vector<ui::ShownMessage> shown;
     std::deque<bool> answers;
+    std::deque<ui::Answer> choices;
     bool modal = false;
 };
 

@@ -1,0 +1,541 @@
+// Undo and redo in the main window, and the question about unsaved work: each
+// kind of step undone and redone gives back the exact texts, lists, counts and
+// current cell with only the notifications the restored state implies; more
+// than a hundred steps; the clean state after undoing back to a load or save;
+// "Сохранить изменения?" answered each way on closing and on loading.
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "WindowSnapshot.h"
+#include "WindowTexts.h"
+#include "core/NumberText.h"
+#include "ui/QtText.h"
+#include "ui/U_Main.h"
+
+namespace {
+
+using namespace uitest::texts;
+
+const QString kSaveChanges = QStringLiteral("Сохранить изменения?");
+
+QByteArray PropertyFile(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// A file of five data rows "cR" in every column but the numbers, factors 1.4 / 2.2
+// and selectors 1, 4, 2.
+QByteArray FiveRowFile() {
+    QStringList lines{"1.0", "1.4", "2.2", "1", "4", "2", "5", "6"};
+    for (int c = 0; c < 5; ++c)
+        for (int r = 1; r < 6; ++r) lines << (c == 0 ? QString::number(r) : QStringLiteral("%1%2").arg(c).arg(r));
+    return PropertyFile(lines);
+}
+
+// What a step must give back: everything but the status line, the captions,
+// the page, the current file and the allowable-stress table (none of them data).
+uitest::WindowSnapshot DataOf(uitest::WindowSnapshot s) {
+    s.info.clear();
+    s.addCaption.clear();
+    s.delCaption.clear();
+    s.page = 0;
+    s.currentFile.clear();
+    s.sigma = {};
+    return s;
+}
+
+struct Notified {
+    std::vector<std::pair<int, int>> cells;  // select-cell notifications of sg_prop
+    int np = 0;                               // ed_np change
+    int nm = 0;                               // ed_nm change
+    int selectors = 0;                        // any selector's click or change
+    int designCode = 0;                       // RG_Norm click
+};
+
+}  // namespace
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void editMenu();
+    void everyKindOfStep_data();
+    void everyKindOfStep();
+    void stepsAcrossLoadedTable();
+    void moreThanHundredSteps();
+    void shortcutsUndoAndRedo();
+    void cleanStateFollowsUndo();
+    void unchangedWindowAsksNothing();
+    void closeAsks_data();
+    void closeAsks();
+    void loadAsks_data();
+    void loadAsks();
+
+private:
+    QString Num(QString pointText) const { return pointText.replace(u'.', QChar(form->DecimalSeparator())); }
+    QString Write(const QString& name, const QByteArray& bytes);
+    void Load(const QString& path);
+    // Wraps the window's handlers to count what undo and redo raise.
+    void Listen();
+    void Act(const QString& action);
+    void FillForInterpolation();
+
+    std::unique_ptr<uitest::MessageCapture> capture;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QAbstractItemModelTester> propTester;
+    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    std::unique_ptr<QTemporaryDir> dir;
+    Notified notified;
+};
+
+void UndoTest::init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    uitest::OpenWindow(capture, form, propTester, sigmaTester);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    notified = {};
+}
+
+void UndoTest::cleanup() {
+    uitest::CloseWindow(capture, form, propTester, sigmaTester);
+    dir.reset();
+}
+
+QString UndoTest::Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) return QString();
+    return path;
+}
+
+void UndoTest::Load(const QString& path) {
+    uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
+    form->N2->trigger();
+}
+
+void UndoTest::Listen() {
+    auto select = form->sg_prop->OnSelectCell;
+    form->sg_prop->OnSelectCell = [this, select](int col, int row) {
+        notified.cells.emplace_back(col, row);
+        select(col, row);
+    };
+    const auto count = [](ui::Event& event, int& counter) {
+        ui::Event next = event;
+        event = [next, &counter] {
+            ++counter;
+            if (next) next();
+        };
+    };
+    count(form->ed_np->OnChange, notified.np);
+    count(form->ed_nm->OnChange, notified.nm);
+    count(form->RG_Norm->OnClick, notified.designCode);
+    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) {
+        count(selector->OnClick, notified.selectors);
+        count(selector->OnChange, notified.selectors);
+    }
+}
+
+void UndoTest::FillForInterpolation() {
+    const QStringList texts{"20", "245", "440", "35", "", "", "100", "235", "430"};
+    for (int i = 0; i < texts.size(); ++i) form->sg_prop->SetCell(2 + i % 3, 1 + i / 3, ui::ToU16(texts.at(i)));
+    form->sg_prop->SetCell(3, 2, u"old");
+}
+
+void UndoTest::Act(const QString& action) {
+    ui::TextGrid& prop = *form->sg_prop;
+    if (action == QStringLiteral("typed cell")) {
+        uitest::TypeIntoCell(prop, 3, 2, QStringLiteral("245"));
+    } else if (action == QStringLiteral("interpolate")) {
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    } else if (action == QStringLiteral("add")) {
+        QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
+    } else if (action == QStringLiteral("delete")) {
+        QTest::mouseClick(form->bb_main_del, Qt::LeftButton);
+    } else if (action == QStringLiteral("load")) {
+        Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
+    } else if (action == QStringLiteral("typed factor")) {
+        uitest::ReplaceText(form->ed_nm, QStringLiteral("3.1"));
+    } else if (action == QStringLiteral("typed selector")) {
+        uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("57"));
+    } else if (action == QStringLiteral("design code")) {
+        QRadioButton* vessels = form->RG_Norm->Item(1);
+        QTest::mouseClick(vessels, Qt::LeftButton, Qt::NoModifier, QPoint(8, vessels->height() / 2));
+    }
+}
+
+void UndoTest::editMenu() {
+    const QList<QAction*> bar = form->MainMenu1->actions();
+    QCOMPARE(bar.size(), 3);
+    // The menu captions with their mnemonic marks taken out.
+    QCOMPARE(bar.at(0)->text().remove(u'&'), QStringLiteral("Файл"));
+    QCOMPARE(bar.at(1)->text().remove(u'&'), QStringLiteral("Правка"));
+    QCOMPARE(bar.at(1)->menu(), form->NEdit);
+    QCOMPARE(form->NEdit->actions(), (QList<QAction*>{form->NUndo, form->NRedo}));
+    QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
+    QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
+    QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    QCOMPARE(form->NRedo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+}
+
+void UndoTest::everyKindOfStep_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("startRows");    // data rows before (added with the Add button)
+    QTest::addColumn<int>("currentRow");   // made current before the action
+    // The select-cell notifications undo raises (rows), then redo.
+    QTest::addColumn<QList<int>>("undoSelects");
+    QTest::addColumn<QList<int>>("redoSelects");
+    QTest::addColumn<int>("undoNm");       // ed_nm change notifications on undo
+    QTest::addColumn<int>("undoNp");
+    QTest::newRow("typed cell") << "typed cell" << 3 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
+    QTest::newRow("interpolate") << "interpolate" << 3 << 1 << QList<int>{} << QList<int>{} << 0 << 0;
+    QTest::newRow("add after row 1") << "add" << 3 << 1 << QList<int>{1} << QList<int>{2} << 0 << 0;
+    QTest::newRow("add after the last row") << "add" << 4 << 4 << QList<int>{4} << QList<int>{5} << 0 << 0;
+    QTest::newRow("delete a middle row") << "delete" << 5 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
+    QTest::newRow("delete the last row") << "delete" << 5 << 5 << QList<int>{5} << QList<int>{4} << 0 << 0;
+    QTest::newRow("refused delete") << "delete" << 3 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
+    QTest::newRow("load a longer file") << "load" << 3 << 3 << QList<int>{} << QList<int>{} << 1 << 1;
+    QTest::newRow("load over the current row") << "load" << 7 << 7 << QList<int>{7} << QList<int>{5} << 1 << 1;
+    QTest::newRow("design code") << "design code" << 3 << 1 << QList<int>{} << QList<int>{} << 1 << 0;
+    QTest::newRow("typed factor") << "typed factor" << 3 << 1 << QList<int>{} << QList<int>{} << 1 << 0;
+    QTest::newRow("typed selector") << "typed selector" << 3 << 1 << QList<int>{} << QList<int>{} << 0 << 0;
+}
+
+void UndoTest::everyKindOfStep() {
+    QFETCH(QString, action);
+    QFETCH(int, startRows);
+    QFETCH(int, currentRow);
+    QFETCH(QList<int>, undoSelects);
+    QFETCH(QList<int>, redoSelects);
+    QFETCH(int, undoNm);
+    QFETCH(int, undoNp);
+    ui::TextGrid& prop = *form->sg_prop;
+    while (prop.RowCount() - 1 < startRows) QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
+    // Every cell holds a text of its own, the selectors texts typed by hand.
+    for (int r = 1; r < prop.RowCount(); ++r)
+        for (int c = 1; c < 5; ++c) prop.SetCell(c, r, ui::ToU16(QStringLiteral("t%1%2").arg(c).arg(r)));
+    if (action == QStringLiteral("interpolate")) FillForInterpolation();
+    uitest::ReplaceText(form->CB->lineEdit(), QStringLiteral("2"));
+    uitest::ReplaceText(form->CB_2->lineEdit(), QStringLiteral("3"));
+    uitest::ClickCell(prop, 3, currentRow);
+    prop.setFocus();
+    const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+    static_cast<void>(form->History().CanUndo());  // the setup's writes are a step of their own
+    const int steps = form->History().Stack().count();
+
+    Act(action);
+    const uitest::WindowSnapshot after = uitest::SnapshotOf(*form);
+    // A load over unsaved work asks first (answered Нет).
+    if (action == QStringLiteral("load")) QCOMPARE(capture->Choices(), QStringList{kSaveChanges});
+    QCOMPARE(capture->shown.size(), action == QStringLiteral("load") ? std::size_t{1} : std::size_t{0});
+    capture->shown.clear();
+    static_cast<void>(form->History().CanUndo());
+    if (DataOf(after) == DataOf(before)) {
+        // A step that changed nothing is not kept.
+        QCOMPARE(form->History().Stack().count(), steps);
+        return;
+    }
+    QCOMPARE(form->History().Stack().count(), steps + 1);
+
+    Listen();
+    form->NUndo->trigger();
+    const uitest::WindowSnapshot undone = uitest::SnapshotOf(*form);
+    for (const QString& d : uitest::Differences(DataOf(before), DataOf(undone))) QFAIL(qPrintable("undo: " + d));
+    QList<int> rows;
+    for (const auto& [col, row] : notified.cells) {
+        QCOMPARE(col, 3);
+        rows << row;
+    }
+    QCOMPARE(rows, undoSelects);
+    QCOMPARE(notified.nm, undoNm);
+    QCOMPARE(notified.np, undoNp);
+    QCOMPARE(notified.selectors, 0);
+    QCOMPARE(notified.designCode, 0);
+    if (!undoSelects.isEmpty())
+        QCOMPARE(undone.addCaption, AddCaption(QString::number(undoSelects.back())));
+    // Of the factors, the yield one comes back last.
+    if (undoNp > 0) {
+        QCOMPARE(undone.info, kYieldStatus);
+    } else if (undoNm > 0) {
+        QCOMPARE(undone.info, kTensileStatus);
+    }
+
+    notified = {};
+    form->NRedo->trigger();
+    const uitest::WindowSnapshot redone = uitest::SnapshotOf(*form);
+    for (const QString& d : uitest::Differences(DataOf(after), DataOf(redone))) QFAIL(qPrintable("redo: " + d));
+    rows.clear();
+    for (const auto& [col, row] : notified.cells) rows << row;
+    QCOMPARE(rows, redoSelects);
+    QCOMPARE(notified.selectors, 0);
+    QCOMPARE(notified.designCode, 0);
+    QVERIFY(capture->shown.empty());
+}
+
+// After a load over a wider, longer table the step keeps the old rows: texts
+// beyond the new counts, the header row and every cell come back; a delete and
+// an add on the loaded table undo in turn.
+void UndoTest::stepsAcrossLoadedTable() {
+    ui::TextGrid& prop = *form->sg_prop;
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
+    for (int r = 1; r < prop.RowCount(); ++r)
+        for (int c = 1; c < 5; ++c) prop.SetCell(c, r, ui::ToU16(QStringLiteral("old%1%2").arg(c).arg(r)));
+    prop.SetCell(0, 4, u"four");  // a number the user replaced
+    prop.SetCell(2, 20, u"beyond");
+    const uitest::WindowSnapshot start = uitest::SnapshotOf(*form);
+    Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
+    QCOMPARE(prop.RowCount(), 6);
+    QCOMPARE(ui::ToQString(prop.Cells(2, 3)), QStringLiteral("23"));
+    const uitest::WindowSnapshot loaded = uitest::SnapshotOf(*form);
+    uitest::ClickCell(prop, 1, 2);
+    QTest::mouseClick(form->bb_main_del, Qt::LeftButton);
+    const uitest::WindowSnapshot deleted = uitest::SnapshotOf(*form);
+    QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
+    QCOMPARE(prop.RowCount(), 6);
+
+    form->NUndo->trigger();
+    for (const QString& d : uitest::Differences(DataOf(deleted), DataOf(uitest::SnapshotOf(*form))))
+        QFAIL(qPrintable(d));
+    form->NUndo->trigger();
+    uitest::WindowSnapshot back = DataOf(loaded);
+    back.prop.col = 1;
+    back.prop.row = 2;  // the click after the load is no step
+    for (const QString& d : uitest::Differences(back, DataOf(uitest::SnapshotOf(*form)))) QFAIL(qPrintable(d));
+    form->NUndo->trigger();
+    // The load had moved the current cell into its shorter table: it comes back too.
+    for (const QString& d : uitest::Differences(DataOf(start), DataOf(uitest::SnapshotOf(*form)))) QFAIL(qPrintable(d));
+    QCOMPARE(ui::ToQString(prop.Cells(2, 20)), QStringLiteral("beyond"));
+    QCOMPARE(ui::ToQString(prop.Cells(0, 4)), QStringLiteral("four"));
+    for (int i = 0; i < 3; ++i) form->NRedo->trigger();
+    QCOMPARE(prop.RowCount(), 6);
+    // Row 2 deleted, then row 3 added as a copy of the row that moved up.
+    QCOMPARE(ui::ToQString(prop.Cells(1, 2)), QStringLiteral("13"));
+    QCOMPARE(ui::ToQString(prop.Cells(1, 3)), QStringLiteral("13"));
+    QCOMPARE(ui::ToQString(prop.Cells(1, 4)), QStringLiteral("14"));
+    QCOMPARE(capture->Choices(), QStringList{kSaveChanges});  // the load over the edits
+    QCOMPARE(capture->shown.size(), std::size_t{1});
+}
+
+// 120 edits, each its own step: the last hundred undo one by one, each giving
+// back the text before it; redo brings them all back.
+void UndoTest::moreThanHundredSteps() {
+    ui::TextGrid& prop = *form->sg_prop;
+    constexpr int kSteps = 120;
+    for (int i = 1; i <= kSteps; ++i) {
+        const ui::EditHistory::Step step(form->History());
+        prop.SetCell(2, 1 + i % 3, core::IntToStr(i));
+    }
+    const auto expected = [](int last, int row) {
+        // The text of row after steps 1 .. last.
+        for (int i = last; i >= 1; --i)
+            if (1 + i % 3 == row) return QString::number(i);
+        return QString();
+    };
+    for (int undone = 1; undone <= ui::EditHistory::kStepLimit; ++undone) {
+        QVERIFY(form->History().CanUndo());
+        form->NUndo->trigger();
+        const int last = kSteps - undone;
+        for (int row = 1; row <= 3; ++row) QCOMPARE(ui::ToQString(prop.Cells(2, row)), expected(last, row));
+    }
+    QVERIFY(ui::EditHistory::kStepLimit >= 100);
+    for (int i = 0; i < ui::EditHistory::kStepLimit; ++i) form->NRedo->trigger();
+    for (int row = 1; row <= 3; ++row) QCOMPARE(ui::ToQString(prop.Cells(2, row)), expected(kSteps, row));
+}
+
+// Ctrl+Z in the grid undoes the last step; while a cell editor is open the
+// keys edit its text instead; Ctrl+Y and Ctrl+Shift+Z redo.
+void UndoTest::shortcutsUndoAndRedo() {
+    ui::TextGrid& prop = *form->sg_prop;
+    uitest::TypeIntoCell(prop, 2, 1, QStringLiteral("20"));
+    uitest::TypeIntoCell(prop, 2, 2, QStringLiteral("30"));
+    prop.setFocus();
+    QTest::keyClick(&prop, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ui::ToQString(prop.Cells(2, 2)), QString());
+    QCOMPARE(ui::ToQString(prop.Cells(2, 1)), QStringLiteral("20"));
+    QTest::keyClick(&prop, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(ui::ToQString(prop.Cells(2, 2)), QStringLiteral("30"));
+    QTest::keyClick(&prop, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&prop, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ui::ToQString(prop.Cells(2, 2)), QStringLiteral("30"));
+
+    // In the open editor: its own undo, and the edit stays one step.
+    uitest::ClickCell(prop, 2, 3);
+    prop.setFocus();
+    uitest::TypeText(QStringLiteral("45"));
+    QVERIFY(prop.IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(prop.IsEditing());
+    QCOMPARE(ui::ToQString(prop.Cells(2, 3)), qobject_cast<QLineEdit*>(QApplication::focusWidget())->text());
+    QVERIFY(prop.Cells(2, 3) != u"45");
+    QCOMPARE(ui::ToQString(prop.Cells(2, 2)), QStringLiteral("30"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    uitest::TypeText(QStringLiteral("6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!prop.IsEditing());
+    form->NUndo->trigger();
+    QCOMPARE(ui::ToQString(prop.Cells(2, 3)), QString());
+    QCOMPARE(ui::ToQString(prop.Cells(2, 2)), QStringLiteral("30"));
+    // The menu while the editor is open: the edit ends and is undone.
+    uitest::ClickCell(prop, 2, 2);
+    prop.setFocus();
+    uitest::TypeText(QStringLiteral("77"));
+    QVERIFY(prop.IsEditing());
+    form->NUndo->trigger();
+    QVERIFY(!prop.IsEditing());
+    QCOMPARE(ui::ToQString(prop.Cells(2, 2)), QStringLiteral("30"));
+}
+
+void UndoTest::cleanStateFollowsUndo() {
+    QVERIFY(!form->Modified());
+    uitest::TypeIntoCell(*form->sg_prop, 1, 1, QStringLiteral("Ст3"));
+    QVERIFY(form->Modified());
+    form->NUndo->trigger();
+    QVERIFY(!form->Modified());
+    form->NRedo->trigger();
+    QVERIFY(form->Modified());
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {dir->filePath(QStringLiteral("a.ani"))});
+        form->N3->trigger();
+    }
+    QVERIFY(!form->Modified());
+    form->NUndo->trigger();
+    QVERIFY(form->Modified());
+    form->NRedo->trigger();
+    QVERIFY(!form->Modified());
+    // A factor typed by hand is a step of its own; undoing it is back to the saved state.
+    uitest::ReplaceText(form->ed_np, QStringLiteral("1.7"));
+    QVERIFY(form->Modified());
+    form->sg_prop->setFocus();
+    form->NUndo->trigger();
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(1, 1)), QStringLiteral("Ст3"));
+    QVERIFY(!form->Modified());
+    Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
+    QCOMPARE(capture->Choices(), QStringList());
+    QVERIFY(!form->Modified());
+    form->NUndo->trigger();
+    QVERIFY(form->Modified());
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
+    QCOMPARE(capture->Choices(), QStringList());
+}
+
+void UndoTest::unchangedWindowAsksNothing() {
+    Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
+    QCOMPARE(form->sg_prop->RowCount(), 6);
+    Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
+    uitest::ClickCell(*form->sg_prop, 2, 3);  // moving around changes nothing
+    form->NExit->trigger();
+    QVERIFY(!form->isVisible());
+    QVERIFY(capture->shown.empty());
+}
+
+void UndoTest::closeAsks_data() {
+    QTest::addColumn<int>("answer");      // ui::Answer
+    QTest::addColumn<QString>("saveAs");  // the save dialog's answer; empty cancels
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("Да, saved") << int(ui::Answer::Yes) << "kept.ani" << true << true << QString();
+    QTest::newRow("Да, dialog cancelled") << int(ui::Answer::Yes) << "" << false << false << QString();
+    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false
+                                    << "Path not found.";
+    QTest::newRow("Нет") << int(ui::Answer::No) << "" << true << false << QString();
+    QTest::newRow("Отмена") << int(ui::Answer::Cancel) << "" << false << false << QString();
+}
+
+void UndoTest::closeAsks() {
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QFETCH(QString, failure);
+    for (const bool byMenu : {false, true}) {
+        cleanup();
+        init();
+        uitest::TypeIntoCell(*form->sg_prop, 2, 1, QStringLiteral("20"));
+        QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
+        const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+        capture->choices = {static_cast<ui::Answer>(answer)};
+        const QString path = saveAs.isEmpty() ? QString() : dir->filePath(saveAs);
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
+        if (byMenu) {
+            form->NExit->trigger();
+        } else {
+            QCOMPARE(form->close(), closes);
+        }
+        QCOMPARE(capture->Choices(), QStringList{kSaveChanges});
+        QCOMPARE(!form->isVisible(), closes);
+        QCOMPARE(QFile::exists(path), written);
+        QCOMPARE(capture->Failures(), failure.isEmpty() ? QStringList() : QStringList{failure});
+        if (written) {
+            TForm1 fresh;
+            QVERIFY(fresh.LoadPropertyFile(QFile::encodeName(path).toStdString()).loaded);
+            QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(before));
+        }
+        if (!closes) {
+            uitest::WindowSnapshot now = uitest::SnapshotOf(*form);
+            QCOMPARE(DataOf(now), DataOf(before));
+            QVERIFY(form->Modified());
+        }
+    }
+}
+
+void UndoTest::loadAsks_data() { closeAsks_data(); }
+
+// The question comes before the open dialog; Да saves first, then loads.
+void UndoTest::loadAsks() {
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QFETCH(QString, failure);
+    const bool loads = closes;
+    uitest::TypeIntoCell(*form->sg_prop, 2, 1, QStringLiteral("20"));
+    const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+    capture->choices = {static_cast<ui::Answer>(answer)};
+    const QString file = Write(QStringLiteral("five.ani"), FiveRowFile());
+    const QString path = saveAs.isEmpty() ? QString() : dir->filePath(saveAs);
+    uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
+    uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {file});
+    form->N2->trigger();
+    QCOMPARE(capture->Choices(), QStringList{kSaveChanges});
+    QCOMPARE(open.offered.size(), loads ? 1 : 0);
+    QCOMPARE(QFile::exists(path), written);
+    QCOMPARE(capture->Failures(), failure.isEmpty() ? QStringList() : QStringList{failure});
+    if (loads) {
+        QCOMPARE(form->sg_prop->RowCount(), 6);
+        QCOMPARE(CurrentFileName, QFile::encodeName(file).toStdString());
+        QVERIFY(!form->Modified());
+    } else {
+        QCOMPARE(DataOf(uitest::SnapshotOf(*form)), DataOf(before));
+        QVERIFY(form->Modified());
+    }
+    if (written) {
+        TForm1 fresh;
+        QVERIFY(fresh.LoadPropertyFile(QFile::encodeName(path).toStdString()).loaded);
+        QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(before));
+    }
+}
+
+QTEST_MAIN(UndoTest)
+#include "UndoTest.moc"
