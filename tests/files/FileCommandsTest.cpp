@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "files/FileSystem.h"
 #include "files/InOutError.h"
 
 namespace {
