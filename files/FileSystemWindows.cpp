@@ -108,7 +108,9 @@ public:
 
     // ERROR_SUCCESS when made, else the error of the failure. The name is the
     // target's with a suffix of its own; a name taken already is tried again.
-    DWORD Create() {
+    // The file is made with the given attributes (those of the file it will
+    // replace), so that they stay whichever way it takes the target's place.
+    DWORD Create(DWORD attributes) {
         static unsigned counter = 0;
         const unsigned long long seed =
             GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20);
@@ -120,7 +122,7 @@ public:
             }
             name_ = target_ + suffix;
             const HANDLE handle = CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                              FILE_ATTRIBUTE_NORMAL, nullptr);
+                                              attributes, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 file_.emplace(handle);
                 return ERROR_SUCCESS;
@@ -270,6 +272,7 @@ struct OutputFile::State {
 
     std::wstring target;
     bool exists = false;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;  // those the saved file is to have
     TemporaryFile temp;
     // Where no temporary file can be made next to an existing file: the
     // content gathered here and written over the file by Commit.
@@ -293,6 +296,11 @@ OutputFile::OutputFile(const std::string& path) {
             throw EInOutError(kAccessDenied);
         }
         state_->exists = true;
+        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((attributes & kKept) != 0) {
+            state_->attributes = attributes & kKept;
+        }
         // Opening it for writing asks its security and whether another
         // program holds it without sharing (ERROR_SHARING_VIOLATION).
         FileHandle probe(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -304,7 +312,7 @@ OutputFile::OutputFile(const std::string& path) {
         ThrowCode(error == ERROR_INVALID_NAME ? ERROR_PATH_NOT_FOUND : error);
     }
 
-    if (const DWORD error = state_->temp.Create(); error != ERROR_SUCCESS) {
+    if (const DWORD error = state_->temp.Create(state_->attributes); error != ERROR_SUCCESS) {
         if (error != ERROR_ACCESS_DENIED) {
             ThrowCode(error);
         }
