@@ -223,9 +223,8 @@ InputFile::InputFile(const std::string& path) {
     const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        // An empty name and a name the system cannot take are no file there.
-        ThrowCode(path.empty() || error == ERROR_INVALID_NAME ? ERROR_FILE_NOT_FOUND : error);
+        // The empty name is no file there, as on POSIX (the system says: no path).
+        ThrowCode(path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
@@ -309,7 +308,7 @@ OutputFile::OutputFile(const std::string& path) {
             ThrowLastError();
         }
     } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
-        ThrowCode(error == ERROR_INVALID_NAME ? ERROR_PATH_NOT_FOUND : error);
+        ThrowCode(error);
     }
 
     if (const DWORD error = state_->temp.Create(state_->attributes); error != ERROR_SUCCESS) {
