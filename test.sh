@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: the suite with g++, the suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz runs
-# with clang's libFuzzer. Exits non-zero when anything fails.
+# with clang's libFuzzer, and core/ and files/ cross-built for Windows with
+# their suites run under Wine. Exits non-zero when anything fails.
 #
 #   ./test.sh            everything
-#   TEST_STAGES="main" ./test.sh      only some stages (main, sanitize, fuzz)
+#   TEST_STAGES="main" ./test.sh      only some stages (main, sanitize, fuzz, windows)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh test
 
-stages=${TEST_STAGES:-"main sanitize fuzz"}
+stages=${TEST_STAGES:-"main sanitize fuzz windows"}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
@@ -37,6 +38,23 @@ run_stage() {
         -DINTERP_BUILD_FUZZ=ON -DINTERP_BUILD_TESTS=OFF >/dev/null
       cmake --build build-fuzz -j "$jobs"
       ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+      ;;
+    windows)
+      echo "== cross-build for Windows (MinGW-w64) and test under Wine"
+      scripts/deps.sh test g++-mingw-w64-x86-64-posix wine64 googletest
+      cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_BUILD_UI=OFF -DINTERP_WERROR=ON \
+        -DINTERP_GTEST_SOURCE=/usr/src/googletest >/dev/null
+      # Headless Wine in a prefix of its own, made afresh: no display, no
+      # Mono or Gecko installer dialogs, no debug output.
+      rm -rf build-windows/wineprefix
+      (
+        export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml="
+        timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+        cmake --build build-windows -j "$jobs"
+        ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 600
+        /usr/lib/wine/wineserver -k || true
+      )
       ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac

@@ -2,7 +2,8 @@
 // The operating system's files as the property file uses them: a file read in
 // blocks, and a file written whole that takes the place of the earlier one.
 // Every failure throws EInOutError with a code of InOutError.h. Paths are
-// native (UTF-8). One implementation per platform: FileSystemPosix.cpp.
+// native (UTF-8). One implementation per platform: FileSystemPosix.cpp and
+// FileSystemWindows.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,18 @@
 #include <string_view>
 
 namespace files {
+
+#ifdef _WIN32
+// Maps a GetLastError() value onto the codes of InOutError.h. They are the
+// same numbers (ERROR_FILE_NOT_FOUND is 2, ..., ERROR_DISK_FULL is 112) and
+// pass unchanged; only "no error" reads as a failing device.
+int CodeFromLastError(unsigned long error);
+#else
+// Maps an errno value onto the codes of InOutError.h. ENOENT gives
+// kFileNotFound; a caller that creates a file maps ENOENT to kPathNotFound
+// itself.
+int CodeFromErrno(int err);
+#endif
 
 // An existing file open for reading; other programs may read it meanwhile.
 class InputFile {

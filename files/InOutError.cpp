@@ -1,7 +1,5 @@
 #include "files/InOutError.h"
 
-#include <cerrno>
-
 namespace files {
 
 EInOutError::EInOutError(int code) : EInOutError(code, InOutMessage(code)) {}
@@ -16,26 +14,6 @@ std::string InOutMessage(int code) {
     case kAccessDenied: return "File access denied";
     case kInvalidNumericInput: return "Invalid numeric input";
     default: return "I/O error " + std::to_string(code);
-    }
-}
-
-int CodeFromErrno(int err) {
-    switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return kAccessDenied;
-    case ENOSPC:
-    case EDQUOT: return kDiskFull;
-    case ETXTBSY:
-    case EBUSY: return kSharingViolation;
-    // EIO and everything without a closer Windows code (EFBIG, ENAMETOOLONG,
-    // ELOOP, EINVAL, ...) is reported as a failing device.
-    default: return kIoDevice;
     }
 }
 

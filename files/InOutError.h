@@ -31,8 +31,4 @@ private:
 // The message for a code: "File not found", ..., "I/O error %d".
 std::string InOutMessage(int code);
 
-// Maps an errno value onto the codes above. ENOENT gives kFileNotFound; a
-// caller that creates a file maps ENOENT to kPathNotFound itself.
-int CodeFromErrno(int err);
-
 }  // namespace files

@@ -1,13 +1,13 @@
 // The property-file reader on any bytes: no crash, no hang, bounded memory;
 // a file it loads saves to bytes that load and save to the same bytes again.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "files/InOutError.h"
@@ -19,10 +19,17 @@ namespace {
 
 const std::string& Scratch() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/property-file-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        FUZZ_CHECK(made != nullptr);
-        return std::string(made);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto candidate =
+                std::filesystem::temp_directory_path() / ("property-file-fuzz-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                return candidate.string();
+            }
+        }
+        FUZZ_CHECK(false);  // no scratch folder could be made
+        return std::string();
     }();
     return dir;
 }

@@ -2,6 +2,8 @@
 // Conversions between the core's UTF-16 texts and QString (both UTF-16, so
 // these copy code units and never re-encode).
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -16,6 +18,25 @@ inline QString ToQString(std::u16string_view text) {
 
 inline std::u16string ToU16(QStringView text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+// A file name as the files layer takes it: UTF-8 on Windows (where the local
+// 8-bit code page cannot hold every name), else the system's own encoding of
+// file names.
+inline std::string ToNativePath(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+inline QString FromNativePath(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QString::fromStdString(path);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 }  // namespace ui

@@ -152,14 +152,14 @@ public:
 
     bool ExecuteOpenDialog(std::string& fileName) override {
         if (!form_.OpenDialog1.Execute(&form_)) return false;
-        fileName = QFile::encodeName(form_.OpenDialog1.FileName).toStdString();
+        fileName = ui::ToNativePath(form_.OpenDialog1.FileName);
         return true;
     }
 
     bool ExecuteSaveDialog(std::string& fileName) override {
-        form_.SaveDialog1.FileName = QFile::decodeName(QByteArray::fromStdString(fileName));
+        form_.SaveDialog1.FileName = ui::FromNativePath(fileName);
         if (!form_.SaveDialog1.Execute(&form_)) return false;
-        fileName = QFile::encodeName(form_.SaveDialog1.FileName).toStdString();
+        fileName = ui::ToNativePath(form_.SaveDialog1.FileName);
         return true;
     }
 

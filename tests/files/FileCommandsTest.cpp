@@ -1,13 +1,14 @@
 #include "files/FileCommands.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
+#include "files/FileSystem.h"
 #include "files/InOutError.h"
 
 namespace {
@@ -303,7 +304,8 @@ TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
     const std::string path = folder / "ro.ani";
     files::SavePropertyFile(path, Edited());
     const std::string before = ReadBytes(path);
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
 
     FakeHost host;
     std::string current = path;
@@ -334,6 +336,7 @@ TEST(FileCommandsSaveFailure, FailedFirstSaveLeavesNoCurrentFile) {
     EXPECT_EQ(ReadBytes(current), FreshFileBytes());
 }
 
+#ifndef _WIN32
 TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
     ScratchFolder folder;
     const std::string path = folder / "data.ani";
@@ -350,12 +353,15 @@ TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.ani"});
 }
 
+#endif  // _WIN32
+
 TEST(FileCommands, VersionMismatchMessage) {
     EXPECT_EQ(files::VersionMismatchMessage(u""),
               u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, "
               u"версия файла - ");
 }
 
+#ifndef _WIN32
 struct CodeCase {
     const char* name;
     int err;
@@ -393,6 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{"TooLarge", EFBIG, 1117, "I/O error 1117"},
                     CodeCase{"NameTooLong", ENAMETOOLONG, 1117, "I/O error 1117"}),
     [](const testing::TestParamInfo<CodeCase>& p) { return std::string(p.param.name); });
+
+#endif  // _WIN32
 
 TEST(FileCommands, OwnMessageKeepsItsCode) {
     const EInOutError error(106, "Слишком много строк в файле (не более 4194304)");

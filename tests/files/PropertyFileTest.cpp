@@ -1,9 +1,14 @@
 #include "files/PropertyFile.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -515,10 +520,20 @@ TEST(PropertyFileSave, LineBreakInsideATextIsWrittenAsABlank) {
     EXPECT_EQ(loaded, expected);
 }
 
+#ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0);
     return st.st_mode & 07777;
+}
+#endif
+
+// Read-only for everyone: mode 0444, on Windows the read-only attribute.
+constexpr auto kReadOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+std::filesystem::perms PermsOf(const std::string& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
 }
 
 const std::string kOldBytes = "old file\r\n";
@@ -527,10 +542,10 @@ TEST(PropertyFileSaveFailure, ReadOnlyFileIsRefusedAndKept) {
     ScratchFolder folder;
     const std::string path = folder / "ro.ani";
     WriteBytes(path, kOldBytes);
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::filesystem::permissions(path, kReadOnly);
     ExpectInOutError([&] { SavePropertyFile(path, FakeTarget::Fresh()); }, 5, "File access denied");
     EXPECT_EQ(ReadBytes(path), kOldBytes);
-    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_EQ(PermsOf(path), kReadOnly);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.ani"});
 }
 
@@ -543,11 +558,12 @@ TEST(PropertyFileSaveFailure, MissingFolderIsPathNotFound) {
 
 TEST(PropertyFileSaveFailure, FolderInPlaceOfTheFileIsAccessDenied) {
     ScratchFolder folder;
-    ASSERT_EQ(mkdir((folder / "dir.ani").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "dir.ani"));
     ExpectInOutError([&] { SavePropertyFile(folder / "dir.ani", FakeTarget::Fresh()); }, 5, "File access denied");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"dir.ani"});
 }
 
+#ifndef _WIN32
 // A new file cannot be made in a folder without write right, nor where the
 // file system makes no files (/proc): refused as access, not as a missing path.
 TEST(PropertyFileSaveFailure, FolderThatTakesNoNewFileIsAccessDenied) {
@@ -584,6 +600,9 @@ TEST(PropertyFileSaveFailure, FailureMidwayKeepsTheOldFile) {
     EXPECT_EQ(loaded, big);
 }
 
+#endif  // _WIN32
+
+#ifndef _WIN32
 TEST(PropertyFileSaveReplace, ReplacedFileKeepsItsPermissionBits) {
     ScratchFolder folder;
     for (const mode_t mode : {0600u, 0640u, 0664u, 0200u}) {
@@ -750,6 +769,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DanglingLinkCase{"IntoMissingFolder", {{"link.ani", "none/data.ani"}}, "", "3:Path not found"}),
     [](const testing::TestParamInfo<DanglingLinkCase>& p) { return std::string(p.param.name); });
 
+#endif  // _WIN32
+
 struct LoadFailureCase {
     const char* name;
     std::function<std::string(const ScratchFolder&)> makePath;
@@ -784,12 +805,13 @@ INSTANTIATE_TEST_SUITE_P(
                         3, "Path not found"},
         LoadFailureCase{"Folder",
                         [](const ScratchFolder& f) {
-                            mkdir((f / "dir.ani").c_str(), 0755);
+                            std::filesystem::create_directory(f / "dir.ani");
                             return f / "dir.ani";
                         },
                         5, "File access denied"}),
     [](const testing::TestParamInfo<LoadFailureCase>& p) { return std::string(p.param.name); });
 
+#ifndef _WIN32
 TEST(PropertyFileLoadFailureUnreadable, UnreadableFileIsAccessDenied) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads any file";
@@ -803,7 +825,29 @@ TEST(PropertyFileLoadFailureUnreadable, UnreadableFileIsAccessDenied) {
     EXPECT_EQ(target, Before());
 }
 
+#endif  // _WIN32
+
 // ---------------------------------------------------------------- speed
+
+// The system's own decoding of Windows-1251 bytes into out (sized to fit):
+// iconv, on Windows MultiByteToWideChar.
+void SystemDecode(const std::string& bytes, std::u16string& out) {
+#ifdef _WIN32
+    const int got = MultiByteToWideChar(1251, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                        reinterpret_cast<wchar_t*>(out.data()), static_cast<int>(out.size()));
+    ASSERT_EQ(static_cast<std::size_t>(got), bytes.size());
+#else
+    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(std::intptr_t{-1}));
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    std::size_t outLeft = out.size() * 2;
+    ASSERT_NE(iconv(cd, &in, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(cd);
+    ASSERT_EQ(inLeft, 0u);
+#endif
+}
 
 double BestSeconds(int runs, const std::function<void()>& work) {
     double best = 1e9;
@@ -815,7 +859,9 @@ double BestSeconds(int runs, const std::function<void()>& work) {
     return best;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+// The bound is set against glibc's iconv; Windows' own decoder is a plain
+// table copy several times faster, so the ratio would measure another thing.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__) || defined(_WIN32)
 #define PROPERTY_FILE_TIMING_MEANINGFUL 0
 #else
 #define PROPERTY_FILE_TIMING_MEANINGFUL 1
@@ -854,22 +900,12 @@ TEST(PropertyFileSpeed, MillionRowsLoadWithinThreeTimesIconv) {
     const double loadSeconds = BestSeconds(3, [&] { LoadPropertyFile(path, loaded); });
     ASSERT_EQ(loaded, table);
     std::u16string converted(bytes.size(), u'\0');
-    const double iconvSeconds = BestSeconds(3, [&] {
-        iconv_t cd = iconv_open("UTF-16LE", "CP1251");
-        ASSERT_NE(cd, reinterpret_cast<iconv_t>(std::intptr_t{-1}));
-        char* in = const_cast<char*>(bytes.data());
-        std::size_t inLeft = bytes.size();
-        char* out = reinterpret_cast<char*>(converted.data());
-        std::size_t outLeft = converted.size() * 2;
-        ASSERT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<std::size_t>(-1));
-        iconv_close(cd);
-        ASSERT_EQ(inLeft, 0u);
-    });
+    const double iconvSeconds = BestSeconds(3, [&] { SystemDecode(bytes, converted); });
     RecordProperty("bytes", std::to_string(bytes.size()));
     std::cout << "[ timing   ] " << bytes.size() << " bytes: save " << saveSeconds << " s, load " << loadSeconds
               << " s, iconv " << iconvSeconds << " s, ratio " << loadSeconds / iconvSeconds << "\n";
     if (!PROPERTY_FILE_TIMING_MEANINGFUL) {
-        GTEST_SKIP() << "timing needs an optimised build without sanitizers";
+        GTEST_SKIP() << "timing needs an optimised build without sanitizers, against glibc's iconv";
     }
     EXPECT_LE(loadSeconds, 3.0 * iconvSeconds);
 }

@@ -1,14 +1,17 @@
 #pragma once
 // What the file tests share: a property-file target over plain containers,
-// a scratch folder, byte-level file helpers and a child process that saves
-// under a small file-size limit or without root's rights.
+// a scratch folder, byte-level file helpers and, on POSIX, a child process
+// that saves under a small file-size limit or without root's rights.
 
-#include <grp.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -180,17 +184,29 @@ private:
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "propfile.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const auto candidate = std::filesystem::path(testing::TempDir()) / ("propfile." + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                path_ = candidate;
+            }
         }
-        path_ = pattern;
+        if (path_.empty()) {
+            ADD_FAILURE() << "no scratch folder could be made";
+        }
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        // A read-only file (attribute) cannot be removed on Windows.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow,
+                                         ignored);
+        }
         std::filesystem::remove_all(path_, ignored);
     }
 
@@ -263,6 +279,7 @@ inline std::string Outcome(const std::function<void()>& work) {
     }
 }
 
+#ifndef _WIN32
 // Runs work in a forked child once enter() has set the child up (enter
 // returns what went wrong, empty when the child may go on). Returns the
 // child's Outcome of work, or "crash".
@@ -325,6 +342,8 @@ inline std::string DropPrivileges() {
 }
 
 inline std::string RunUnprivileged(const std::function<void()>& work) { return RunInChild(DropPrivileges, work); }
+
+#endif  // _WIN32
 
 // A table big enough to pass any small file-size limit.
 inline FakeTarget BigTable(int rows) {

@@ -1,0 +1,31 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (POSIX threads
+# flavour), linked statically so that the programs need no DLLs of the
+# compiler. MinGW's long double is the x87 80-bit type, as on Linux.
+#
+#   cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+#         -DINTERP_BUILD_UI=OFF -DINTERP_GTEST_SOURCE=/usr/src/googletest
+#
+# Where Wine is installed, CTest runs the test programs with it.
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+find_program(INTERP_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT INTERP_WINE)
+  find_program(INTERP_WINE NAMES wine64 wine)
+endif()
+if(INTERP_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${INTERP_WINE})
+endif()
