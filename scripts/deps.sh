@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-qpa-plugins libgl-dev
           libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev
-          fonts-dejavu-core fonts-dejavu-extra "$@")
+          fonts-dejavu-core fonts-dejavu-extra
+          qt6-svg-dev poppler-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do
