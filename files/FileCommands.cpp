@@ -19,6 +19,7 @@ void LoadCommand(FileCommandHost& host, std::string& currentFileName) {
     }
     // Only a file read whole becomes the one that Save writes to.
     currentFileName = chosen;
+    if (!result.temperatureProblem.empty()) host.ShowMessage(result.temperatureProblem);
 }
 
 void SaveCommand(FileCommandHost& host, std::string& currentFileName) {

@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "files/CodePage.h"
 #include "files/InOutError.h"
+#include "files/TemperatureBlock.h"
 
 namespace files {
 
@@ -446,6 +447,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
             flushIfFull();
         }
     }
+    WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteAll(temp.Fd(), block);
     temp.FlushAndClose();
     temp.RenameTo(target);
@@ -507,6 +509,12 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
             target.SetCell(c, r, reader.ReadTextLine());
         }
     }
+    TemperatureBlock temperatures = ReadTemperatureBlock([&reader]() -> std::optional<std::u16string> {
+        if (reader.AtEnd()) return std::nullopt;
+        return reader.ReadTextLine();
+    });
+    target.SetTemperatures(std::move(temperatures.texts));
+    result.temperatureProblem = std::move(temperatures.problem);
     closeAndCheck();
     result.loaded = true;
     return result;
