@@ -24,6 +24,7 @@
 #include "core/PropertyTable.h"
 #include "files/FileCommands.h"
 #include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
 
 const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
 const QString SiteAddress = ui::ToQString(files::kSiteAddress);
@@ -118,6 +119,8 @@ public:
     void ClearColumn(int col, int fromRow, int toRow) override {
         form_.sg_prop->EditCells([&](core::CellStore& cells) { cells.ClearColumn(col, fromRow, toRow); });
     }
+    std::vector<std::u16string> Temperatures() const override { return form_.TS_Temp->Temperatures(); }
+    void SetTemperatures(std::vector<std::u16string> texts) override { form_.TS_Temp->SetTemperatures(std::move(texts)); }
 
     bool ExecuteOpenDialog(std::string& fileName) override {
         if (!form_.OpenDialog1.Execute(&form_)) return false;
@@ -160,10 +163,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     BuildSigmaPage();
     PageControl1->addTab(TS_Prop, QStringLiteral("Интерполирование свойств"));
     PageControl1->addTab(TS_Sigma, QStringLiteral("Допускаемые напряжения"));
+    TS_Temp = new ui::TemperaturePage(PageControl1);
+    TS_Temp->setObjectName(QStringLiteral("TS_Temp"));
+    PageControl1->addTab(TS_Temp, QStringLiteral("Свойства при температурах"));
 
     NameComponents();
     ReadDecimalSeparator();
     BindEvents();
+    ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });
@@ -373,7 +380,10 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+    if (event->type() == QEvent::LocaleChange) {
+        ReadDecimalSeparator();
+        TS_Temp->Invalidate();
+    }
     QMainWindow::changeEvent(event);
 }
 
