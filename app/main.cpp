@@ -1,9 +1,11 @@
 #include <QApplication>
 
+#include "app/Batch.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> batch = app::RunBatch(argc, argv)) return *batch;
     QApplication application(argc, argv);
     QApplication::setApplicationName(ui::ToQString(ui::kApplicationTitle));
     TForm1 window;

@@ -24,6 +24,7 @@
 #include "core/PropertyTable.h"
 #include "files/FileCommands.h"
 #include "ui/QtText.h"
+#include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 
 const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
@@ -171,6 +172,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ReadDecimalSeparator();
     BindEvents();
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
+    ui::InstallReportCommands(*this);
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });

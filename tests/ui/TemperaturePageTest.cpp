@@ -5,6 +5,8 @@
 // there as temperatures.png.
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QProcess>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -78,6 +80,7 @@ private slots:
     void rowsAreAddedAndDeletedLikeThePropertyTable();
     void listIsSavedAndLoadedWithTheFile();
     void plotIsSavedAsPngAndSvg();
+    void pdfExportShowsTheGridsFigures();
 
 private:
     void ShowPage() {
@@ -266,6 +269,37 @@ void TemperaturePageTest::plotIsSavedAsPngAndSvg() {
     QVERIFY(svgText.contains("<svg"));
     QVERIFY(!form->TS_Temp->SavePlot(dir.filePath(QStringLiteral("no/such/folder/plot.png"))));
     QVERIFY(capture->Messages().isEmpty());
+}
+
+// "Файл → Экспорт в PDF…": the report's text holds the figures exactly as
+// the tab's grid and the allowable-stress grid show them.
+void TemperaturePageTest::pdfExportShowsTheGridsFigures() {
+    FillSteel(*form);
+    form->TS_Temp->SetTemperatures({ui::ToU16(Sep("37.5")), u"150"});
+    ShowPage();
+    form->TS_SigmaShow();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QAction* action = form->findChild<QAction*>(QStringLiteral("NPdf"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Экспорт в PDF…"));
+    QVERIFY(form->findChild<QAction*>(QStringLiteral("NPrint")));
+    {
+        uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {pdf});
+        action->trigger();
+    }
+    QVERIFY2(capture->Messages().isEmpty(), qPrintable(capture->Messages().join(QLatin1Char('|'))));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    const ui::TextGrid& list = *form->TS_Temp->grid;
+    for (int r = 1; r < list.RowCount(); ++r)
+        for (int c = Page::kTemperatureColumn; c <= Page::kStressColumn; ++c)
+            QVERIFY2(report.contains(Cell(list, c, r)), qPrintable(Cell(list, c, r)));
+    for (int r = 1; r < form->sg_sigma->RowCount(); ++r)
+        QVERIFY2(report.contains(Cell(*form->sg_sigma, 3, r)), qPrintable(Cell(*form->sg_sigma, 3, r)));
+    QVERIFY(report.contains(QStringLiteral("338") + uitest::ExpectedSeparator() + QStringLiteral("44")));
 }
 
 QTEST_MAIN(TemperaturePageTest)
