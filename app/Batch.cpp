@@ -117,10 +117,9 @@ void PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
     QString out = Q(pt::kTemperatureHeading) + QLatin1Char('\t') + Q(pt::kYieldHeading) + QLatin1Char('\t') +
                   Q(pt::kTensileHeading) + QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
     for (const core::TemperatureLine& line : figures.lines) {
-        const std::optional<long double> t = core::ParseFloatExt(line.temperature);
-        const QString temperature = t && line.note.find(u"вне диапазона чисел") == std::u16string::npos
-                                        ? Q(core::FloatToStr(line.temperatureValue, separator))
-                                        : Q(line.temperature);
+        // A number is written with the regional mark, like every figure.
+        const QString temperature =
+            line.isNumber ? Q(core::FloatToStr(line.temperatureValue, separator)) : Q(line.temperature);
         out += temperature + QLatin1Char('\t') + Q(line.yield) + QLatin1Char('\t') + Q(line.tensile) +
                QLatin1Char('\t') + Q(line.stress) + QLatin1Char('\t') + Q(line.note) + QLatin1Char('\n');
     }

@@ -154,6 +154,7 @@ TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& facto
         line.note = Quoted(temperature) + u" вне диапазона чисел";
         return line;
     }
+    line.isNumber = true;
     line.temperatureValue = t;
     line.figures = curve.At(t);
     const std::vector<CurveNode>& nodes = curve.Nodes();

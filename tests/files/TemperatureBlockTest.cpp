@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileCommands.h"
 #include "files/PropertyFile.h"
 #include "tests/files/TestSupport.h"
 
@@ -127,5 +128,39 @@ TEST_P(DamagedBlockTest, TableLoadsAndTheBlockIsTakenOrReported) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedBlockTest, ::testing::ValuesIn(kDamaged),
                          [](const ::testing::TestParamInfo<DamagedCase>& param) { return param.param.name; });
+
+// "Загрузить" loads a file with a damaged block and then says so; the file
+// becomes the current one, since its table was read whole.
+TEST(TemperatureBlock, LoadCommandReportsADamagedBlock) {
+    struct Host : files::FileCommandHost {
+        std::string name;
+        ListTarget target;
+        std::vector<std::u16string> shown;
+        bool ExecuteOpenDialog(std::string& fileName) override {
+            fileName = name;
+            return true;
+        }
+        bool ExecuteSaveDialog(std::string&) override { return false; }
+        void ShowMessage(const std::u16string& text) override { shown.push_back(text); }
+        files::PropertyFileTarget& Target() override { return target; }
+    };
+    ScratchFolder folder;
+    Host host;
+    host.name = folder / "damaged.ani";
+    WriteBytes(host.name, FreshFileBytes() + Lines({"@TEMPERATURES", "2", "20"}));
+    std::string current;
+    files::LoadCommand(host, current);
+    EXPECT_EQ(current, host.name);
+    ASSERT_EQ(host.shown.size(), 1U);
+    EXPECT_EQ(host.shown[0],
+              u"Список расчетных температур в файле поврежден: файл кончился после 1 из 2 температур; загружены "
+              u"имеющиеся.");
+    EXPECT_EQ(host.target.temperatures, std::vector<std::u16string>{u"20"});
+
+    WriteBytes(host.name, FreshWithListBytes());
+    host.shown.clear();
+    files::LoadCommand(host, current);
+    EXPECT_TRUE(host.shown.empty());
+}
 
 }  // namespace
