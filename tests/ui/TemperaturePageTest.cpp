@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QPrinter>
 #include <QProcess>
 #include <QFile>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "ui/QtText.h"
+#include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -81,6 +83,7 @@ private slots:
     void listIsSavedAndLoadedWithTheFile();
     void plotIsSavedAsPngAndSvg();
     void pdfExportShowsTheGridsFigures();
+    void printerGetsTheSamePages();
 
 private:
     void ShowPage() {
@@ -300,6 +303,26 @@ void TemperaturePageTest::pdfExportShowsTheGridsFigures() {
     for (int r = 1; r < form->sg_sigma->RowCount(); ++r)
         QVERIFY2(report.contains(Cell(*form->sg_sigma, 3, r)), qPrintable(Cell(*form->sg_sigma, 3, r)));
     QVERIFY(report.contains(QStringLiteral("338") + uitest::ExpectedSeparator() + QStringLiteral("44")));
+}
+
+// What "Печать…" paints into the printer (here one that writes PDF) is the
+// report of the window's data, on A4.
+void TemperaturePageTest::printerGetsTheSamePages() {
+    FillSteel(*form);
+    form->TS_Temp->SetTemperatures({u"150"});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QCOMPARE(report::PaintReport(printer, ui::ReportDataOf(*form)), 2);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(printed.contains(QStringLiteral("176") + uitest::ExpectedSeparator() + QStringLiteral("9")));
+    QVERIFY(printed.contains(QStringLiteral("Страница 2 из 2")));
 }
 
 QTEST_MAIN(TemperaturePageTest)
