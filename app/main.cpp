@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "ui/Desktop.h"
+#include "app/Batch.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 
@@ -25,6 +26,7 @@ void PrintingNeedsNoDisplay(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> batch = app::RunBatch(argc, argv)) return *batch;
     PrintingNeedsNoDisplay(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(ui::ToQString(ui::kApplicationTitle));

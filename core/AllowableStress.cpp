@@ -1,6 +1,5 @@
 #include "core/AllowableStress.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/Errors.h"
@@ -33,21 +32,29 @@ void SetUpSigma(CellStore& sigma) {
     sigma.SetCell(3, 0, u"Доп. напряжение, МПа");
 }
 
-double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor) {
+StressQuotients AllowableStressQuotients(double yield, double tensile, double yieldFactor, double tensileFactor) {
     // The quotients stay in extended precision up to the rounding: 303 / 2.4
     // is a hair above 126.25 there (the double 2.4 lies below 2.4) and rounds
     // to 126.3, where a quotient cut to a double would be 126.25 and give 126.2.
     const Extended qy = static_cast<Extended>(yield) / static_cast<Extended>(yieldFactor);
     const Extended qt = static_cast<Extended>(tensile) / static_cast<Extended>(tensileFactor);
-    Extended q = 0.0;
+    Governs governs = Governs::None;
     if (yield != 0.0 && tensile != 0.0) {
-        q = std::min(qy, qt);
+        governs = qt < qy ? Governs::Tensile : Governs::Yield;
     } else if (tensile != 0.0) {
-        q = qt;
+        governs = Governs::Tensile;
     } else if (yield != 0.0) {
-        q = qy;
+        governs = Governs::Yield;
     }
-    return StoreDouble(RoundTo(q, kTenths));
+    return {qy, qt, governs};
+}
+
+double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor) {
+    const StressQuotients q = AllowableStressQuotients(yield, tensile, yieldFactor, tensileFactor);
+    const Extended chosen = q.governs == Governs::Yield     ? q.yield
+                            : q.governs == Governs::Tensile ? q.tensile
+                                                            : Extended(0.0);
+    return StoreDouble(RoundTo(chosen, kTenths));
 }
 
 bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,

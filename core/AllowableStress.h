@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/CellStore.h"
+#include "core/Extended.h"
 
 namespace core {
 
@@ -26,6 +27,17 @@ void SetUpSigma(CellStore& sigma);
 
 // The allowable stress of one row from its parsed values (as stored).
 double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor);
+
+// Which quotient the allowable stress takes: the smaller of the two when both
+// strengths are non-zero (the yield one when they are equal), else the one of
+// the non-zero strength; None when both strengths are 0.
+enum class Governs { Yield, Tensile, None };
+struct StressQuotients {
+    Extended yield;    // yield strength / yield factor, extended, unrounded
+    Extended tensile;  // tensile strength / tensile factor, extended, unrounded
+    Governs governs;
+};
+StressQuotients AllowableStressQuotients(double yield, double tensile, double yieldFactor, double tensileFactor);
 
 // The factor texts a design code sets: index 0 nuclear plants, 1 vessels.
 struct FactorPreset {

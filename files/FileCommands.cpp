@@ -33,6 +33,7 @@ bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string
     if (result.endedAtLine != 0) {
         host.ShowMessage(EndedEarlyMessage(result.endedAtLine));
     }
+    if (!result.temperatureProblem.empty()) host.ShowMessage(result.temperatureProblem);
     return true;
 }
 

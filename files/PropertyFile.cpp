@@ -12,6 +12,7 @@
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "files/TemperatureBlock.h"
 
 namespace files {
 
@@ -61,6 +62,10 @@ public:
         }
         return true;
     }
+
+    // True when no byte is left (reads on to find out); for what may follow
+    // the last value, so the end noted by ValueMissing stays as it is.
+    bool AtEnd() { return pos_ == end_ && !Fill(); }
 
     // The line (from 1) on which the file ended before a value; 0 while none was missing.
     long long EndedAtLine() const { return endedAtLine_; }
@@ -283,6 +288,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
             flushIfFull();
         }
     }
+    WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -330,9 +336,16 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
             target.SetCell(c, r, reader.ReadTextLine());
         }
     }
+    // Where the cells ended is known before the optional block is read.
+    result.endedAtLine = reader.EndedAtLine();
+    TemperatureBlock temperatures = ReadTemperatureBlock([&reader]() -> std::optional<std::u16string> {
+        if (reader.AtEnd()) return std::nullopt;
+        return reader.ReadTextLine();
+    });
+    target.SetTemperatures(std::move(temperatures.texts));
+    result.temperatureProblem = std::move(temperatures.problem);
     file.Close();
     result.loaded = true;
-    result.endedAtLine = reader.EndedAtLine();
     return result;
 }
 

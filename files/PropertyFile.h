@@ -1,9 +1,12 @@
 #pragma once
 // The property file (*.ani): the version line, five control texts, the
 // property table's column and row counts and its cells column by column, every
-// line ending in CR LF, texts in Windows-1251.
+// line ending in CR LF, texts in Windows-1251. After the last cell an
+// optional block may hold the list of design temperatures (its format is in
+// files/TemperatureBlock.h).
 
 #include <string>
+#include <vector>
 
 #include "core/Version.h"
 
@@ -43,6 +46,13 @@ public:
     virtual void SetCell(int col, int row, std::u16string text) = 0;
     // Cells (col, r) for fromRow <= r < toRow all become empty.
     virtual void ClearColumn(int col, int fromRow, int toRow) = 0;
+
+    // The design temperatures (one text each), kept in the optional block
+    // after the cells; a target without a list keeps these defaults.
+    virtual std::vector<std::u16string> Temperatures() const { return {}; }
+    // Set at the end of every load that read the cells: the file's list, or
+    // an empty one for a file without it.
+    virtual void SetTemperatures(std::vector<std::u16string> texts) { static_cast<void>(texts); }
 };
 
 // Writes the file through OutputFile (FileSystem.h: how an existing file is
@@ -57,9 +67,11 @@ struct LoadResult {
     // line, so it was cut off): the line, from 1, on which it ended; every
     // value from there on was left empty (a count as 0). 0 for a whole file.
     long long endedAtLine = 0;
+    std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
 };
 
-// Reads the file in blocks, never past the last cell, into the target, each
+// Reads the file in blocks, never past the last cell but for the optional
+// temperature block that may follow it, into the target, each
 // value set only after its line was checked. Throws EInOutError; values set
 // before the failing line stay. Once the file is exhausted the rest of each
 // column is cleared with ClearColumn, however large the counts.

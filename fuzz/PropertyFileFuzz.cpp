@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files::SavePropertyFile(second, again);
     FUZZ_CHECK(ReadFile(first) == ReadFile(second));
     FUZZ_CHECK(again.texts == target.texts);
+    FUZZ_CHECK(again.temperatures == target.temperatures);
     FUZZ_CHECK(again.ColCount() == target.ColCount() && again.RowCount() == target.RowCount());
     return 0;
 }

@@ -13,13 +13,13 @@ shift || true
 run=(cmake ninja-build g++ pkg-config
      qt6-base-dev qt6-qpa-plugins libgl-dev
      fonts-dejavu-core fonts-dejavu-extra
-     qt6-translations-l10n)
+     qt6-translations-l10n qt6-svg-dev)
 package=("${run[@]}" librsvg2-bin dpkg-dev file)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang libclang-rt-14-dev
-                  desktop-file-utils libxml2-utils shared-mime-info) ;;
+                  desktop-file-utils libxml2-utils shared-mime-info poppler-utils) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   *) echo "unknown purpose: $purpose (run, package, test, bench)" >&2; exit 2 ;;
 esac

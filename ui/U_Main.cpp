@@ -34,6 +34,8 @@
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/QtText.h"
+#include "ui/ReportCommands.h"
+#include "ui/TemperaturePage.h"
 
 const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
 const QString SiteAddress = ui::ToQString(files::kSiteAddress);
@@ -149,6 +151,8 @@ public:
         form_.sg_prop->Model()->RewriteRows();
         form_.sg_prop->EditCells([&](core::CellStore& cells) { cells.ClearColumn(col, fromRow, toRow); });
     }
+    std::vector<std::u16string> Temperatures() const override { return form_.TS_Temp->Temperatures(); }
+    void SetTemperatures(std::vector<std::u16string> texts) override { form_.TS_Temp->SetTemperatures(std::move(texts)); }
 
     bool ExecuteOpenDialog(std::string& fileName) override {
         if (!form_.OpenDialog1.Execute(&form_)) return false;
@@ -198,10 +202,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     BuildSigmaPage();
     PageControl1->addTab(TS_Prop, QStringLiteral("Интерполирование свойств"));
     PageControl1->addTab(TS_Sigma, QStringLiteral("Допускаемые напряжения"));
+    TS_Temp = new ui::TemperaturePage(PageControl1);
+    TS_Temp->setObjectName(QStringLiteral("TS_Temp"));
+    PageControl1->addTab(TS_Temp, QStringLiteral("Свойства при температурах"));
 
     NameComponents();
     ReadDecimalSeparator();
     BindEvents();
+    ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
+    ui::InstallReportCommands(*this);
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });
@@ -511,7 +520,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+    if (event->type() == QEvent::LocaleChange) {
+        ReadDecimalSeparator();
+        TS_Temp->Invalidate();
+    }
     QMainWindow::changeEvent(event);
 }
 

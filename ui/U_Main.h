@@ -43,6 +43,9 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+namespace ui {
+class TemperaturePage;
+}
 
 // The version at the end of the caption and on the first line of every file.
 extern const QString ProgramVersion;
@@ -94,6 +97,7 @@ public:
     QPushButton* bb_main_add;
     QPushButton* BitBtn1;
     ui::TextGrid* sg_sigma;
+    ui::TemperaturePage* TS_Temp;
     ui::TSaveDialog SaveDialog1;
     ui::TOpenDialog OpenDialog1;
 

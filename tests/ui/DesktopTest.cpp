@@ -337,14 +337,17 @@ void DesktopTest::menuFromTheKeyboard() {
     QVERIFY(!form->NFile->isVisible());
     // Every item of "Файл" has its own mnemonic.
     QStringList letters;
+    int items = 0;
     for (QAction* action : form->NFile->actions()) {
+        if (action->isSeparator()) continue;
+        ++items;
         const QString text = action->text();
         const qsizetype mark = text.indexOf(u'&');
         QVERIFY2(mark >= 0 && mark + 1 < text.size(), qPrintable(text));
         letters << text.mid(mark + 1, 1).toUpper();
     }
     letters.removeDuplicates();
-    QCOMPARE(letters.size(), form->NFile->actions().size());
+    QCOMPARE(letters.size(), items);
 }
 
 void DesktopTest::fileNamedFromOutside() {

@@ -1,0 +1,124 @@
+// Benchmarks of the results: the figures of the tab "Свойства при
+// температурах" for 1,000 temperatures over a 10,000-row table (one sort,
+// then a binary search per temperature; limit 100 ms), and the command line's
+// --report for a 1,000-row table, the whole program run (limit 2 s).
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "bench/Harness.h"
+#include "bench/WindowFixture.h"
+#include "core/NumberText.h"
+#include "core/PropertyTable.h"
+#include "core/TemperatureList.h"
+#include "files/TableTarget.h"
+#include "ui/TemperaturePage.h"
+#include "ui/TextGrid.h"
+
+namespace {
+
+using bench::Require;
+
+// Data rows in shuffled temperature order, values falling with temperature.
+void FillTable(core::CellStore& cells, int rows) {
+    core::property_table::Renumber(cells);
+    for (int r = 1; r <= rows; ++r) {
+        const int t = static_cast<int>((static_cast<long long>(r) * 7919) % rows);
+        cells.SetCell(1, r, u"09Г2С");
+        cells.SetCell(2, r, core::IntToStr(t));
+        cells.SetCell(3, r, core::FloatToStr(400.0 - t * 0.0123, u'.'));
+        cells.SetCell(4, r, core::FloatToStr(600.0 - t * 0.0177, u'.'));
+    }
+}
+
+std::vector<std::u16string> Temperatures(int count, int range) {
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(core::FloatToStr(0.5 + i * (range - 1.0) / count, u'.'));
+    return texts;
+}
+
+bool TabFigures() {
+    constexpr int kRows = 10'000;
+    constexpr int kTemperatures = 1'000;
+    auto form = bench::NewWindow();
+    form->sg_prop->SetRowCount(kRows + 1);
+    form->sg_prop->EditCells([](core::CellStore& cells) { FillTable(cells, kRows); });
+    const std::vector<std::u16string> temperatures = Temperatures(kTemperatures, kRows);
+    form->TS_Temp->SetTemperatures(temperatures);
+    form->PageControl1->setCurrentWidget(form->TS_Temp);
+    QApplication::processEvents();
+    form->TS_Temp->Refresh();
+
+    // The tab's figures are the core's for the same table.
+    const core::TemperatureTable expected =
+        core::ComputeTemperatureTable(form->sg_prop->Store(), u"1.5", u"2.6", temperatures, form->DecimalSeparator());
+    const ui::TextGrid& grid = *form->TS_Temp->grid;
+    Require(grid.RowCount() == kTemperatures + 1, "one row per temperature");
+    for (int r = 1; r <= kTemperatures; r += 37) {
+        const core::TemperatureLine& line = expected.lines[static_cast<std::size_t>(r - 1)];
+        Require(line.figures.status == core::FigureStatus::Interpolated, "temperatures lie between rows");
+        Require(grid.Cells(ui::TemperaturePage::kYieldColumn, r) == line.yield &&
+                    grid.Cells(ui::TemperaturePage::kStressColumn, r) == line.stress,
+                "the tab shows the core's figures");
+    }
+
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        form->TS_Temp->Invalidate();
+        times.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
+    }
+    std::vector<double> core;
+    for (int i = 0; i < 9; ++i) {
+        core.push_back(bench::Seconds([&] {
+            const core::TemperatureTable t = core::ComputeTemperatureTable(form->sg_prop->Store(), u"1.5", u"2.6",
+                                                                           temperatures, u'.');
+            Require(t.lines.size() == kTemperatures, "all lines");
+        }));
+    }
+    std::printf("    note: the core's part (parse, sort, 1,000 searches) takes %.3f ms\n", bench::Median(core) * 1e3);
+    return bench::ReportLimit("Tab figures, 1,000 temps x 10,000 rows", bench::Median(times) * 1e3, "ms", 100);
+}
+
+bool CommandLineReport() {
+    constexpr int kRows = 1'000;
+    QTemporaryDir dir;
+    const QString ani = dir.filePath(QStringLiteral("table.ani"));
+    {
+        files::TableTarget target;
+        target.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};
+        target.table.SetRowCount(kRows + 1);
+        FillTable(target.table, kRows);
+        target.temperatures = Temperatures(20, kRows);
+        files::SavePropertyFile(QFile::encodeName(ani).toStdString(), target);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const auto run = [&] {
+        QFile::remove(pdf);
+        QProcess process;
+        process.start(QStringLiteral(INTERP_PROGRAM), {QStringLiteral("--report"), pdf, ani});
+        Require(process.waitForFinished(60000) && process.exitCode() == 0, "--report succeeds");
+    };
+    run();
+    Require(QFile(pdf).size() > 10'000, "a report was written");
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) times.push_back(bench::Seconds(run));
+    return bench::ReportLimit("--report, 1,000-row table (whole program)", bench::Median(times), "s", 2);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    bench::UseOffscreenUnlessTold();
+    QApplication application(argc, argv);
+    bench::DropOffscreenWarnings();
+    bool ok = true;
+    ok &= TabFigures();
+    ok &= CommandLineReport();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,206 @@
+// The report and the command line: the PDF's text (pdftotext) holds every
+// figure of a fixture, its first page (pdftoppm) is not blank, a long table
+// goes on over pages with its header repeated and numbered pages; --at prints
+// the figures, tab-separated; failures give a message and a non-zero code.
+// The program runs without a display and without QT_QPA_PLATFORM.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/CellStore.h"
+#include "core/PropertyTable.h"
+#include "files/TableTarget.h"
+#include "report/Report.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(INTERP_PROGRAM);
+const QString kFixture = QStringLiteral(INTERP_FIXTURE);
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The program with no display and no platform named: it must choose one.
+Run RunProgram(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8")) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(env);
+    process.start(kProgram, args);
+    if (!process.waitForFinished(30000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class ReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportHoldsEveryFigureOfTheFixture();
+    void firstPageIsNotBlank();
+    void longTableRepeatsItsHeader();
+    void atPrintsTheFigures();
+    void atUsesTheRegionalMark();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
+};
+
+void ReportTest::reportHoldsEveryFigureOfTheFixture() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const Run run = RunProgram({QStringLiteral("--report"), pdf, kFixture});
+    QCOMPARE(run.code, 0);
+    const QString text = PdfText(pdf);
+    // The fixture's figures, worked out by hand: 35 and 37,5 between 20 and
+    // 100, 150 between 100 and 200, 400 above the table; row 5 has a typo.
+    const QStringList expected{
+        QStringLiteral("Расчетные характеристики материала"), QStringLiteral("09Г2С"),
+        QStringLiteral("ПНАЭ Г-7-002-86 (АЭС)"), QStringLiteral("np = 1.5"), QStringLiteral("nm = 2.6"),
+        QStringLiteral("steel.ani"),
+        // property table
+        QStringLiteral("345"), QStringLiteral("490"), QStringLiteral("315"), QStringLiteral("470"),
+        QStringLiteral("285"), QStringLiteral("450"), QStringLiteral("255"), QStringLiteral("430"),
+        QStringLiteral("26a5"), QStringLiteral("440"),
+        // temperatures
+        QStringLiteral("339.38"), QStringLiteral("486.25"), QStringLiteral("187"), QStringLiteral("37,5"),
+        QStringLiteral("338.44"), QStringLiteral("485.62"), QStringLiteral("186.8"), QStringLiteral("300"),
+        QStringLiteral("460"), QStringLiteral("176.9"), QStringLiteral("вне диапазона"),
+        QStringLiteral("таблица от 20 до 300 град"), QStringLiteral("строки 1 и 2"),
+        QStringLiteral("Пропущена строка 5"),
+        // allowable stresses: both quotients and the governing one
+        QStringLiteral("230"), QStringLiteral("188.46"), QStringLiteral("188.5"), QStringLiteral("210"),
+        QStringLiteral("180.77"), QStringLiteral("180.8"), QStringLiteral("190"), QStringLiteral("173.08"),
+        QStringLiteral("173.1"), QStringLiteral("170"), QStringLiteral("165.38"), QStringLiteral("165.4"),
+        QStringLiteral("Rm / nm"), QStringLiteral("Страница 1 из"),
+        // the plot's legend and axes
+        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"),
+        QStringLiteral("Температура, °C"), QStringLiteral("Напряжение, МПа")};
+    for (const QString& figure : expected) QVERIFY2(text.contains(figure), qPrintable(figure));
+
+    // And every text of the report's tables, as the program computed them.
+    files::TableTarget target;
+    QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
+    const report::ReportData data = report::MakeReportData(target.table, target.texts[0], target.texts[1],
+                                                           target.temperatures, kFixture, u'.', QDateTime());
+    for (const report::ReportTable* table : {&data.properties, &data.temperatures, &data.stresses})
+        for (const QStringList& row : table->rows)
+            for (const QString& cell : row) QVERIFY2(text.contains(cell), qPrintable(cell));
+}
+
+void ReportTest::firstPageIsNotBlank() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 0);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("1"),
+                  QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    QVERIFY(render.waitForFinished(30000));
+    QCOMPARE(render.exitCode(), 0);
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+    QCOMPARE(pages.size(), 1);
+    const QImage image(dir.filePath(pages.front()));
+    QVERIFY(!image.isNull());
+    // A4 at 40 dpi, about 331 x 468 pixels, and ink on a good part of it.
+    QVERIFY(qAbs(image.width() - 331) <= 2);
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 160;
+    QVERIFY2(dark > 2000, qPrintable(QString::number(dark)));
+}
+
+void ReportTest::longTableRepeatsItsHeader() {
+    core::CellStore table(5, 301);
+    core::property_table::SetUp(table);
+    core::property_table::Renumber(table);
+    for (int r = 1; r <= 300; ++r) {
+        table.SetCell(1, r, u"12Х18Н10Т");
+        table.SetCell(2, r, std::u16string(u"1") + std::u16string(1, static_cast<char16_t>(u'0' + r % 10)));
+        table.SetCell(3, r, u"250");
+        table.SetCell(4, r, u"500");
+    }
+    const report::ReportData data =
+        report::MakeReportData(table, u"1.5", u"2.6", {u"15"}, QString(), u'.', QDateTime::currentDateTime());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(report::WriteReportPdf(pdf, data));
+    const QString text = PdfText(pdf);
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 8, qPrintable(QString::number(pages.size())));
+    const int count = static_cast<int>(pages.size());
+    for (int p = 0; p < count; ++p) {
+        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)), qPrintable(QString::number(p)));
+        // Every page that goes on with a table starts with that table's header.
+        if (p > 0 && pages[p].contains(QStringLiteral("12Х18Н10Т"))) QVERIFY(pages[p].contains(QStringLiteral("Марка стали")));
+    }
+    QVERIFY(text.contains(QStringLiteral("300")));
+    QVERIFY(text.contains(QStringLiteral("не сохранен")));
+}
+
+void ReportTest::atPrintsTheFigures() {
+    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--at"), QStringLiteral("150"),
+                                QStringLiteral("--at=37,5"), QStringLiteral("--at"), QStringLiteral("1000"),
+                                QStringLiteral("--at"), QStringLiteral("abc"), kFixture});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QStringLiteral("Температура, град\tПредел текучести, МПа\tПредел прочности, МПа\t"
+                                     "Доп. напряжение, МПа\tОткуда\n"
+                                     "20\t345\t490\t188.5\tстрока 1\n"
+                                     "150\t300\t460\t176.9\tстроки 2 и 3\n"
+                                     "37.5\t338.44\t485.62\t186.8\tстроки 1 и 2\n"
+                                     "1000\tвне диапазона\tвне диапазона\tвне диапазона\tтаблица от 20 до 300 град\n"
+                                     "abc\t\t\t\t«abc» не является числом\n"));
+    QVERIFY(run.err.contains(QStringLiteral("Пропущена строка 5")));
+}
+
+void ReportTest::atUsesTheRegionalMark() {
+    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, QStringLiteral("ru_RU.UTF-8"));
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2"));
+}
+
+void ReportTest::failuresSayWhy_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("/no/such.ani")}
+                                  << 1 << QStringLiteral("/no/such.ani: Path not found");
+    QTest::newRow("unwritable report") << QStringList{QStringLiteral("--report"), QStringLiteral("/no/such/folder/r.pdf"), kFixture}
+                                       << 1 << QStringLiteral("/no/such/folder/r.pdf: не удалось записать отчет");
+    QTest::newRow("option without value") << QStringList{kFixture, QStringLiteral("--at")} << 2
+                                          << QStringLiteral("После --at нужно значение");
+    QTest::newRow("no file") << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 2
+                             << QStringLiteral("Нужен ровно один файл свойств (*.ani)");
+}
+
+void ReportTest::failuresSayWhy() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const Run run = RunProgram(args);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+QTEST_MAIN(ReportTest)
+#include "ReportTest.moc"

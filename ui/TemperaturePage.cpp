@@ -1,0 +1,273 @@
+#include "ui/TemperaturePage.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/NumberText.h"
+#include "core/PropertyTable.h"
+#include "ui/Messages.h"
+#include "ui/QtText.h"
+#include "ui/TextGrid.h"
+
+namespace ui {
+
+namespace {
+
+namespace pt = core::property_table;
+
+constexpr int kMinRows = 2;  // the header row and one temperature
+constexpr std::size_t kListedSkippedRows = 10;
+constexpr int kColumnWidths[TemperaturePage::kColumns] = {25, 105, 125, 125, 125, 140};
+
+}  // namespace
+
+PlotView::PlotView(QWidget* parent) : QWidget(parent) {
+    setMinimumHeight(160);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void PlotView::SetData(report::PlotData plotData) {
+    data_ = std::move(plotData);
+    update();
+}
+
+void PlotView::paintEvent(QPaintEvent* event) {
+    static_cast<void>(event);
+    QPainter painter(this);
+    report::PaintPlot(painter, QRectF(rect()), data_, 1.0);
+}
+
+TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
+    // The window's own size limits hold: this page asks for no minimum of
+    // its own (it squeezes its grid and plot instead).
+    setMinimumSize(1, 1);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    page->addWidget(splitter);
+
+    auto* listPart = new QWidget(splitter);
+    auto* list = new QVBoxLayout(listPart);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(4);
+    grid = new TextGrid(kColumns, kMinRows, listPart);
+    grid->setObjectName(QStringLiteral("sg_temp"));
+    for (int c = 0; c < kColumns; ++c) grid->SetColWidth(c, kColumnWidths[c]);
+    grid->EditCells([](core::CellStore& cells) {
+        cells.SetCell(kTemperatureColumn, 0, pt::kTemperatureHeading);
+        cells.SetCell(kYieldColumn, 0, pt::kYieldHeading);
+        cells.SetCell(kTensileColumn, 0, pt::kTensileHeading);
+        cells.SetCell(kStressColumn, 0, u"Доп. напряжение, МПа");
+        cells.SetCell(kNoteColumn, 0, u"Откуда");
+        pt::Renumber(cells);
+    });
+    list->addWidget(grid, 1);
+
+    note = new QLabel(listPart);
+    note->setObjectName(QStringLiteral("temp_note"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    list->addWidget(note);
+
+    auto* buttons = new QHBoxLayout;
+    deleteButton = new QPushButton(QStringLiteral("Удалить строку"), listPart);
+    addButton = new QPushButton(QStringLiteral("Добавить строку"), listPart);
+    for (QPushButton* button : {deleteButton, addButton}) button->setFixedSize(200, 25);
+    buttons->addStretch(1);
+    buttons->addWidget(deleteButton);
+    buttons->addStretch(1);
+    buttons->addWidget(addButton);
+    buttons->addStretch(1);
+    list->addLayout(buttons);
+
+    auto* plotPart = new QWidget(splitter);
+    auto* plotLayout = new QVBoxLayout(plotPart);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->setSpacing(4);
+    plot = new PlotView(plotPart);
+    plot->setObjectName(QStringLiteral("temp_plot"));
+    plotLayout->addWidget(plot, 1);
+    savePlotButton = new QPushButton(QStringLiteral("Сохранить график…"), plotPart);
+    savePlotButton->setFixedSize(200, 25);
+    plotLayout->addWidget(savePlotButton, 0, Qt::AlignRight);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+
+    connect(addButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddRow(); }); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { DeleteRow(); }); });
+    connect(savePlotButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePlotClick(); }); });
+    // A typed temperature; the page's own figure writes are not the user's.
+    connect(grid->Model(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (!writing_) Invalidate();
+    });
+}
+
+void TemperaturePage::SetSource(TemperatureSource source) {
+    source_ = std::move(source);
+    Invalidate();
+}
+
+void TemperaturePage::Invalidate() {
+    dirty_ = true;
+    if (!isVisible() || scheduled_) return;
+    // One update per turn of the event loop, however many cells changed.
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scheduled_ = false;
+        if (isVisible()) RunGuarded([this] { Refresh(); });
+    });
+}
+
+void TemperaturePage::Refresh() {
+    if (!dirty_ || !source_.table) return;
+    dirty_ = false;
+    Recompute();
+}
+
+void TemperaturePage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RunGuarded([this] { Refresh(); });
+}
+
+void TemperaturePage::Recompute() {
+    const char16_t separator = source_.separator();
+    const core::PropertyCurve curve(source_.table());
+    figures_ = {};
+    figures_.factors = core::ParseSafetyFactors(source_.yieldFactor(), source_.tensileFactor());
+    figures_.skipped = curve.Skipped();
+    const int rows = grid->RowCount();
+    figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
+    for (int r = 1; r < rows; ++r)
+        figures_.lines.push_back(core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
+
+    writing_ = true;
+    grid->EditCells([&](core::CellStore& cells) {
+        for (int r = 1; r < rows; ++r) {
+            const core::TemperatureLine& line = figures_.lines[static_cast<std::size_t>(r - 1)];
+            cells.SetCell(kYieldColumn, r, line.yield);
+            cells.SetCell(kTensileColumn, r, line.tensile);
+            cells.SetCell(kStressColumn, r, line.stress);
+            cells.SetCell(kNoteColumn, r, line.note);
+        }
+    });
+    writing_ = false;
+
+    QString text = ToQString(core::SkippedRowsNote(figures_.skipped, kListedSkippedRows));
+    if (!figures_.factors.accepted) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += QStringLiteral("Проверьте значения коэффициентов запаса!");
+    }
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+    plot->SetData(report::MakePlotData(curve, figures_.factors, figures_.lines, separator));
+}
+
+std::vector<std::u16string> TemperaturePage::Temperatures() const {
+    std::vector<std::u16string> texts;
+    for (int r = 1; r < grid->RowCount(); ++r) texts.push_back(grid->Cells(kTemperatureColumn, r));
+    while (!texts.empty() && texts.back().empty()) texts.pop_back();
+    return texts;
+}
+
+void TemperaturePage::SetTemperatures(std::vector<std::u16string> texts) {
+    const int rows = std::max(kMinRows, static_cast<int>(texts.size()) + 1);
+    grid->SetRowCount(rows);
+    writing_ = true;
+    grid->EditCells([&](core::CellStore& cells) {
+        for (int r = 1; r < rows; ++r) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            cells.SetCell(kTemperatureColumn, r, i < texts.size() ? std::move(texts[i]) : std::u16string());
+            for (int c = kYieldColumn; c < kColumns; ++c) cells.SetCell(c, r, {});
+        }
+        pt::Renumber(cells);
+    });
+    writing_ = false;
+    Invalidate();
+}
+
+// As the property table's command: the new row after the current one is a
+// copy of it and becomes the current row.
+void TemperaturePage::AddRow() {
+    const int current = grid->Row();
+    grid->SetRowCount(grid->RowCount() + 1);
+    grid->EditCells([&](core::CellStore& cells) {
+        pt::InsertCopyAfter(cells, current);
+        pt::Renumber(cells);
+    });
+    grid->SetRow(current + 1);
+    Invalidate();
+}
+
+// Deletes the current row; the last row left stays.
+void TemperaturePage::DeleteRow() {
+    if (grid->RowCount() <= kMinRows) return;
+    const int current = grid->Row();
+    grid->EditCells([&](core::CellStore& cells) { cells.ShiftRowsUp(current, cells.RowCount() - 1); });
+    grid->SetRowCount(grid->RowCount() - 1);
+    grid->EditCells(pt::Renumber);
+    Invalidate();
+}
+
+bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(QStringLiteral("Свойства при температурах"));
+        QPainter painter(&svg);
+        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), plot->Data(), 1.0);
+        painter.end();
+        file.close();
+        return file.error() == QFileDevice::NoError;
+    }
+    // Twice the pixels of the requested size, for sharp lines when printed.
+    QImage image(size * 2, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), plot->Data(), 1.0);
+    painter.end();
+    return image.save(path, "PNG");
+}
+
+void TemperaturePage::SavePlotClick() {
+    Refresh();
+    TSaveDialog dialog;
+    dialog.Filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+    dialog.DefaultExt = QStringLiteral("png");
+    if (!dialog.Execute(window())) return;
+    if (!SavePlot(dialog.FileName)) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
+}
+
+void AttachTemperaturePage(TemperaturePage& page, const TextGrid& table, const QLineEdit& yieldFactor,
+                           const QLineEdit& tensileFactor, std::function<char16_t()> separator) {
+    page.SetSource({[&table]() -> const core::CellStore& { return table.Store(); },
+                    [&yieldFactor] { return ToU16(yieldFactor.text()); },
+                    [&tensileFactor] { return ToU16(tensileFactor.text()); }, std::move(separator)});
+    const auto invalidate = [&page] { page.Invalidate(); };
+    const QAbstractItemModel* model = table.Model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &page, invalidate);
+    QObject::connect(model, &QAbstractItemModel::modelReset, &page, invalidate);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &page, invalidate);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &page, invalidate);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, &page, invalidate);
+    QObject::connect(model, &QAbstractItemModel::columnsRemoved, &page, invalidate);
+    QObject::connect(&yieldFactor, &QLineEdit::textChanged, &page, invalidate);
+    QObject::connect(&tensileFactor, &QLineEdit::textChanged, &page, invalidate);
+}
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+#pragma once
+// The tab "Свойства при температурах": a list of design temperatures, one per
+// row of its grid, with the yield strength, tensile strength and allowable
+// stress at each (core::FiguresAt over one curve of the property table), a
+// note under the grid naming the rows the curve skipped, and the plot.
+//
+// Data flow: the window calls Invalidate whenever the property table, the
+// factors or the decimal separator change, and the page's own grid does the
+// same for a typed temperature; the figures are recomputed once per turn of
+// the event loop while the page is visible, and when it is next shown
+// otherwise. Refresh recomputes at once (the report and the tests use it).
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/CellStore.h"
+#include "core/TemperatureList.h"
+#include "report/Plot.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+
+class TextGrid;
+
+// Where the page reads the property table, the factor texts and the separator.
+struct TemperatureSource {
+    std::function<const core::CellStore&()> table;
+    std::function<std::u16string()> yieldFactor;
+    std::function<std::u16string()> tensileFactor;
+    std::function<char16_t()> separator;
+};
+
+// The plot on screen.
+class PlotView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotView(QWidget* parent = nullptr);
+    void SetData(report::PlotData data);
+    const report::PlotData& Data() const { return data_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    report::PlotData data_;
+};
+
+class TemperaturePage : public QWidget {
+    Q_OBJECT
+public:
+    // Columns of the list's grid.
+    static constexpr int kTemperatureColumn = 1;
+    static constexpr int kYieldColumn = 2;
+    static constexpr int kTensileColumn = 3;
+    static constexpr int kStressColumn = 4;
+    static constexpr int kNoteColumn = 5;
+    static constexpr int kColumns = 6;
+
+    explicit TemperaturePage(QWidget* parent = nullptr);
+
+    void SetSource(TemperatureSource source);
+    void Invalidate();
+    void Refresh();
+
+    // The temperature texts of the rows, trailing empty rows left out (what
+    // the property file keeps).
+    std::vector<std::u16string> Temperatures() const;
+    // One row per text (one empty row for none); figures follow.
+    void SetTemperatures(std::vector<std::u16string> texts);
+
+    // The figures of the last update, row by row of the grid.
+    const core::TemperatureTable& Figures() const { return figures_; }
+
+    // Writes the plot as PNG or, for a name ending in .svg, as SVG; false when
+    // the file cannot be written.
+    bool SavePlot(const QString& path, const QSize& size = QSize(900, 600)) const;
+
+    TextGrid* grid;
+    QPushButton* deleteButton;
+    QPushButton* addButton;
+    QLabel* note;
+    PlotView* plot;
+    QPushButton* savePlotButton;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AddRow();
+    void DeleteRow();
+    void SavePlotClick();
+    void Recompute();
+
+    TemperatureSource source_;
+    core::TemperatureTable figures_;
+    bool dirty_ = true;
+    bool scheduled_ = false;
+    bool writing_ = false;  // the page's own writes into its grid
+};
+
+// Wires the page to the window: the property table's grid and the two factor
+// boxes invalidate it on every change; separator gives the current mark.
+void AttachTemperaturePage(TemperaturePage& page, const TextGrid& table, const QLineEdit& yieldFactor,
+                           const QLineEdit& tensileFactor, std::function<char16_t()> separator);
+
+}  // namespace ui
