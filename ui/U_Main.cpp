@@ -730,9 +730,14 @@ bool TForm1::ConfirmUnsavedWork() {
     return false;
 }
 
-bool TForm1::Modified() { return !history_.IsClean(); }
+// The design temperatures are not undo steps; a list other than the one last
+// loaded or saved is a change all the same.
+bool TForm1::Modified() { return !history_.IsClean() || TS_Temp->Temperatures() != savedTemperatures_; }
 
-void TForm1::MarkSaved() { history_.MarkClean(); }
+void TForm1::MarkSaved() {
+    history_.MarkClean();
+    savedTemperatures_ = TS_Temp->Temperatures();
+}
 
 void TForm1::SavePropertyFile(const std::string& path) {
     files::SavePropertyFile(path, *fileAccess_);

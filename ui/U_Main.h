@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
@@ -200,6 +201,8 @@ private:
     void FileInStep();
 
     ui::EditHistory history_;
+    // The design temperatures as last loaded or saved (none at start).
+    std::vector<std::u16string> savedTemperatures_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

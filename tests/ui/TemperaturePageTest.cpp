@@ -78,6 +78,7 @@ private slots:
 
     void figuresEqualTheWindowsOwnCommands();
     void figuresFollowTableAndFactors();
+    void typedTemperatureIsUnsavedWork();
     void outOfRangeBadTextAndSkippedRows();
     void rowsAreAddedAndDeletedLikeThePropertyTable();
     void listIsSavedAndLoadedWithTheFile();
@@ -177,6 +178,27 @@ void TemperaturePageTest::figuresFollowTableAndFactors() {
     uitest::TypeIntoCell(*form->TS_Temp->grid, Page::kTemperatureColumn, 1, QStringLiteral("20"));
     QTRY_COMPARE(Cell(list, Page::kYieldColumn, 1), QStringLiteral("345"));
     QCOMPARE(Cell(list, Page::kNoteColumn, 1), QStringLiteral("строка 1"));
+}
+
+// A typed design temperature is unsaved work: closing asks, and after a save
+// (or typing it back as it was saved) nothing is asked.
+void TemperaturePageTest::typedTemperatureIsUnsavedWork() {
+    bool canClose = true;
+    form->FormCloseQuery(canClose);
+    QVERIFY(canClose);
+    QVERIFY(capture->Choices().isEmpty());
+    ShowPage();
+    uitest::TypeIntoCell(*form->TS_Temp->grid, Page::kTemperatureColumn, 1, QStringLiteral("150"));
+    capture->choices.push_back(ui::Answer::Cancel);
+    form->FormCloseQuery(canClose);
+    QVERIFY(!canClose);
+    QCOMPARE(capture->Choices(), QStringList{QStringLiteral("Сохранить изменения?")});
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    form->SavePropertyFile(QFile::encodeName(dir.filePath(QStringLiteral("t.ani"))).toStdString());
+    form->FormCloseQuery(canClose);
+    QVERIFY(canClose);
+    QCOMPARE(capture->Choices().size(), 1);
 }
 
 void TemperaturePageTest::outOfRangeBadTextAndSkippedRows() {
