@@ -1,7 +1,9 @@
 // The clipboard in the main window: a range copied from either grid as the
 // text Qt puts on the clipboard; spreadsheet text pasted into the property
 // table (rows added as Add adds them, one undo step); a paste onto the
-// header row or the row numbers refused; Delete clearing a range.
+// header row or the row numbers refused; Delete clearing a range. With
+// INTERP_SCREENSHOT_DIR set, a copied range and a pasted block are also saved
+// there as clipboard-copied.png and clipboard-pasted.png.
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -43,6 +45,13 @@ void OpenMenu(QWidget* target, QPoint at) {
 void Fill(ui::TextGrid& grid) {
     for (int r = 1; r < grid.RowCount(); ++r)
         for (int c = 1; c < grid.ColCount(); ++c) grid.SetCell(c, r, ui::ToU16(QStringLiteral("%1.%2").arg(c).arg(r)));
+}
+
+void SaveScreenshot(QWidget& window, const QString& name) {
+    const QString dir = qEnvironmentVariable("INTERP_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QCoreApplication::processEvents();
+    QVERIFY(window.grab().save(dir + u'/' + name));
 }
 
 void SelectRange(ui::TextGrid& grid, int left, int top, int right, int bottom) {
@@ -124,6 +133,7 @@ void ClipboardTest::copiesRange() {
         QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    if (!sigma && !drag) SaveScreenshot(*form, QStringLiteral("clipboard-copied.png"));
     // The current cell alone when nothing else is selected.
     uitest::ClickCell(grid, 1, 2);
     QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
@@ -196,6 +206,8 @@ void ClipboardTest::pastesSpreadsheetText() {
     qsizetype width = 0;
     for (const QStringList& line : cells) width = std::max(width, line.size());
     QCOMPARE(grid.selectionModel()->selectedIndexes().size(), cells.size() * width);
+    if (QTest::currentDataTag() == QByteArrayLiteral("taller than the table, quoted line break"))
+        SaveScreenshot(*form, QStringLiteral("clipboard-pasted.png"));
     const uitest::WindowSnapshot pasted = uitest::SnapshotOf(*form);
     const int heightPasted = form->height();
 
