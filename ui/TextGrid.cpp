@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/ClipboardText.h"
 #include "ui/EditHistory.h"
 #include "ui/QtText.h"
 
@@ -500,6 +504,61 @@ void TextGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (click && at == currentIndex() && !IsEditing()) edit(at);
 }
 
+TextGrid::Range TextGrid::SelectedRange() const {
+    Range range{col_, row_, col_, row_};
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return range;
+    range = Range{ColCount(), RowCount(), -1, -1};
+    for (const QModelIndex& at : selected) {
+        range.left = std::min(range.left, model_->GridCol(at));
+        range.right = std::max(range.right, model_->GridCol(at));
+        range.top = std::min(range.top, model_->GridRow(at));
+        range.bottom = std::max(range.bottom, model_->GridRow(at));
+    }
+    return range;
+}
+
+std::u16string TextGrid::SelectedText() const {
+    const Range range = SelectedRange();
+    core::TextBlock rows;
+    for (int r = range.top; r <= range.bottom; ++r) {
+        auto& row = rows.emplace_back();
+        for (int c = range.left; c <= range.right; ++c) row.push_back(Cells(c, r));
+    }
+    return core::FormatTextBlock(rows);
+}
+
+void TextGrid::CopySelection() const { QGuiApplication::clipboard()->setText(ToQString(SelectedText())); }
+
+void TextGrid::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        CopySelection();
+    } else if (event == QKeySequence::Paste && OnPaste) {
+        OnPaste(col_, row_);
+    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && OnClear) {
+        OnClear();
+    } else {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TextGrid::ShowClipboardMenu(QPoint globalPos, int col, int row) {
+    QMenu menu(this);
+    menu.setFont(font());
+    menu.addAction(QStringLiteral("Копировать"), this, [this] { CopySelection(); });
+    if (OnPaste) menu.addAction(QStringLiteral("Вставить"), this, [this, col, row] { OnPaste(col, row); });
+    menu.exec(globalPos);
+}
+
+// A right click selects the cell under it first (the view does that on any
+// press); the menu pastes at the current cell.
+void TextGrid::contextMenuEvent(QContextMenuEvent* event) {
+    ShowClipboardMenu(event->globalPos(), col_, row_);
+    event->accept();
+}
+
 void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,
                          const QColor& text) const {
     painter.save();
@@ -608,6 +667,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 // ---- GridHeader
 
 GridHeader::GridHeader(Qt::Orientation orientation, TextGrid* grid) : QHeaderView(orientation, grid), grid_(grid) {}
+
+// On a header cell the menu's paste names that fixed cell, which the owner refuses.
+void GridHeader::contextMenuEvent(QContextMenuEvent* event) {
+    const int section = logicalIndexAt(event->pos());
+    const int col = orientation() == Qt::Horizontal ? std::max(section, 0) + grid_->FixedCols() : 0;
+    const int row = orientation() == Qt::Horizontal ? 0 : std::max(section, 0) + grid_->FixedRows();
+    grid_->ShowClipboardMenu(event->globalPos(), col, row);
+    event->accept();
+}
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const int col = orientation() == Qt::Horizontal ? logicalIndex + grid_->FixedCols() : 0;

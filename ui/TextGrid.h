@@ -182,7 +182,28 @@ public:
     // Whether the in-place editor is open.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
+    // The selected data cells' bounds (the current cell when none is
+    // selected): left, top, right, bottom in grid coordinates.
+    struct Range {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+    Range SelectedRange() const;
+    // The selected range's texts as spreadsheets put them on the clipboard.
+    std::u16string SelectedText() const;
+    // Ctrl+C and "Копировать": the selected range goes on the clipboard.
+    void CopySelection() const;
+    // The menu of "Копировать" and (with OnPaste) "Вставить" at (col, row).
+    void ShowClipboardMenu(QPoint globalPos, int col, int row);
+
     std::function<void(int col, int row)> OnSelectCell;
+    // Ctrl+V and "Вставить" at the cell (col, row): the current cell, or the
+    // header cell the menu was opened on. Unset: the grid offers no paste.
+    std::function<void(int col, int row)> OnPaste;
+    // Delete outside the cell editor. Unset: the key does nothing here.
+    std::function<void()> OnClear;
     std::function<void(QPainter& canvas, int col, int row, const QRect& rect)> OnDrawCell;
 
     // Paints one cell (see the header comment); used by the delegate and the headers.
@@ -201,6 +222,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Notify(int col, int row);
@@ -258,6 +281,7 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     TextGrid* grid_;

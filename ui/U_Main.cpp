@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QCloseEvent>
 #include <QEvent>
@@ -28,6 +29,7 @@
 #include <optional>
 
 #include "core/AllowableStress.h"
+#include "core/ClipboardText.h"
 #include "core/Interpolation.h"
 #include "core/PropertyTable.h"
 #include "files/FileCommands.h"
@@ -56,6 +58,10 @@ constexpr int kFactorLabelGap = 6;
 // The designed size of a tab page's content.
 constexpr int kPageWidth = 667;
 constexpr int kPageHeight = 496;
+
+// A paste whose top-left would be a header cell or a row number.
+const char16_t kPasteOutsideData[] =
+    u"Вставка возможна только в ячейки данных: выберите ячейку в столбцах 1–4 и строках от 1.";
 
 const char16_t kCaption[] = u"Интерполирование физико-механических свойств, версия ";
 const char16_t kAboutTitle[] = u"Интерполирование физико-механических свойств. Версия ";
@@ -441,6 +447,8 @@ void TForm1::BindEvents() {
     };
     sg_prop->OnSelectCell = selectCell;
     sg_sigma->OnSelectCell = selectCell;
+    sg_prop->OnPaste = [this](int col, int row) { ui::RunGuarded([&] { sg_propPaste(col, row); }); };
+    sg_prop->OnClear = [this] { ui::RunGuarded([&] { sg_propClear(); }); };
     sg_prop->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
         ui::RunGuarded([&] { sg_propDrawCell(canvas, col, row, rect); });
     };
@@ -629,6 +637,48 @@ void TForm1::bb_main_addClick() {
     RefillSelectors(true);
     const int growth = ui::layout::GrowthPixels(sg_prop->height(), rows);
     if (growth > 0) resize(width(), height() + growth);
+}
+
+// A block from the clipboard with its top-left at (col, row); rows beyond the
+// last are added and numbered as Add's are, columns beyond the last dropped.
+void TForm1::sg_propPaste(int col, int row) {
+    if (col < sg_prop->FixedCols() || row < sg_prop->FixedRows()) {
+        ui::ShowMessage(Q(kPasteOutsideData));
+        return;
+    }
+    const core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
+    if (block.empty()) return;
+    const ui::EditHistory::Step step(history_);
+    sg_prop->FinishEditing();
+    const int oldRows = sg_prop->RowCount();
+    const int rows = std::max(oldRows, row + static_cast<int>(block.size()));
+    if (rows > oldRows) sg_prop->SetRowCount(rows);
+    sg_prop->EditCells([&](core::CellStore& cells) {
+        core::WriteTextBlock(cells, col, row, block);
+        if (rows > oldRows) pt::Renumber(cells);
+    });
+    // The pasted block shows selected, as spreadsheets show it.
+    const int right = std::min(sg_prop->ColCount(), col + core::TextBlockWidth(block)) - 1;
+    const int bottom = row + static_cast<int>(block.size()) - 1;
+    sg_prop->selectionModel()->select(
+        QItemSelection(sg_prop->Model()->IndexOf(col, row), sg_prop->Model()->IndexOf(right, bottom)),
+        QItemSelectionModel::ClearAndSelect);
+    if (rows == oldRows) return;
+    RefillSelectors(true);
+    const int growth = ui::layout::GrowthPixels(sg_prop->height(), rows);
+    if (growth > 0) resize(width(), height() + growth);
+}
+
+// Delete: the selected data cells become empty.
+void TForm1::sg_propClear() {
+    const ui::TextGrid::Range range = sg_prop->SelectedRange();
+    const int left = std::max(range.left, sg_prop->FixedCols());
+    const int top = std::max(range.top, sg_prop->FixedRows());
+    const ui::EditHistory::Step step(history_);
+    sg_prop->EditCells([&](core::CellStore& cells) {
+        for (int r = top; r <= range.bottom; ++r)
+            for (int c = left; c <= range.right; ++c) cells.SetCell(c, r, std::u16string());
+    });
 }
 
 void TForm1::TS_SigmaShow() {

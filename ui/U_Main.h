@@ -121,6 +121,8 @@ public:
     void sg_propDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
     void bb_main_delClick();
     void bb_main_addClick();
+    void sg_propPaste(int col, int row);
+    void sg_propClear();
     void TS_SigmaShow();
     void sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
     void N2Click();

@@ -1,0 +1,279 @@
+// The clipboard in the main window: a range copied from either grid as the
+// text Qt puts on the clipboard; spreadsheet text pasted into the property
+// table (rows added as Add adds them, one undo step); a paste onto the
+// header row or the row numbers refused; Delete clearing a range. With
+// INTERP_SCREENSHOT_DIR set, a copied range and a pasted block are also saved
+// there as clipboard-copied.png and clipboard-pasted.png.
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+#include "UiTestSupport.h"
+#include "WindowSnapshot.h"
+#include "ui/QtText.h"
+#include "ui/U_Main.h"
+
+namespace {
+
+const QString kRefused =
+    QStringLiteral("Вставка возможна только в ячейки данных: выберите ячейку в столбцах 1–4 и строках от 1.");
+
+// Picks the item named text of the popup menu about to open.
+void ChooseInNextMenu(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions())
+            if (action->text() == text) action->trigger();
+        menu->close();
+    });
+}
+
+void OpenMenu(QWidget* target, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+}
+
+void Fill(ui::TextGrid& grid) {
+    for (int r = 1; r < grid.RowCount(); ++r)
+        for (int c = 1; c < grid.ColCount(); ++c) grid.SetCell(c, r, ui::ToU16(QStringLiteral("%1.%2").arg(c).arg(r)));
+}
+
+void SaveScreenshot(QWidget& window, const QString& name) {
+    const QString dir = qEnvironmentVariable("INTERP_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QCoreApplication::processEvents();
+    QVERIFY(window.grab().save(dir + u'/' + name));
+}
+
+void SelectRange(ui::TextGrid& grid, int left, int top, int right, int bottom) {
+    uitest::ClickCell(grid, left, top);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, uitest::CellCentre(grid, right, bottom));
+}
+
+}  // namespace
+
+class ClipboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copiesRange_data();
+    void copiesRange();
+    void pastesSpreadsheetText_data();
+    void pastesSpreadsheetText();
+    void refusesPasteOutsideData();
+    void deleteClearsRange();
+
+private:
+    std::unique_ptr<uitest::MessageCapture> capture;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QAbstractItemModelTester> propTester;
+    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+};
+
+void ClipboardTest::init() {
+    uitest::OpenWindow(capture, form, propTester, sigmaTester);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void ClipboardTest::cleanup() { uitest::CloseWindow(capture, form, propTester, sigmaTester); }
+
+void ClipboardTest::copiesRange_data() {
+    QTest::addColumn<bool>("sigma");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<bool>("drag");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("expected");
+    const QString prop = QStringLiteral("2.1\t3.1\t4.1\n2.2\t3.2\t4.2\n2.3\t3.3\t4.3\n");
+    const QString sigma = QStringLiteral("1.1\t2.1\t3.1\n1.2\t2.2\t3.2\n1.3\t2.3\t3.3\n");
+    QTest::newRow("property table, Shift+click, Ctrl+C") << false << false << false << 2 << prop;
+    QTest::newRow("property table, drag, menu") << false << true << true << 2 << prop;
+    QTest::newRow("allowable stresses, drag, Ctrl+C") << true << false << true << 1 << sigma;
+    QTest::newRow("allowable stresses, Shift+click, menu") << true << true << false << 1 << sigma;
+}
+
+void ClipboardTest::copiesRange() {
+    QFETCH(bool, sigma);
+    QFETCH(bool, byMenu);
+    QFETCH(bool, drag);
+    QFETCH(int, left);
+    QFETCH(QString, expected);
+    if (sigma) form->PageControl1->setCurrentWidget(form->TS_Sigma);
+    QApplication::processEvents();
+    ui::TextGrid& grid = sigma ? *form->sg_sigma : *form->sg_prop;
+    Fill(grid);
+    grid.setFocus();
+    if (drag) {
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, uitest::CellCentre(grid, left, 1));
+        QTest::mouseMove(grid.viewport(), uitest::CellCentre(grid, left + 1, 2));
+        QTest::mouseMove(grid.viewport(), uitest::CellCentre(grid, left + 2, 3));
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, uitest::CellCentre(grid, left + 2, 3));
+    } else {
+        SelectRange(grid, left, 1, left + 2, 3);
+    }
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 9);
+    QVERIFY(!grid.IsEditing());
+    if (byMenu) {
+        ChooseInNextMenu(QStringLiteral("Копировать"));
+        OpenMenu(grid.viewport(), uitest::CellCentre(grid, 3, 2));
+    } else {
+        QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    if (!sigma && !drag) SaveScreenshot(*form, QStringLiteral("clipboard-copied.png"));
+    // The current cell alone when nothing else is selected.
+    uitest::ClickCell(grid, 1, 2);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1.2\n"));
+}
+
+void ClipboardTest::pastesSpreadsheetText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addColumn<QList<QStringList>>("cells");  // the block as it lands, clipped to the table
+    using Rows = QList<QStringList>;
+    QTest::newRow("LibreOffice Calc, LF, decimal comma")
+        << QStringLiteral("20\t245,5\t440\n100\t235\t430\n") << 2 << 1 << false
+        << Rows{{"20", "245,5", "440"}, {"100", "235", "430"}};
+    QTest::newRow("Excel, CR LF, empty cell") << QStringLiteral("20\t245\t440\r\n100\t\t430\r\n") << 1 << 2 << true
+                                              << Rows{{"20", "245", "440"}, {"100", "", "430"}};
+    QTest::newRow("no final line end, columns dropped, a row added")
+        << QStringLiteral("1\t2\t3\t4\t5\r\n6\t7") << 1 << 3 << false << Rows{{"1", "2", "3", "4"}, {"6", "7"}};
+    QTest::newRow("taller than the table, quoted line break")
+        << QStringLiteral("20\t\"a\nb\"\n50\t1\n100\t2\n200\t3\n300\t4\n") << 3 << 2 << false
+        << Rows{{"20", "a b"}, {"50", "1"}, {"100", "2"}, {"200", "3"}, {"300", "4"}};
+    // Thirty rows: the window grows as after thirty Adds.
+    QString tall;
+    Rows tallCells;
+    for (int r = 0; r < 30; ++r) {
+        tall += QStringLiteral("%1\t%2\r\n").arg(20 * r).arg(r);
+        tallCells << QStringList{QString::number(20 * r), QString::number(r)};
+    }
+    QTest::newRow("thirty rows") << tall << 1 << 1 << false << tallCells;
+}
+
+void ClipboardTest::pastesSpreadsheetText() {
+    QFETCH(QString, text);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(bool, byMenu);
+    QFETCH(QList<QStringList>, cells);
+    ui::TextGrid& grid = *form->sg_prop;
+    // A short window, so that added rows make it grow.
+    form->resize(form->width(), 0);
+    QApplication::processEvents();
+    Fill(grid);
+    uitest::ClickCell(grid, col, row);
+    const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+    const int heightBefore = form->height();
+
+    QGuiApplication::clipboard()->setText(text);
+    if (byMenu) {
+        ChooseInNextMenu(QStringLiteral("Вставить"));
+        OpenMenu(grid.viewport(), uitest::CellCentre(grid, col, row));
+    } else {
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    }
+    QVERIFY(capture->shown.empty());
+
+    uitest::GridSnapshot expected = before.prop;
+    const int rows = std::max(before.prop.rowCount, row + static_cast<int>(cells.size()));
+    expected.rowCount = rows;
+    while (static_cast<int>(expected.cells.size()) < rows) {
+        QStringList line(expected.colCount);
+        line[0] = QString::number(expected.cells.size());
+        expected.cells.push_back(line);
+    }
+    for (int r = 0; r < cells.size(); ++r)
+        for (int c = 0; c < cells[r].size(); ++c) expected.SetCell(col + c, row + r, cells[r][c]);
+    QCOMPARE(uitest::SnapshotOf(grid), expected);
+    // The pasted block shows selected.
+    qsizetype width = 0;
+    for (const QStringList& line : cells) width = std::max(width, line.size());
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), cells.size() * width);
+    if (QTest::currentDataTag() == QByteArrayLiteral("taller than the table, quoted line break"))
+        SaveScreenshot(*form, QStringLiteral("clipboard-pasted.png"));
+    const uitest::WindowSnapshot pasted = uitest::SnapshotOf(*form);
+    const int heightPasted = form->height();
+
+    // One undo step gives back cells, counts and selectors.
+    form->NUndo->trigger();
+    QCOMPARE(uitest::Differences(before, uitest::SnapshotOf(*form)), QStringList());
+    if (rows == before.prop.rowCount) return;
+    // Added rows: the selectors and the window as after Add's rows.
+    for (int added = before.prop.rowCount; added < rows; ++added) {
+        form->bb_main_add->click();
+        QApplication::processEvents();
+    }
+    const uitest::WindowSnapshot added = uitest::SnapshotOf(*form);
+    QCOMPARE(pasted.selectorItems, added.selectorItems);
+    QCOMPARE(pasted.texts, added.texts);
+    QCOMPARE(heightPasted, form->height());
+    if (rows > 20) QVERIFY(heightPasted > heightBefore);
+}
+
+void ClipboardTest::refusesPasteOutsideData() {
+    ui::TextGrid& grid = *form->sg_prop;
+    Fill(grid);
+    const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+    QVERIFY(form->History().CanUndo());  // the filling
+    const int steps = form->History().Stack().count();
+    QGuiApplication::clipboard()->setText(QStringLiteral("20\t245\n"));
+    // The menu on the header row and on the row numbers.
+    QHeaderView* headers[] = {grid.horizontalHeader(), grid.verticalHeader()};
+    for (QHeaderView* header : headers) {
+        ChooseInNextMenu(QStringLiteral("Вставить"));
+        OpenMenu(header->viewport(), QPoint(header->sectionViewportPosition(1) + 5, 5));
+    }
+    QCOMPARE(capture->Messages(), QStringList({kRefused, kRefused}));
+    QCOMPARE(uitest::Differences(before, uitest::SnapshotOf(*form)), QStringList());
+    form->History().CanUndo();
+    QCOMPARE(form->History().Stack().count(), steps);
+}
+
+void ClipboardTest::deleteClearsRange() {
+    ui::TextGrid& grid = *form->sg_prop;
+    Fill(grid);
+    const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+    grid.setFocus();
+    SelectRange(grid, 2, 1, 3, 2);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    uitest::GridSnapshot expected = before.prop;
+    expected.col = 3;
+    expected.row = 2;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 3; ++c) expected.SetCell(c, r, QString());
+    QCOMPARE(uitest::SnapshotOf(grid), expected);
+    form->NUndo->trigger();
+    QCOMPARE(uitest::SnapshotOf(grid).cells, before.prop.cells);
+
+    // In an open cell editor Delete takes a character, not cells.
+    uitest::ClickCell(grid, 1, 3);
+    grid.setFocus();
+    uitest::TypeText(QStringLiteral("abc"));
+    QVERIFY(grid.IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!grid.IsEditing());
+    QCOMPARE(grid.Cells(1, 3), u"bc");
+    QCOMPARE(grid.Cells(2, 3), u"2.3");
+}
+
+QTEST_MAIN(ClipboardTest)
+#include "ClipboardTest.moc"
