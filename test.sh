@@ -50,10 +50,14 @@ run_stage() {
       rm -rf build-windows/wineprefix
       (
         export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml="
-        timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+        # One server for the whole stage, kept while the build runs: test
+        # programs that each started their own raced to start it.
+        mkdir -p "$WINEPREFIX"
+        trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+        /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+        timeout 300 /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
         cmake --build build-windows -j "$jobs"
-        ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 600
-        /usr/lib/wine/wineserver -k || true
+        ctest --test-dir build-windows --output-on-failure -j 1 --timeout 600
       )
       ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
