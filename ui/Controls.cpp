@@ -208,7 +208,7 @@ void Selector::FollowText() {
 }
 
 Selector::State Selector::SavedState() const {
-    return State{edit_->text(), list_->RowNumbers(), list_->Entries(), chosen_, currentIndex()};
+    return State{edit_->text(), list_->RowNumbers(), list_->Entries()};
 }
 
 void Selector::RestoreState(const State& state) {

@@ -108,8 +108,7 @@ public:
         QString text;
         int numbers;
         QStringList entries;
-        int chosen;
-        int current;
+        // The choice and the highlight are not kept: they follow the text.
         bool operator==(const State&) const = default;
     };
     State SavedState() const;
