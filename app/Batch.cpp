@@ -112,8 +112,8 @@ char16_t Separator() {
 
 void PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
                   char16_t separator) {
-    const core::TemperatureTable figures = core::ComputeTemperatureTable(
-        target.table, target.texts[0], target.texts[1], temperatures, separator);
+    const core::TemperatureTable figures =
+        core::ComputeTemperatureTable(target.table, target.texts[0], target.texts[1], temperatures, separator);
     QString out = Q(pt::kTemperatureHeading) + QLatin1Char('\t') + Q(pt::kYieldHeading) + QLatin1Char('\t') +
                   Q(pt::kTensileHeading) + QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
     for (const core::TemperatureLine& line : figures.lines) {
@@ -159,8 +159,8 @@ std::optional<int> RunBatch(int& argc, char** argv) {
     QGuiApplication application(argc, argv);
     try {
         const report::ReportData data =
-            report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures,
-                                   request->file, separator, QDateTime::currentDateTime());
+            report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures, request->file,
+                                   separator, QDateTime::currentDateTime());
         if (!report::WriteReportPdf(request->report, data)) {
             Err(request->report + QStringLiteral(": не удалось записать отчет"));
             return 1;

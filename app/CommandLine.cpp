@@ -33,7 +33,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& versi
         return ParseOutcome{false, kUsageExitCode, message + u'\n' + Text(kTryHelp).arg(program) + u'\n'};
     };
     if (!parser.parse(arguments)) return usageError(parser.errorText());
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) return ParseOutcome{false, 0, parser.helpText()};
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        return ParseOutcome{false, 0, parser.helpText()};
     if (parser.isSet(showVersion))
         return ParseOutcome{false, 0, QCoreApplication::applicationName() + u' ' + version + u'\n'};
 

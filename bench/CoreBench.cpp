@@ -69,8 +69,7 @@ bool NumberRules() {
         for (std::size_t i = 0; i < kCalls; ++i) values[i] = std::strtod(texts[i].c_str(), nullptr);
         benchmark::DoNotOptimize(values.data());
     };
-    bool ok = Report("StrToFloat, per call", "strtod, per call", Compare(parse, parseBase, 7), 2.0, "ns",
-                     1e9 / kCalls);
+    bool ok = Report("StrToFloat, per call", "strtod, per call", Compare(parse, parseBase, 7), 2.0, "ns", 1e9 / kCalls);
 
     std::u16string out;
     const auto format = [&] {
@@ -241,7 +240,8 @@ RowFigures RowCommands(int n) {
     add();
     Require(table->Cell(1, 2) == u"first" && table->Cell(0, n + 1) == core::IntToStr(n + 1), "add copies row 1");
     del();
-    Require(table->Cell(1, 1) == u"first" && table->Cell(1, 2) == u"12Х18Н10Т" && table->RowCount() == n + 1, "delete restores the table");
+    Require(table->Cell(1, 1) == u"first" && table->Cell(1, 2) == u"12Х18Н10Т" && table->RowCount() == n + 1,
+            "delete restores the table");
 
     std::vector<void*> handles(static_cast<std::size_t>(n) + 1);
     for (std::size_t i = 0; i < handles.size(); ++i) handles[i] = &handles[i];

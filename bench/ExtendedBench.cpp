@@ -35,8 +35,7 @@ struct Operands {
     std::vector<std::uint64_t> integers;
     std::vector<unsigned> masks;
 
-    explicit Operands(std::size_t n)
-        : a(n), b(n), result(n), doubles(n), doubleResult(n), integers(n), masks(n) {}
+    explicit Operands(std::size_t n) : a(n), b(n), result(n), doubles(n), doubleResult(n), integers(n), masks(n) {}
 
     // The operands of the next chunk, in the same memory as the last one's.
     void Fill(const std::vector<Case>& cases) {

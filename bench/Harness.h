@@ -42,8 +42,8 @@ inline Pair Compare(const std::function<void()>& subject, const std::function<vo
 }
 
 // One line of the report: figure, its time, the baseline's, the ratio and the goal.
-inline bool Report(const char* figure, const char* baselineName, const Pair& p, double goal,
-                   const char* unit = "ms", double scale = 1e3) {
+inline bool Report(const char* figure, const char* baselineName, const Pair& p, double goal, const char* unit = "ms",
+                   double scale = 1e3) {
     const bool met = p.Ratio() <= goal;
     std::printf("%-44s %10.3f %s  | %-34s %10.3f %s  | ratio %6.2f  goal <= %.2f  %s\n", figure, p.subject * scale,
                 unit, baselineName, p.baseline * scale, unit, p.Ratio(), goal, met ? "met" : "MISSED");

@@ -123,17 +123,19 @@ int main(int argc, char* argv[]) {
 
     bool ok = true;
     const double perCell = (peakBytes - windowBytes) / static_cast<double>(kCells);
-    std::printf("    note: window before the load %.1f MB resident; peak after the load %.1f MB, %.1f bytes per cell all "
-                "told\n",
-                windowBytes / 1e6, peakBytes / 1e6, peakBytes / static_cast<double>(kCells));
+    std::printf(
+        "    note: window before the load %.1f MB resident; peak after the load %.1f MB, %.1f bytes per cell all "
+        "told\n",
+        windowBytes / 1e6, peakBytes / 1e6, peakBytes / static_cast<double>(kCells));
     ok &= bench::Report("Peak memory above the window, per cell", "one std::u16string (32 bytes)",
                         {perCell, static_cast<double>(sizeof(std::u16string))}, 2.0, "B ", 1.0);
 
     const long long longCells = bench::LongCellCount(kDataRows);
-    std::printf("    note: the load made %llu heap allocations: %.3f per cell, %.3f per row besides the %lld texts "
-                "longer than 7 characters\n",
-                loadAllocations, static_cast<double>(loadAllocations) / static_cast<double>(kCells),
-                static_cast<double>(static_cast<long long>(loadAllocations) - longCells) / kDataRows, longCells);
+    std::printf(
+        "    note: the load made %llu heap allocations: %.3f per cell, %.3f per row besides the %lld texts "
+        "longer than 7 characters\n",
+        loadAllocations, static_cast<double>(loadAllocations) / static_cast<double>(kCells),
+        static_cast<double>(static_cast<long long>(loadAllocations) - longCells) / kDataRows, longCells);
 
     // A sixth column of short texts in the same rows: what it adds to the
     // allocations is what a short cell costs.

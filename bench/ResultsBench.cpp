@@ -76,8 +76,8 @@ bool TabFigures() {
     std::vector<double> core;
     for (int i = 0; i < 9; ++i) {
         core.push_back(bench::Seconds([&] {
-            const core::TemperatureTable t = core::ComputeTemperatureTable(form->sg_prop->Store(), u"1.5", u"2.6",
-                                                                           temperatures, u'.');
+            const core::TemperatureTable t =
+                core::ComputeTemperatureTable(form->sg_prop->Store(), u"1.5", u"2.6", temperatures, u'.');
             Require(t.lines.size() == kTemperatures, "all lines");
         }));
     }

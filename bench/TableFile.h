@@ -62,12 +62,31 @@ inline constexpr int kColumns = 5;
 
 // Typical grades; two of the six are longer than seven characters.
 inline constexpr const char* kGradeBytes[] = {
-    "12" "\xD5" "18" "\xCD" "10" "\xD2",  // 12Х18Н10Т
-    "09" "\xC3" "2" "\xD1",               // 09Г2С
-    "15" "\xD5" "5" "\xCC",               // 15Х5М
-    "08" "\xD5" "18" "\xCD" "10" "\xD2",  // 08Х18Н10Т
-    "16" "\xC3\xD1",                      // 16ГС
-    "\xD1\xF2" "3" "\xF1\xEF",            // Ст3сп
+    "12"
+    "\xD5"
+    "18"
+    "\xCD"
+    "10"
+    "\xD2",  // 12Х18Н10Т
+    "09"
+    "\xC3"
+    "2"
+    "\xD1",  // 09Г2С
+    "15"
+    "\xD5"
+    "5"
+    "\xCC",  // 15Х5М
+    "08"
+    "\xD5"
+    "18"
+    "\xCD"
+    "10"
+    "\xD2",  // 08Х18Н10Т
+    "16"
+    "\xC3\xD1",  // 16ГС
+    "\xD1\xF2"
+    "3"
+    "\xF1\xEF",  // Ст3сп
 };
 inline constexpr const char16_t* kGrades[] = {u"12Х18Н10Т", u"09Г2С", u"15Х5М", u"08Х18Н10Т", u"16ГС", u"Ст3сп"};
 inline constexpr int kGradeCount = 6;

@@ -23,7 +23,7 @@ void SetUpSigma(CellStore& sigma);
 // kCheckFactorsMessage, and the stress column of rows 1 .. RowCount - 1 has
 // been cleared. Overflows (EOverflow) are not caught.
 [[nodiscard]] bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
-                              std::u16string_view tensileFactor, char16_t separator);
+                                            std::u16string_view tensileFactor, char16_t separator);
 
 // The allowable stress of one row from its parsed values (as stored).
 double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor);

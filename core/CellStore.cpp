@@ -179,8 +179,7 @@ public:
     // Bit of a row's written mask that says the row was touched; columns use the bits below.
     static constexpr int kTouched = 63;
 
-    explicit Rewrite(int rowCount)
-        : end(rowCount), kept(Index(rowCount), nullptr), written(Index(rowCount), 0) {}
+    explicit Rewrite(int rowCount) : end(rowCount), kept(Index(rowCount), nullptr), written(Index(rowCount), 0) {}
     ~Rewrite() override {
         for (Row* row : kept)
             if (row != Untouched()) delete row;
@@ -197,10 +196,10 @@ public:
         return &none;
     }
 
-    int end;                            // rows 1 .. end - 1 are rewritten
-    std::vector<Row*> kept;             // owned; the other state's rows
-    std::vector<Numbering> numbering;   // the other state's numbering
-    std::vector<std::uint64_t> written; // while rewriting: columns written, per row
+    int end;                             // rows 1 .. end - 1 are rewritten
+    std::vector<Row*> kept;              // owned; the other state's rows
+    std::vector<Numbering> numbering;    // the other state's numbering
+    std::vector<std::uint64_t> written;  // while rewriting: columns written, per row
 
 private:
     void Exchange(CellStore& store) {

@@ -2,8 +2,7 @@
 
 namespace core {
 
-EListError::EListError(long long index)
-    : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
+EListError::EListError(long long index) : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 
 EOverflow::EOverflow() : Exception("Floating point overflow") {}
 

@@ -250,10 +250,14 @@ std::int32_t StrToInt(std::u16string_view text) {
         for (; i < n; ++i) {
             const char16_t c = text[i];
             unsigned digit;
-            if (IsDigit(c)) digit = static_cast<unsigned>(c - u'0');
-            else if (c >= u'A' && c <= u'F') digit = static_cast<unsigned>(c - u'A' + 10);
-            else if (c >= u'a' && c <= u'f') digit = static_cast<unsigned>(c - u'a' + 10);
-            else ThrowNotInteger(text);
+            if (IsDigit(c))
+                digit = static_cast<unsigned>(c - u'0');
+            else if (c >= u'A' && c <= u'F')
+                digit = static_cast<unsigned>(c - u'A' + 10);
+            else if (c >= u'a' && c <= u'f')
+                digit = static_cast<unsigned>(c - u'a' + 10);
+            else
+                ThrowNotInteger(text);
             value = value * 16 + digit;
             if (value > 0xFFFFFFFFu) ThrowNotInteger(text);
         }

@@ -21,9 +21,7 @@ std::u16string_view Heading(int col) {
     }
 }
 
-void Renumber(CellStore& table) {
-    table.SetRowNumbers(1, table.RowCount());
-}
+void Renumber(CellStore& table) { table.SetRowNumbers(1, table.RowCount()); }
 
 void InsertCopyAfter(CellStore& table, int current) {
     // For k from RowCount - 1 down to current + 1: row k := row k - 1.

@@ -199,9 +199,7 @@ Big PowerOfFive(int k) {
 
 int BitLength(const Big& n) { return static_cast<int>(64 * n.size()) - std::countl_zero(n.back()); }
 
-bool Bit(const Big& n, int i) {
-    return i >= 0 && (n[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1u) != 0;
-}
+bool Bit(const Big& n, int i) { return i >= 0 && (n[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1u) != 0; }
 
 bool AtLeast(const Big& a, const Big& b) {
     for (std::size_t i = a.size(); i-- > 0;)

@@ -49,9 +49,7 @@ struct RowPoint {
     int row;
 };
 
-std::u16string RowsText(int first, int second) {
-    return u"строки " + IntToStr(first) + u" и " + IntToStr(second);
-}
+std::u16string RowsText(int first, int second) { return u"строки " + IntToStr(first) + u" и " + IntToStr(second); }
 
 }  // namespace
 
@@ -166,8 +164,7 @@ TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& facto
                                             FloatToStr(nodes.back().temperature, separator) + u" град";
             return line;
         case FigureStatus::Conflict:
-            line.note = RowsText(line.figures.lowerRow, line.figures.upperRow) +
-                        u": одна температура, разные значения";
+            line.note = RowsText(line.figures.lowerRow, line.figures.upperRow) + u": одна температура, разные значения";
             return line;
         case FigureStatus::AtRow: line.note = u"строка " + IntToStr(line.figures.lowerRow); break;
         case FigureStatus::Interpolated: line.note = RowsText(line.figures.lowerRow, line.figures.upperRow); break;
@@ -176,11 +173,10 @@ TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& facto
     line.yield = FloatToStr(line.figures.yield, separator);
     line.tensile = FloatToStr(line.figures.tensile, separator);
     if (factors.accepted) {
-        line.quotients = AllowableStressQuotients(line.figures.yield, line.figures.tensile, factors.yield,
-                                                  factors.tensile);
-        line.stress = FloatToStr(AllowableStress(line.figures.yield, line.figures.tensile, factors.yield,
-                                                 factors.tensile),
-                                 separator);
+        line.quotients =
+            AllowableStressQuotients(line.figures.yield, line.figures.tensile, factors.yield, factors.tensile);
+        line.stress = FloatToStr(
+            AllowableStress(line.figures.yield, line.figures.tensile, factors.yield, factors.tensile), separator);
     } else {
         line.stress = u"нет коэффициентов";
     }

@@ -91,10 +91,10 @@ SafetyFactors ParseSafetyFactors(std::u16string_view yieldFactor, std::u16string
 // One temperature of the list with its figures as texts (FloatToStr with the
 // given separator). note says where the figures come from or why there are none.
 struct TemperatureLine {
-    std::u16string temperature;  // as typed
+    std::u16string temperature;     // as typed
     bool isNumber = false;          // the text is a number within the double range
     double temperatureValue = 0.0;  // that number
-    bool hasFigures = false;     // yield and tensile are figures (and stress when the factors are accepted)
+    bool hasFigures = false;        // yield and tensile are figures (and stress when the factors are accepted)
     PointFigures figures;
     std::optional<StressQuotients> quotients;  // when hasFigures and the factors are accepted
     std::u16string yield;

@@ -206,21 +206,21 @@ void RewriteInPlace(const std::string& target, std::string_view content) {
 
 int CodeFromErrno(int err) {
     switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return kAccessDenied;
-    case ENOSPC:
-    case EDQUOT: return kDiskFull;
-    case ETXTBSY:
-    case EBUSY: return kSharingViolation;
-    // EIO and everything without a closer Windows code (EFBIG, ENAMETOOLONG,
-    // ELOOP, EINVAL, ...) is reported as a failing device.
-    default: return kIoDevice;
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EMFILE:
+        case ENFILE: return kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return kAccessDenied;
+        case ENOSPC:
+        case EDQUOT: return kDiskFull;
+        case ETXTBSY:
+        case EBUSY: return kSharingViolation;
+        // EIO and everything without a closer Windows code (EFBIG, ENAMETOOLONG,
+        // ELOOP, EINVAL, ...) is reported as a failing device.
+        default: return kIoDevice;
     }
 }
 

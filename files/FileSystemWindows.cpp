@@ -121,8 +121,8 @@ public:
                 suffix[6 - i] = L"0123456789abcdef"[(tag >> (4 * i)) & 0xF];
             }
             name_ = target_ + suffix;
-            const HANDLE handle = CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                              attributes, nullptr);
+            const HANDLE handle =
+                CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 file_.emplace(handle);
                 return ERROR_SUCCESS;
@@ -237,8 +237,7 @@ InputFile::~InputFile() {
 
 std::optional<std::uint64_t> InputFile::RegularFileSize() const {
     LARGE_INTEGER size{};
-    if (GetFileType(Handle(handle_)) == FILE_TYPE_DISK && GetFileSizeEx(Handle(handle_), &size) &&
-        size.QuadPart >= 0) {
+    if (GetFileType(Handle(handle_)) == FILE_TYPE_DISK && GetFileSizeEx(Handle(handle_), &size) && size.QuadPart >= 0) {
         return static_cast<std::uint64_t>(size.QuadPart);
     }
     return std::nullopt;
@@ -295,8 +294,8 @@ OutputFile::OutputFile(const std::string& path) {
             throw EInOutError(kAccessDenied);
         }
         state_->exists = true;
-        constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        constexpr DWORD kKept =
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if ((attributes & kKept) != 0) {
             state_->attributes = attributes & kKept;
         }

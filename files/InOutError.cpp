@@ -8,12 +8,12 @@ EInOutError::EInOutError(int code, const std::string& message) : core::Exception
 
 std::string InOutMessage(int code) {
     switch (code) {
-    case kFileNotFound: return "File not found";
-    case kPathNotFound: return "Path not found";
-    case kTooManyOpenFiles: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    case kInvalidNumericInput: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+        case kFileNotFound: return "File not found";
+        case kPathNotFound: return "Path not found";
+        case kTooManyOpenFiles: return "Too many open files";
+        case kAccessDenied: return "File access denied";
+        case kInvalidNumericInput: return "Invalid numeric input";
+        default: return "I/O error " + std::to_string(code);
     }
 }
 

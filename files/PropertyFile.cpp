@@ -125,7 +125,7 @@ public:
         while (end_ - pos_ < kMaxCountBytes && Fill()) {
         }
         const std::size_t start = pos_;
-        while (pos_ < end_ && pos_ - start < kMaxCountBytes && static_cast<unsigned char>(buffer_[pos_]) > 32) {
+        while (pos_ < end_ && pos_ - start<kMaxCountBytes&& static_cast<unsigned char>(buffer_[pos_])> 32) {
             ++pos_;
         }
         const auto count = ParseCount(std::string_view(buffer_.get() + start, pos_ - start));

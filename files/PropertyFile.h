@@ -25,8 +25,7 @@ inline constexpr long long kMaxCellCount = 16'777'216;
 
 // The five control texts, in file order.
 enum class Control { Np, Nm, Cb1, Cb2, Cb };
-inline constexpr Control kControlsInFileOrder[] = {Control::Np, Control::Nm, Control::Cb1, Control::Cb2,
-                                                   Control::Cb};
+inline constexpr Control kControlsInFileOrder[] = {Control::Np, Control::Nm, Control::Cb1, Control::Cb2, Control::Cb};
 
 // What the reader and writer see of the window. The window implements it so
 // that each value reaches its control as the window's own code would set it.
@@ -61,8 +60,8 @@ public:
 void SavePropertyFile(const std::string& path, const PropertyFileTarget& source);
 
 struct LoadResult {
-    bool loaded = false;        // false: refused for its version line
-    std::u16string firstLine;   // the first line as read
+    bool loaded = false;       // false: refused for its version line
+    std::u16string firstLine;  // the first line as read
     // A loaded file that ended before its last value (the writer writes every
     // line, so it was cut off): the line, from 1, on which it ended; every
     // value from there on was left empty (a count as 0). 0 for a whole file.

@@ -23,8 +23,10 @@ public:
         return it == cells.end() ? std::u16string() : it->second;
     }
     void Set(int c, int r, const std::u16string& t) {
-        if (t.empty()) cells.erase({r, c});
-        else cells[{r, c}] = t;
+        if (t.empty())
+            cells.erase({r, c});
+        else
+            cells[{r, c}] = t;
     }
     void SetColCount(int n) {
         n = n < 1 ? 1 : n;
@@ -154,8 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int negative = -1 - in.Small(3);
                 bool failed = false;
                 try {
-                    if (in.Byte() & 1) store.SetCell(in.Small(kCols), negative, u"x");
-                    else store.SetCell(negative, in.Small(kRows), u"x");
+                    if (in.Byte() & 1)
+                        store.SetCell(in.Small(kCols), negative, u"x");
+                    else
+                        store.SetCell(negative, in.Small(kRows), u"x");
                 } catch (const core::EListError&) {
                     failed = true;
                 }

@@ -32,8 +32,10 @@ struct Series {
 };
 
 const Series kSeries[] = {
-    {QStringLiteral("Предел текучести"), QColor(31, 119, 180), [](const PlotPoint& p) { return std::optional(p.yield); }},
-    {QStringLiteral("Предел прочности"), QColor(214, 39, 40), [](const PlotPoint& p) { return std::optional(p.tensile); }},
+    {QStringLiteral("Предел текучести"), QColor(31, 119, 180),
+     [](const PlotPoint& p) { return std::optional(p.yield); }},
+    {QStringLiteral("Предел прочности"), QColor(214, 39, 40),
+     [](const PlotPoint& p) { return std::optional(p.tensile); }},
     {QStringLiteral("Допускаемое напряжение"), QColor(44, 160, 44), [](const PlotPoint& p) { return p.stress; }},
 };
 
@@ -61,7 +63,8 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
     data.separator = separator;
     for (const core::CurveNode& node : curve.Nodes()) {
         PlotPoint p{node.temperature, node.yield, node.tensile, std::nullopt};
-        if (factors.accepted) p.stress = core::AllowableStress(node.yield, node.tensile, factors.yield, factors.tensile);
+        if (factors.accepted)
+            p.stress = core::AllowableStress(node.yield, node.tensile, factors.yield, factors.tensile);
         data.table.push_back(p);
     }
     for (const core::TemperatureLine& line : lines) {
@@ -151,8 +154,8 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
     qreal labelWidth = 0;
     for (double v = ty.low; v <= ty.high + ty.step / 2; v += ty.step)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickLabel(v, ty.step, data.separator)));
-    const QRectF plot(area.left() + labelWidth + lineHeight * 2.2, top,
-                      area.width() - labelWidth - lineHeight * 3.2, area.bottom() - top - lineHeight * 2.8);
+    const QRectF plot(area.left() + labelWidth + lineHeight * 2.2, top, area.width() - labelWidth - lineHeight * 3.2,
+                      area.bottom() - top - lineHeight * 2.8);
     if (plot.width() <= 0 || plot.height() <= 0) {
         painter.restore();
         return;
@@ -162,8 +165,10 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
 
     // Grid and ticks.
     painter.setPen(QPen(QColor(225, 225, 225), unit));
-    for (double t = tx.low; t <= tx.high + tx.step / 2; t += tx.step) painter.drawLine(QPointF(x(t), plot.top()), QPointF(x(t), plot.bottom()));
-    for (double v = ty.low; v <= ty.high + ty.step / 2; v += ty.step) painter.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
+    for (double t = tx.low; t <= tx.high + tx.step / 2; t += tx.step)
+        painter.drawLine(QPointF(x(t), plot.top()), QPointF(x(t), plot.bottom()));
+    for (double v = ty.low; v <= ty.high + ty.step / 2; v += ty.step)
+        painter.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
     painter.setPen(QPen(Qt::black, unit));
     painter.drawRect(plot);
     for (double t = tx.low; t <= tx.high + tx.step / 2; t += tx.step) {
@@ -177,8 +182,8 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
         painter.drawText(QPointF(plot.left() - w - lineHeight * 0.4, y(v) + metrics.ascent() / 2.5), label);
     }
     const QString xTitle = QStringLiteral("Температура, °C");
-    painter.drawText(QPointF(plot.center().x() - metrics.horizontalAdvance(xTitle) / 2, area.bottom() - lineHeight * 0.4),
-                     xTitle);
+    painter.drawText(
+        QPointF(plot.center().x() - metrics.horizontalAdvance(xTitle) / 2, area.bottom() - lineHeight * 0.4), xTitle);
     const QString yTitle = QStringLiteral("Напряжение, МПа");
     painter.save();
     painter.translate(area.left() + lineHeight * 0.9, plot.center().y() + metrics.horizontalAdvance(yTitle) / 2);
@@ -207,7 +212,8 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
         painter.drawPath(path);
         painter.setBrush(s.color);
         for (const PlotPoint& p : data.table)
-            if (const std::optional<double> v = s.value(p)) painter.drawEllipse(QPointF(x(p.temperature), y(*v)), 2.5 * unit, 2.5 * unit);
+            if (const std::optional<double> v = s.value(p))
+                painter.drawEllipse(QPointF(x(p.temperature), y(*v)), 2.5 * unit, 2.5 * unit);
     }
 
     // The list's temperatures: a dashed line, a hollow mark on each value and,

@@ -105,13 +105,12 @@ public:
         const QFontMetricsF boldMetrics(bold_, &device_);
         qreal headerHeight = rowHeight;
         for (std::size_t c = 0; c < widths.size(); ++c) {
-            const QRectF r = boldMetrics.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6),
-                                                      Qt::TextWordWrap | Qt::AlignCenter, table.headings[static_cast<qsizetype>(c)]);
+            const QRectF r =
+                boldMetrics.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6), Qt::TextWordWrap | Qt::AlignCenter,
+                                         table.headings[static_cast<qsizetype>(c)]);
             headerHeight = std::max(headerHeight, r.height() + 2 * pad);
         }
-        const auto header = [&] {
-            DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230), true);
-        };
+        const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230), true); };
         Need(headerHeight + rowHeight);
         header();
         for (const QStringList& row : table.rows) {
@@ -171,7 +170,8 @@ private:
                 painter_->setPen(QPen(QColor(120, 120, 120), 0.2 * mm_));
                 painter_->drawRect(cell);
                 painter_->setPen(Qt::black);
-                const QString text = c < static_cast<std::size_t>(texts.size()) ? texts[static_cast<qsizetype>(c)] : QString();
+                const QString text =
+                    c < static_cast<std::size_t>(texts.size()) ? texts[static_cast<qsizetype>(c)] : QString();
                 const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
                 if (wrap) {
                     painter_->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
@@ -204,8 +204,9 @@ void Lay(PageWriter& out, const ReportData& data) {
     out.Paragraph(QStringLiteral("Дата: ") + data.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")), body, 0.8);
     out.Paragraph(QStringLiteral("Файл: ") + (data.fileName.isEmpty() ? QStringLiteral("не сохранен") : data.fileName),
                   body, 0.8);
-    out.Paragraph(QStringLiteral("Марка стали: ") + (data.grades.isEmpty() ? QStringLiteral("не указана") : data.grades),
-                  body, 0.8);
+    out.Paragraph(
+        QStringLiteral("Марка стали: ") + (data.grades.isEmpty() ? QStringLiteral("не указана") : data.grades), body,
+        0.8);
     out.Paragraph(QStringLiteral("Нормы расчета: ") + data.designCode, body, 0.8);
     out.Paragraph(QStringLiteral("Коэффициенты запаса: по пределу текучести np = ") + data.yieldFactor +
                       QStringLiteral(", по пределу прочности nm = ") + data.tensileFactor,
@@ -288,17 +289,21 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     // The stress column exactly as the allowable-stress tab writes it.
     core::CellStore sigma(core::kSigmaColumns, table.RowCount());
     const bool rebuilt = core::RebuildAllowableStresses(table, sigma, yieldFactor, tensileFactor, separator);
-    data.stresses.headings = {QStringLiteral("№"), Q(pt::kGradeHeading), Q(pt::kTemperatureHeading),
-                              QStringLiteral("Rp / np, МПа"), QStringLiteral("Rm / nm, МПа"),
-                              QStringLiteral("Определяет"), QStringLiteral("Доп. напряжение, МПа")};
+    data.stresses.headings = {QStringLiteral("№"),
+                              Q(pt::kGradeHeading),
+                              Q(pt::kTemperatureHeading),
+                              QStringLiteral("Rp / np, МПа"),
+                              QStringLiteral("Rm / nm, МПа"),
+                              QStringLiteral("Определяет"),
+                              QStringLiteral("Доп. напряжение, МПа")};
     data.stresses.widths = {0.6, 1.5, 1.3, 1.2, 1.2, 1.4, 1.5};
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row{Q(table.Cell(0, r)), Q(table.Cell(1, r)), Q(table.Cell(2, r))};
         const std::optional<core::Extended> d = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
         const std::optional<core::Extended> f = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
         if (rebuilt && d && f) {
-            const core::StressQuotients q = core::AllowableStressQuotients(
-                core::StoreDouble(*d), core::StoreDouble(*f), factors.yield, factors.tensile);
+            const core::StressQuotients q = core::AllowableStressQuotients(core::StoreDouble(*d), core::StoreDouble(*f),
+                                                                           factors.yield, factors.tensile);
             row << QuotientText(q.yield, separator) << QuotientText(q.tensile, separator) << GovernsText(q.governs);
         } else {
             row << QStringLiteral("—") << QStringLiteral("—") << QStringLiteral("—");

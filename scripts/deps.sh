@@ -18,7 +18,7 @@ package=("${run[@]}" librsvg2-bin dpkg-dev file)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
   package) packages=("${package[@]}") ;;
-  test) packages=("${package[@]}" libgtest-dev clang libclang-rt-14-dev
+  test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   *) echo "unknown purpose: $purpose (run, package, test, bench)" >&2; exit 2 ;;

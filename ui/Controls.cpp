@@ -34,8 +34,8 @@ EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
     // not emitted when the new text equals the old one.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
         if (History != nullptr) {
-            History->RecordState<QString>(this, shown_, [this] { return text(); },
-                                          [this](const QString& t) { setText(t); });
+            History->RecordState<QString>(
+                this, shown_, [this] { return text(); }, [this](const QString& t) { setText(t); });
         }
         shown_ = now;
         Raise(OnChange);
@@ -120,8 +120,7 @@ int SelectorList::IndexOf(const QString& text) const {
     // A row number is found by its value: the list may hold a million of them.
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
-    if (isNumber && number >= 1 && number <= numbers_ && text == QString::number(number))
-        return number - 1;
+    if (isNumber && number >= 1 && number <= numbers_ && text == QString::number(number)) return number - 1;
     const qsizetype entry = entries_.indexOf(text);
     return entry < 0 ? -1 : numbers_ + static_cast<int>(entry);
 }
@@ -172,8 +171,8 @@ Selector::Selector(QWidget* parent) : QComboBox(parent), edit_(new Edit(this)), 
         if (History != nullptr) {
             State before = SavedState();
             before.text = shown_;
-            History->RecordState<State>(this, before, [this] { return SavedState(); },
-                                        [this](const State& s) { RestoreState(s); });
+            History->RecordState<State>(
+                this, before, [this] { return SavedState(); }, [this](const State& s) { RestoreState(s); });
         }
         shown_ = now;
     });
@@ -207,9 +206,7 @@ void Selector::FollowText() {
     if (currentIndex() != index) KeepingText([&] { setCurrentIndex(index); });
 }
 
-Selector::State Selector::SavedState() const {
-    return State{edit_->text(), list_->RowNumbers(), list_->Entries()};
-}
+Selector::State Selector::SavedState() const { return State{edit_->text(), list_->RowNumbers(), list_->Entries()}; }
 
 void Selector::RestoreState(const State& state) {
     const QSignalBlocker blocker(this);
@@ -220,7 +217,8 @@ void Selector::RestoreState(const State& state) {
 
 void Selector::RecordState() {
     if (History == nullptr) return;
-    History->RecordState<State>(this, [this] { return SavedState(); }, [this](const State& s) { RestoreState(s); });
+    History->RecordState<State>(
+        this, [this] { return SavedState(); }, [this](const State& s) { RestoreState(s); });
 }
 
 void Selector::Clear() {
@@ -249,8 +247,10 @@ void Selector::AddItem(std::u16string_view text) {
 void Selector::AddRowNumbers(int count) {
     RecordState();
     KeepingText([&] {
-        if (list_->rowCount() == 0) list_->SetRowNumbers(count);
-        else for (int i = 0; i < count; ++i) list_->Add(QString::number(i + 1));
+        if (list_->rowCount() == 0)
+            list_->SetRowNumbers(count);
+        else
+            for (int i = 0; i < count; ++i) list_->Add(QString::number(i + 1));
     });
     FollowText();
 }
@@ -321,10 +321,12 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
         if (id == itemIndex_) return;
         const EditHistory::Step step(History);
         if (History != nullptr) {
-            History->RecordState<int>(this, [this] { return itemIndex_; }, [this](const int& index) {
-                itemIndex_ = index;
-                if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
-            });
+            History->RecordState<int>(
+                this, [this] { return itemIndex_; },
+                [this](const int& index) {
+                    itemIndex_ = index;
+                    if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
+                });
         }
         itemIndex_ = id;
         Raise(OnClick);

@@ -108,8 +108,7 @@ int MessageBoxTitleWidth(const QFont& boxFont) {
     titleFont.setBold(true);
     // Title bars use the desktop's title font, commonly a size or two above the
     // window's and never below 9 points.
-    const qreal points = titleFont.pointSizeF() > 0 ? titleFont.pointSizeF()
-                                                     : titleFont.pixelSize() * 72.0 / 96.0;
+    const qreal points = titleFont.pointSizeF() > 0 ? titleFont.pointSizeF() : titleFont.pixelSize() * 72.0 / 96.0;
     titleFont.setPointSizeF(std::max(points * 1.25, 11.0));
     const QFontMetrics metrics(titleFont);
     // Room for the window menu and the close, minimise and maximise buttons.
@@ -176,8 +175,9 @@ DialogScript& TOpenDialog::TestScript() {
 
 bool TOpenDialog::Execute(QWidget* parent) {
     QString chosen = FileName;
-    const bool confirmed = TestScript() ? TestScript()(chosen)
-                                        : RunFileDialog(parent, QFileDialog::AcceptOpen, Filter, FilterIndex, {}, chosen);
+    const bool confirmed = TestScript()
+                               ? TestScript()(chosen)
+                               : RunFileDialog(parent, QFileDialog::AcceptOpen, Filter, FilterIndex, {}, chosen);
     if (confirmed) FileName = chosen;
     return confirmed;
 }

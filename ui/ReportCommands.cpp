@@ -17,7 +17,8 @@ namespace ui {
 
 report::ReportData ReportDataOf(TForm1& form) {
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
-                                  form.TS_Temp->Temperatures(), QFile::decodeName(QByteArray::fromStdString(CurrentFileName)),
+                                  form.TS_Temp->Temperatures(),
+                                  QFile::decodeName(QByteArray::fromStdString(CurrentFileName)),
                                   form.DecimalSeparator(), QDateTime::currentDateTime());
 }
 

@@ -149,7 +149,8 @@ void TemperaturePage::Recompute() {
     const int rows = grid->RowCount();
     figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
     for (int r = 1; r < rows; ++r)
-        figures_.lines.push_back(core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
+        figures_.lines.push_back(
+            core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
 
     writing_ = true;
     grid->EditCells([&](core::CellStore& cells) {

@@ -308,7 +308,7 @@ bool TextGrid::viewportEvent(QEvent* event) {
 
 int TextGrid::ColWidths(int col) const {
     return col >= 0 && static_cast<std::size_t>(col) < colWidths_.size() ? colWidths_[static_cast<std::size_t>(col)]
-                                                                          : kDefaultColWidth;
+                                                                         : kDefaultColWidth;
 }
 
 void TextGrid::SetColWidth(int col, int width) {
@@ -328,8 +328,7 @@ void TextGrid::ApplyGeometry() {
     horizontalHeader()->setVisible(FixedRows() > 0);
     horizontalHeader()->setFixedHeight(FixedRows() * (kDefaultRowHeight + kGridLineWidth));
     const int dataCols = model_->columnCount();
-    for (int j = 0; j < dataCols; ++j)
-        horizontalHeader()->resizeSection(j, ColWidths(j + fixedCols) + kGridLineWidth);
+    for (int j = 0; j < dataCols; ++j) horizontalHeader()->resizeSection(j, ColWidths(j + fixedCols) + kGridLineWidth);
 }
 
 QRect TextGrid::CellRect(int col, int row) const {
@@ -490,8 +489,8 @@ void TextGrid::PaintFixedCell(QPainter& painter, const QWidget& widget, int col,
 
 void TextGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex at = indexAt(event->position().toPoint());
-    const bool selected = event->button() == Qt::LeftButton && at.isValid() && !IsEditing() &&
-                          selectionModel()->isSelected(at);
+    const bool selected =
+        event->button() == Qt::LeftButton && at.isValid() && !IsEditing() && selectionModel()->isSelected(at);
     pressedSelected_ = selected ? QPersistentModelIndex(at) : QPersistentModelIndex();
     QTableView::mousePressEvent(event);
 }

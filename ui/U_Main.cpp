@@ -158,7 +158,9 @@ public:
         form_.sg_prop->EditCells([&](core::CellStore& cells) { cells.ClearColumn(col, fromRow, toRow); });
     }
     std::vector<std::u16string> Temperatures() const override { return form_.TS_Temp->Temperatures(); }
-    void SetTemperatures(std::vector<std::u16string> texts) override { form_.TS_Temp->SetTemperatures(std::move(texts)); }
+    void SetTemperatures(std::vector<std::u16string> texts) override {
+        form_.TS_Temp->SetTemperatures(std::move(texts));
+    }
 
     bool ExecuteOpenDialog(std::string& fileName) override {
         if (!form_.OpenDialog1.Execute(&form_)) return false;
@@ -284,9 +286,9 @@ void TForm1::BuildPropertyPage() {
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
 
-    RG_Norm = new ui::RadioGroup(QStringLiteral("Нормы расчета"),
-                                 {QStringLiteral("ПНАЭ Г-7-002-86 (АЭС)"), QStringLiteral("ГОСТ 14249-89 (сосуды)")},
-                                 Panel1);
+    RG_Norm =
+        new ui::RadioGroup(QStringLiteral("Нормы расчета"),
+                           {QStringLiteral("ПНАЭ Г-7-002-86 (АЭС)"), QStringLiteral("ГОСТ 14249-89 (сосуды)")}, Panel1);
     RG_Norm->setFixedWidth(160);
 
     GroupBox1 = new ui::GroupBox(QStringLiteral("Коэффициенты запаса"), Panel1);
@@ -392,17 +394,42 @@ void TForm1::LayOutAsDesigned() {
 
 // Each component carries its field's name, as in the design.
 void TForm1::NameComponents() {
-    const std::pair<QObject*, const char*> named[] = {
-        {MainMenu1, "MainMenu1"}, {NFile, "NFile"},     {N2, "N2"},           {N3, "N3"},
-        {N1, "N1"},               {NExit, "NExit"},     {Nhelp, "Nhelp"},     {NAbout, "NAbout"},
-        {NEdit, "NEdit"},         {NUndo, "NUndo"},     {NRedo, "NRedo"},
-        {PageControl1, "PageControl1"}, {TS_Sigma, "TS_Sigma"}, {TS_Prop, "TS_Prop"}, {Panel1, "Panel1"},
-        {Panel2, "Panel2"},       {Panel3, "Panel3"},   {RG_Norm, "RG_Norm"}, {GroupBox1, "GroupBox1"},
-        {Label1, "Label1"},       {Label2, "Label2"},   {ed_np, "ed_np"},     {ed_nm, "ed_nm"},
-        {GroupBox2, "GroupBox2"}, {Label3, "Label3"},   {Label4, "Label4"},   {Label5, "Label5"},
-        {CB_1, "CB_1"},           {CB_2, "CB_2"},       {CB, "CB"},           {sg_prop, "sg_prop"},
-        {info, "info"},           {bb_main_del, "bb_main_del"}, {bb_main_add, "bb_main_add"},
-        {BitBtn1, "BitBtn1"},     {sg_sigma, "sg_sigma"}};
+    const std::pair<QObject*, const char*> named[] = {{MainMenu1, "MainMenu1"},
+                                                      {NFile, "NFile"},
+                                                      {N2, "N2"},
+                                                      {N3, "N3"},
+                                                      {N1, "N1"},
+                                                      {NExit, "NExit"},
+                                                      {Nhelp, "Nhelp"},
+                                                      {NAbout, "NAbout"},
+                                                      {NEdit, "NEdit"},
+                                                      {NUndo, "NUndo"},
+                                                      {NRedo, "NRedo"},
+                                                      {PageControl1, "PageControl1"},
+                                                      {TS_Sigma, "TS_Sigma"},
+                                                      {TS_Prop, "TS_Prop"},
+                                                      {Panel1, "Panel1"},
+                                                      {Panel2, "Panel2"},
+                                                      {Panel3, "Panel3"},
+                                                      {RG_Norm, "RG_Norm"},
+                                                      {GroupBox1, "GroupBox1"},
+                                                      {Label1, "Label1"},
+                                                      {Label2, "Label2"},
+                                                      {ed_np, "ed_np"},
+                                                      {ed_nm, "ed_nm"},
+                                                      {GroupBox2, "GroupBox2"},
+                                                      {Label3, "Label3"},
+                                                      {Label4, "Label4"},
+                                                      {Label5, "Label5"},
+                                                      {CB_1, "CB_1"},
+                                                      {CB_2, "CB_2"},
+                                                      {CB, "CB"},
+                                                      {sg_prop, "sg_prop"},
+                                                      {info, "info"},
+                                                      {bb_main_del, "bb_main_del"},
+                                                      {bb_main_add, "bb_main_add"},
+                                                      {BitBtn1, "BitBtn1"},
+                                                      {sg_sigma, "sg_sigma"}};
     for (const auto& [component, name] : named) component->setObjectName(QLatin1StringView(name));
     setObjectName(QStringLiteral("Form1"));
 }
@@ -436,7 +463,7 @@ void TForm1::BindEvents() {
     connect(NUndo, &QAction::triggered, this, bind(&TForm1::NUndoClick));
     connect(NRedo, &QAction::triggered, this, bind(&TForm1::NRedoClick));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, bind](int index) {
-        if (PageControl1->widget(index) == TS_Sigma) bind(&TForm1::TS_SigmaShow)();
+        if (PageControl1->widget(index) == TS_Sigma) bind (&TForm1::TS_SigmaShow)();
     });
 
     const auto selectCell = [this](int col, int row) {
@@ -539,7 +566,8 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::FormCreate() {
     setWindowTitle(Q(kCaption) + ProgramVersion);
-    const ui::layout::ButtonPlacement place = ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
+    const ui::layout::ButtonPlacement place =
+        ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
     bb_main_del->move(place.delLeft, bb_main_del->y());
     bb_main_add->move(place.addLeft, bb_main_add->y());
     sg_prop->SetColWidth(0, pt::kRowNumberColumnWidth);

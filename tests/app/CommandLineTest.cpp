@@ -32,8 +32,8 @@ void CommandLineTest::parse_data() {
 
     const QString p = QStringLiteral("interpolation");
     QTest::newRow("nothing") << QStringList{p} << true << 0 << QString() << QString();
-    QTest::newRow("one file") << QStringList{p, QStringLiteral("steel.ani")} << true << 0
-                              << QStringLiteral("steel.ani") << QString();
+    QTest::newRow("one file") << QStringList{p, QStringLiteral("steel.ani")} << true << 0 << QStringLiteral("steel.ani")
+                              << QString();
     QTest::newRow("file after --") << QStringList{p, QStringLiteral("--"), QStringLiteral("--odd.ani")} << true << 0
                                    << QStringLiteral("--odd.ani") << QString();
     QTest::newRow("--help") << QStringList{p, QStringLiteral("--help")} << false << 0 << QString()
@@ -121,8 +121,8 @@ void CommandLineTest::fileLoadedAtStart_data() {
     QTest::addColumn<QString>("np");
     QTest::addColumn<QString>("shown");  // the box shown, if any
 
-    const QByteArray file = "1.0\r\n1.7\r\n2.4\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n" +
-                            QByteArray("\r\n").repeated(12);
+    const QByteArray file =
+        "1.0\r\n1.7\r\n2.4\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n" + QByteArray("\r\n").repeated(12);
     QTest::newRow("property file") << file << true << QStringLiteral("1.7") << QString();
     QTest::newRow("other version") << QByteArray("2.0" + file.mid(3)) << false << QStringLiteral("1.5")
                                    << QStringLiteral("message: Обновите версию программы на сайте ");
@@ -154,7 +154,8 @@ void CommandLineTest::fileLoadedAtStart() {
     if (!shown.isEmpty()) expected << shown;
     expected << QStringLiteral("current: ") + current << QStringLiteral("np: ") + np;
     QCOMPARE(lines.size(), expected.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) QVERIFY2(lines.at(i).startsWith(expected.at(i)), qPrintable(lines.at(i)));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).startsWith(expected.at(i)), qPrintable(lines.at(i)));
     QCOMPARE(lines.last(), expected.last());
 }
 

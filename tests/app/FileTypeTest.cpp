@@ -69,13 +69,13 @@ void FileTypeTest::resolved_data() {
     const QByteArray property = "1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n";
     QTest::newRow("property file") << QStringLiteral("steel.ani") << property << kPropertyType;
     QTest::newRow("property file, capital extension") << QStringLiteral("STEEL.ANI") << property << kPropertyType;
-    QTest::newRow("property file with one line") << QStringLiteral("short.ani") << QByteArray("1.0\r\n")
-                                                 << kPropertyType;
+    QTest::newRow("property file with one line")
+        << QStringLiteral("short.ani") << QByteArray("1.0\r\n") << kPropertyType;
     QTest::newRow("animated cursor") << QStringLiteral("busy.ani") << CursorBytes() << kCursorType;
     // Neither content: the name decides, and it was a cursor's before.
     QTest::newRow("version line with LF only") << QStringLiteral("unix.ani") << QByteArray("1.0\n1.5\n") << kCursorType;
-    QTest::newRow("property content under another name") << QStringLiteral("steel.txt") << property
-                                                         << QStringLiteral("text/plain");
+    QTest::newRow("property content under another name")
+        << QStringLiteral("steel.txt") << property << QStringLiteral("text/plain");
 }
 
 void FileTypeTest::resolved() {

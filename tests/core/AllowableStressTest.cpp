@@ -14,9 +14,9 @@
 
 namespace {
 
-using core_test::PrintTo;
 using core::CellStore;
 using core_test::Bits;
+using core_test::PrintTo;
 using core_test::Snapshot;
 using core_test::U;
 using core_test::WithSeparator;
@@ -113,8 +113,7 @@ TEST_P(AllowableStressRowTest, WritesTheRoundedSmallerQuotient) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AllowableStressRowTest,
-                         core_test::WithBothSeparators(kStressCases),
+INSTANTIATE_TEST_SUITE_P(Cases, AllowableStressRowTest, core_test::WithBothSeparators(kStressCases),
                          core_test::CaseName());
 
 // The double nearest to 2.4 lies below it, so 303 / 2.4 in extended precision
@@ -192,8 +191,7 @@ TEST(RebuildAllowableStresses, PresetTextsAreNumbersUnderACommaSeparator) {
     EXPECT_EQ(sigma.Cell(3, 1), u"160,3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedFactorTest, ::testing::ValuesIn(kRefusedFactors),
-                         core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFactorTest, ::testing::ValuesIn(kRefusedFactors), core_test::CaseName());
 
 // ---- Table shapes and failures that leave the rebuild --------------------------------------
 
@@ -235,7 +233,8 @@ TEST(RebuildAllowableStresses, QuotientBeyondTheDoubleRangeEndsTheRebuildAtThatR
     prop.SetCell(4, 3, u"450");
     CellStore sigma = SigmaTable(4);
 
-    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.')), core::EOverflow);
+    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.')),
+                 core::EOverflow);
     EXPECT_EQ(sigma.Cell(3, 1), u"2400000000000");  // the row done keeps its new text
     EXPECT_EQ(sigma.Cell(1, 2), u"huge");           // copied before the failing quotient
     EXPECT_EQ(sigma.Cell(3, 2), u"old");
@@ -247,7 +246,8 @@ TEST(RebuildAllowableStresses, FactorBeyondTheDoubleRangeIsAnOverflowNotARefusal
     CellStore prop = PropertyTable();
     CellStore sigma = SigmaTable(4);
     const auto before = Snapshot(sigma, 5, 7);
-    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.')), core::EOverflow);
+    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.')),
+                 core::EOverflow);
     EXPECT_EQ(Snapshot(sigma, 5, 7), before);
 }
 

@@ -18,9 +18,9 @@
 
 namespace {
 
-using core_test::PrintTo;
 using core::CellStore;
 using core::EListError;
+using core_test::PrintTo;
 using core_test::Snapshot;
 using core_test::U;
 
@@ -79,8 +79,7 @@ TEST_P(CellIndexTest, FailedWriteStoresNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CellIndexTest, ::testing::ValuesIn(kIndexCases),
-                         core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CellIndexTest, ::testing::ValuesIn(kIndexCases), core_test::CaseName());
 
 // Row operations with a negative index fail the same way and change nothing.
 struct RowOperationCase {
@@ -206,8 +205,7 @@ TEST_P(CountTest, ConstructorNormalisesTheCounts) {
     EXPECT_EQ(store.FixedRows(), GetParam().fixedRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CountTest, ::testing::ValuesIn(kCountCases),
-                         core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CountTest, ::testing::ValuesIn(kCountCases), core_test::CaseName());
 
 TEST(CellStore, FixedCountsStayLoweredWhenTheCountGrowsAgain) {
     CellStore store(5, 4);
@@ -338,8 +336,8 @@ struct ShiftCase {
     const char* name;
     int colCount;
     int rowCount;
-    int textCols;    // texts are written in columns 0 .. textCols - 1
-    int textRows;    // and rows 0 .. textRows - 1
+    int textCols;     // texts are written in columns 0 .. textCols - 1
+    int textRows;     // and rows 0 .. textRows - 1
     int lowerColsTo;  // 0: keep; else ColCount is lowered to this after filling
     unsigned seed;
 };
@@ -428,15 +426,15 @@ TEST_P(ShiftTest, AgreesWithTheCopyLoops) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShiftTest, ::testing::ValuesIn(kShiftCases),
-                         core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ShiftTest, ::testing::ValuesIn(kShiftCases), core_test::CaseName());
 
 // While no text lies at or beyond ColCount, rows move with their storage:
 // each row's texts keep their addresses and only one row is copied.
 TEST(CellStore, ShiftsMoveRowsWithoutCopyingTheirTexts) {
     CellStore store(5, 10);
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 5; ++c) store.SetCell(c, r, U(("row " + std::to_string(r) + " long enough to allocate").c_str()));
+        for (int c = 0; c < 5; ++c)
+            store.SetCell(c, r, U(("row " + std::to_string(r) + " long enough to allocate").c_str()));
     std::vector<const std::u16string*> before;
     for (int r = 0; r < 10; ++r) before.push_back(&store.Cell(1, r));
 
@@ -457,7 +455,8 @@ std::chrono::nanoseconds Fastest(int runs, F&& f) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         f();
-        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start));
+        best = std::min(best,
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start));
     }
     return best;
 }

@@ -16,7 +16,8 @@ struct ParseCase {
 
 TEST(ClipboardText, SplitsSpreadsheetText) {
     const ParseCase cases[] = {
-        {"LF, final line end, decimal comma", u"20\t245,5\t440\n100\t235\t430\n",
+        {"LF, final line end, decimal comma",
+         u"20\t245,5\t440\n100\t235\t430\n",
          {{u"20", u"245,5", u"440"}, {u"100", u"235", u"430"}}},
         {"CR LF, empty cell", u"20\t245\t440\r\n100\t\t430\r\n", {{u"20", u"245", u"440"}, {u"100", u"", u"430"}}},
         {"no final line end", u"20\t245\r\n100\t235", {{u"20", u"245"}, {u"100", u"235"}}},

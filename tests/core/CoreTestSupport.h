@@ -32,12 +32,10 @@ inline std::u16string WithSeparator(const char* text, char16_t separator) {
 // Case tables print as their row names in failure messages (brought into each
 // test file's namespace with a using-declaration, where lookup finds it).
 template <typename Case>
-    requires requires(const Case& c) {
-        { c.name } -> std::convertible_to<const char*>;
-    }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
+requires requires(const Case& c) {
+    { c.name } -> std::convertible_to<const char*>;
 }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 inline const char* SeparatorName(char16_t separator) { return separator == u'.' ? "Point" : "Comma"; }
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-using core_test::PrintTo;
 using core::CellStore;
 using core_test::Bits;
+using core_test::PrintTo;
 using core_test::Snapshot;
 using core_test::U;
 using core_test::WithSeparator;
@@ -32,7 +32,8 @@ CellStore TableWith(const DataRows& rows, char16_t separator) {
     core::property_table::SetUp(table);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
-            table.SetCell(c + 1, r + 1, WithSeparator(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], separator));
+            table.SetCell(c + 1, r + 1,
+                          WithSeparator(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], separator));
     return table;
 }
 
@@ -46,7 +47,7 @@ struct ResultCase {
     DataRows rows;
     std::array<const char*, 3> selectors;
     int resultRow;
-    const char* yield;    // expected texts of (3, resultRow) and (4, resultRow)
+    const char* yield;  // expected texts of (3, resultRow) and (4, resultRow)
     const char* tensile;
 };
 
@@ -55,27 +56,50 @@ const DataRows kTypical = {{{"", "20", "245", "440"}, {"", "35", "", ""}, {"", "
 const ResultCase kResultCases[] = {
     {"HalvesGoToTheEvenNeighbour", kTypical, {"1", "3", "2"}, 2, "243.12", "438.12"},
     {"RisingValueHalfRoundsUp",
-     {{{"", "20", "245", "430"}, {"", "35", "", ""}, {"", "100", "235", "440"}}}, {"1", "3", "2"}, 2,
-     "243.12", "431.88"},
+     {{{"", "20", "245", "430"}, {"", "35", "", ""}, {"", "100", "235", "440"}}},
+     {"1", "3", "2"},
+     2,
+     "243.12",
+     "431.88"},
     {"ExtendedSumLandsOnAHalf",
-     {{{"", "20", "280", "400"}, {"", "21", "", ""}, {"", "100", "182", "400"}}}, {"1", "3", "2"}, 2, "278.78",
+     {{{"", "20", "280", "400"}, {"", "21", "", ""}, {"", "100", "182", "400"}}},
+     {"1", "3", "2"},
+     2,
+     "278.78",
      "400"},
     {"WholeNumberHasNoSeparator",
-     {{{"", "20", "196", "0"}, {"", "100", "", ""}, {"", "300", "182", "0"}}}, {"1", "3", "2"}, 2, "192", "0"},
+     {{{"", "20", "196", "0"}, {"", "100", "", ""}, {"", "300", "182", "0"}}},
+     {"1", "3", "2"},
+     2,
+     "192",
+     "0"},
     {"EqualValuesUnrounded",
-     {{{"", "20", "245.123", "1.005"}, {"", "50", "", ""}, {"", "100", "245.123", "1.005"}}}, {"1", "3", "2"}, 2,
-     "245.123", "1.005"},
+     {{{"", "20", "245.123", "1.005"}, {"", "50", "", ""}, {"", "100", "245.123", "1.005"}}},
+     {"1", "3", "2"},
+     2,
+     "245.123",
+     "1.005"},
     {"ZeroIsANumber",
-     {{{"", "0", "0", "300"}, {"", "50", "", ""}, {"", "100", "200", "100"}}}, {"1", "3", "2"}, 2, "100", "200"},
+     {{{"", "0", "0", "300"}, {"", "50", "", ""}, {"", "100", "200", "100"}}},
+     {"1", "3", "2"},
+     2,
+     "100",
+     "200"},
     {"SelectorWithLeadingSpace", kTypical, {"1", "3", " 2"}, 2, "243.12", "438.12"},
     {"SelectorWithPlus", kTypical, {"1", "+3", "+2"}, 2, "243.12", "438.12"},
     {"SelectorWithLeadingZero", kTypical, {"01", "3", "02"}, 2, "243.12", "438.12"},
     {"SelectorInHexadecimal", kTypical, {"1", "$3", "$2"}, 2, "243.12", "438.12"},
     {"DecimalTexts",
      {{{"", "20.5", "245.5", "440.25"}, {"", "60.25", "", ""}, {"", "100.5", "235.5", "430.25"}}},
-     {"1", "3", "2"}, 2, "240.53", "435.28"},
+     {"1", "3", "2"},
+     2,
+     "240.53",
+     "435.28"},
     {"NegativeTemperatures",
-     {{{"", "-40", "300", "500"}, {"", "-10", "", ""}, {"", "20", "280", "470"}}}, {"1", "3", "2"}, 2, "290",
+     {{{"", "-40", "300", "500"}, {"", "-10", "", ""}, {"", "20", "280", "470"}}},
+     {"1", "3", "2"},
+     2,
+     "290",
      "485"},
 };
 
@@ -104,8 +128,7 @@ TEST_P(InterpolationResultTest, WritesOnlyTheTwoResultCells) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InterpolationResultTest,
-                         core_test::WithBothSeparators(kResultCases),
+INSTANTIATE_TEST_SUITE_P(Cases, InterpolationResultTest, core_test::WithBothSeparators(kResultCases),
                          core_test::CaseName());
 
 TEST(Interpolate, FarResultRowIsWrittenWhenItsTemperatureIsThere) {
@@ -161,58 +184,109 @@ const DataRows kMixed = {{{"St3", "20", "245", ""}, {"09G2S", "35", "", "x"}, {"
 const RefusalCase kRefusals[] = {
     // The result temperature must lie strictly between the other two: a 0
     // written here used to wipe measured values.
-    {"AtTheFirstTemperature", {{{"", "20", "245", "440"}, {"", "20", "", ""}, {"", "100", "235", "430"}}},
-     {"1", "3", "2"}, OutOfRange,
+    {"AtTheFirstTemperature",
+     {{{"", "20", "245", "440"}, {"", "20", "", ""}, {"", "100", "235", "430"}}},
+     {"1", "3", "2"},
+     OutOfRange,
      u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
      u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 20 град."},
-    {"AtTheSecondTemperature", {{{"", "20", "245", "440"}, {"", "100", "", ""}, {"", "100", "235", "430"}}},
-     {"1", "3", "2"}, OutOfRange,
+    {"AtTheSecondTemperature",
+     {{{"", "20", "245", "440"}, {"", "100", "", ""}, {"", "100", "235", "430"}}},
+     {"1", "3", "2"},
+     OutOfRange,
      u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
      u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 100 град."},
-    {"FirstRowHotter", {{{"", "100", "245", "440"}, {"", "35", "", ""}, {"", "20", "235", "430"}}},
-     {"1", "3", "2"}, OutOfRange,
+    {"FirstRowHotter",
+     {{{"", "100", "245", "440"}, {"", "35", "", ""}, {"", "20", "235", "430"}}},
+     {"1", "3", "2"},
+     OutOfRange,
      u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
      u"Первая: строка 1, 100 град; Вторая: строка 3, 20 град; Результат: строка 2, 35 град."},
-    {"ResultIntoTheFirstRow", kTypical, {"1", "3", "1"}, OutOfRange,
+    {"ResultIntoTheFirstRow",
+     kTypical,
+     {"1", "3", "1"},
+     OutOfRange,
      u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
      u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град."},
-    {"BeyondTheSecondTemperature", {{{"", "20", "245", "440"}, {"", "2e2", "", ""}, {"", "1,0e2", "235", "430"}}},
-     {"1", "3", "2"}, OutOfRange,
+    {"BeyondTheSecondTemperature",
+     {{{"", "20", "245", "440"}, {"", "2e2", "", ""}, {"", "1,0e2", "235", "430"}}},
+     {"1", "3", "2"},
+     OutOfRange,
      u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
      u"Первая: строка 1, 20 град; Вторая: строка 3, 1,0e2 град; Результат: строка 2, 2e2 град."},
     // The first input that is empty or not a number is named; counting an
     // empty cell as 0 used to give plausible but false results.
-    {"EmptySelector", kMixed, {"", "3", "2"}, BadInput,
+    {"EmptySelector",
+     kMixed,
+     {"", "3", "2"},
+     BadInput,
      u"Проверьте исходные данные\nНомер строки «Первая»: «» не является целым числом"},
-    {"SelectorWithTrailingSpace", kMixed, {"1", "3", "2 "}, BadInput,
+    {"SelectorWithTrailingSpace",
+     kMixed,
+     {"1", "3", "2 "},
+     BadInput,
      u"Проверьте исходные данные\nНомер строки «Результат»: «2 » не является целым числом"},
-    {"SelectorHoldingAWord", kMixed, {"1", "three", "2"}, BadInput,
+    {"SelectorHoldingAWord",
+     kMixed,
+     {"1", "three", "2"},
+     BadInput,
      u"Проверьте исходные данные\nНомер строки «Вторая»: «three» не является целым числом"},
-    {"SelectorBeyondInt32", kTypical, {"2147483648", "3", "2"}, BadInput,
+    {"SelectorBeyondInt32",
+     kTypical,
+     {"2147483648", "3", "2"},
+     BadInput,
      u"Проверьте исходные данные\nНомер строки «Первая»: «2147483648» не является целым числом"},
-    {"HeaderRowSelected", kTypical, {"0", "3", "2"}, BadInput,
+    {"HeaderRowSelected",
+     kTypical,
+     {"0", "3", "2"},
+     BadInput,
      u"Проверьте исходные данные\nСтрока 0, «Температура, град»: «Температура, град» не является числом"},
-    {"TemperatureOfLetters", {{{"A", "20", "245", "440"}, {"B", "35", "", ""}, {"C", "abc", "235", "430"}}},
-     {"1", "3", "2"}, BadInput, u"Проверьте исходные данные\nСтрока 3, «Температура, град»: «abc» не является числом"},
-    {"TemperatureOfSpacesOnly", {{{"A", " ", "245", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
-     {"1", "3", "2"}, BadInput, u"Проверьте исходные данные\nСтрока 1, «Температура, град»: « » не является числом"},
-    {"EmptyTemperature", {{{"", "", "100", "300"}, {"", "50", "", ""}, {"", "100", "200", "100"}}},
-     {"1", "3", "2"}, BadInput, u"Проверьте исходные данные\nСтрока 1, «Температура, град»: пустая ячейка"},
-    {"EmptyValue", {{{"", "20", "", "440"}, {"", "50", "", ""}, {"", "100", "235", "440"}}}, {"1", "3", "2"},
-     BadInput, u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: пустая ячейка"},
-    {"FreshTable", {{{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}}, {"1", "3", "2"}, BadInput,
+    {"TemperatureOfLetters",
+     {{{"A", "20", "245", "440"}, {"B", "35", "", ""}, {"C", "abc", "235", "430"}}},
+     {"1", "3", "2"},
+     BadInput,
+     u"Проверьте исходные данные\nСтрока 3, «Температура, град»: «abc» не является числом"},
+    {"TemperatureOfSpacesOnly",
+     {{{"A", " ", "245", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
+     {"1", "3", "2"},
+     BadInput,
+     u"Проверьте исходные данные\nСтрока 1, «Температура, град»: « » не является числом"},
+    {"EmptyTemperature",
+     {{{"", "", "100", "300"}, {"", "50", "", ""}, {"", "100", "200", "100"}}},
+     {"1", "3", "2"},
+     BadInput,
      u"Проверьте исходные данные\nСтрока 1, «Температура, град»: пустая ячейка"},
-    {"ResultRowBeyondTheTable", kTypical, {"1", "3", "10"}, BadInput,
+    {"EmptyValue",
+     {{{"", "20", "", "440"}, {"", "50", "", ""}, {"", "100", "235", "440"}}},
+     {"1", "3", "2"},
+     BadInput,
+     u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: пустая ячейка"},
+    {"FreshTable",
+     {{{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}},
+     {"1", "3", "2"},
+     BadInput,
+     u"Проверьте исходные данные\nСтрока 1, «Температура, град»: пустая ячейка"},
+    {"ResultRowBeyondTheTable",
+     kTypical,
+     {"1", "3", "10"},
+     BadInput,
      u"Проверьте исходные данные\nСтрока 10, «Температура, град»: пустая ячейка"},
-    {"TwoDecimalMarks", {{{"A", "20", "2.4,5", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
-     {"1", "3", "2"}, BadInput,
+    {"TwoDecimalMarks",
+     {{{"A", "20", "2.4,5", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
+     {"1", "3", "2"},
+     BadInput,
      u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: «2.4,5» не является числом"},
-    {"BeyondTheExtendedRange", {{{"A", "20", "1e5000", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
-     {"1", "3", "2"}, BadInput,
+    {"BeyondTheExtendedRange",
+     {{{"A", "20", "1e5000", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
+     {"1", "3", "2"},
+     BadInput,
      u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: «1e5000» не является числом"},
-    {"TensileFailsAfterYieldWritten", {{{"A", "20", "245", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "4x0"}}},
-     {"1", "3", "2"}, BadInput,
-     u"Проверьте исходные данные\nСтрока 3, «Предел прочности, МПа»: «4x0» не является числом", "243.12"},
+    {"TensileFailsAfterYieldWritten",
+     {{{"A", "20", "245", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "4x0"}}},
+     {"1", "3", "2"},
+     BadInput,
+     u"Проверьте исходные данные\nСтрока 3, «Предел прочности, МПа»: «4x0» не является числом",
+     "243.12"},
 };
 
 class InterpolationRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
@@ -220,7 +294,7 @@ class InterpolationRefusalTest : public ::testing::TestWithParam<RefusalCase> {}
 TEST_P(InterpolationRefusalTest, WritesNothingAndNamesTheReason) {
     const RefusalCase& p = GetParam();
     CellStore table = TableWith(p.rows, u'.');  // the texts stand as written
-    table.SetCell(2, 4, u"26a5");                // a typo out of the command's reach stays too
+    table.SetCell(2, 4, u"26a5");               // a typo out of the command's reach stays too
     auto expected = Snapshot(table, kSnapCols, kSnapRows);
     if (p.yieldWritten != nullptr) expected[static_cast<std::size_t>(2 * kSnapCols + 3)] = U(p.yieldWritten);
 
@@ -263,8 +337,7 @@ TEST_P(InterpolationIndexTest, NegativeRowFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(Snapshot(table, kSnapCols, kSnapRows), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InterpolationIndexTest, ::testing::ValuesIn(kIndexFailures),
-                         core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, InterpolationIndexTest, ::testing::ValuesIn(kIndexFailures), core_test::CaseName());
 
 TEST(Interpolate, ValueBeyondTheDoubleRangeOverflowsAfterTheFirstColumnIsWritten) {
     const DataRows rows = {{{"A", "20", "245", "1e309"}, {"B", "35", "", "old"}, {"C", "100", "235", "430"}}};

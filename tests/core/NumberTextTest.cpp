@@ -84,8 +84,7 @@ class FormatTest : public ::testing::TestWithParam<std::tuple<FormatCase, char16
 
 TEST_P(FormatTest, WritesTheText) {
     const auto& [c, separator] = GetParam();
-    EXPECT_EQ(Utf8(core::FloatToStr(c.value, separator)), Utf8(WithSeparator(c.expected, separator)))
-        << Bits(c.value);
+    EXPECT_EQ(Utf8(core::FloatToStr(c.value, separator)), Utf8(WithSeparator(c.expected, separator))) << Bits(c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,

@@ -10,8 +10,8 @@
 
 namespace {
 
-using core_test::PrintTo;
 using core::CellStore;
+using core_test::PrintTo;
 using core_test::U;
 namespace pt = core::property_table;
 
@@ -125,8 +125,7 @@ TEST_P(RowCommandTest, GivesTheRowsNumberedFromOne) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RowCommandTest, ::testing::ValuesIn(kRowCommands),
-                         core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, RowCommandTest, ::testing::ValuesIn(kRowCommands), core_test::CaseName());
 
 TEST(PropertyTable, DeletingTheLastRowThenAddingNeverShowsItsOldTexts) {
     CellStore table = TableOf("ABCD");

@@ -87,7 +87,7 @@ public:
             case 1: return kJ | Bits();
             case 2: return kJ | (Bits() & Bits() & Bits());
             case 3: return kJ | (Bits() << Int(1, 63));  // random top, zeros below
-            case 4: return ~0ull << Int(0, 63);           // ones, then zeros
+            case 4: return ~0ull << Int(0, 63);          // ones, then zeros
             default: return Percent(50) ? kJ : ~0ull;
         }
     }
@@ -119,7 +119,7 @@ public:
         const std::uint16_t s = negative ? 0x8000u : 0u;
         switch (Below(12)) {
             case 0:
-            case 1: return {s, 0};                                           // zero
+            case 1: return {s, 0};                                        // zero
             case 2: return {static_cast<std::uint16_t>(s | 0x7FFF), kJ};  // infinity
             case 3: return {static_cast<std::uint16_t>(s | 0x7FFF), kJ | (1ull << 62) | (Bits() >> Int(2, 63))};
             case 4: return {static_cast<std::uint16_t>(s | 0x7FFF), kJ | (Bits() >> Int(2, 63)) | 1u};  // signalling
@@ -128,7 +128,7 @@ public:
             case 7:
             case 8: return {s, Bits() >> Int(1, 63)};  // subnormal
             case 9: return {s, kJ | Bits()};           // pseudo-denormal
-            case 10:  // unnormal
+            case 10:                                   // unnormal
                 return {static_cast<std::uint16_t>(s | static_cast<unsigned>(Int(1, kTop))), Bits() >> 1};
             default: return {static_cast<std::uint16_t>(s | 0x7FFF), Bits() >> 1};  // pseudo-infinity or pseudo-NaN
         }
@@ -283,8 +283,10 @@ private:
             case 2: {
                 // The neighbour below or above, or the same magnitude with the other sign.
                 ExtendedBits b = a;
-                if (Percent(33)) b.signExponent ^= 0x8000u;
-                else b.significand += Percent(50) ? 1 : ~0ull;
+                if (Percent(33))
+                    b.signExponent ^= 0x8000u;
+                else
+                    b.significand += Percent(50) ? 1 : ~0ull;
                 return {a, b};
             }
             default: {

@@ -58,10 +58,15 @@ const SameAsCommandCase kSameAsCommand[] = {
     {"RisingAndFalling", {{"20", "196", "430"}, {"300", "182", "440"}}, {"100", "37.5", "299.99"}, "1.5", "2.4"},
     {"UnsortedRowsFindTheirNeighbours",
      {{"300", "200", "400"}, {"20", "245", "450"}, {"200", "215", "420"}, {"100", "230", "440"}},
-     {"50", "150", "250", "120.5", "20.001"}, "1.5", "2.6"},
+     {"50", "150", "250", "120.5", "20.001"},
+     "1.5",
+     "2.6"},
     {"EqualValuesStayUnrounded", {{"20", "245.123", "1.005"}, {"100", "245.123", "1.005"}}, {"50"}, "1.5", "2.6"},
-    {"NegativeTemperatures", {{"-40", "300", "500"}, {"20", "280", "470"}, {"-70", "310", "520"}},
-     {"-10", "-55", "0"}, "2", "2.6"},
+    {"NegativeTemperatures",
+     {{"-40", "300", "500"}, {"20", "280", "470"}, {"-70", "310", "520"}},
+     {"-10", "-55", "0"},
+     "2",
+     "2.6"},
     {"FactorRoundingInExtendedPrecision", {{"20", "240", "303"}, {"100", "240", "303"}}, {"60"}, "1.5", "2.4"},
     {"ZeroYieldTakesTheTensileQuotient", {{"20", "0", "450"}, {"100", "0", "400"}}, {"33"}, "1.5", "2.6"},
 };
@@ -123,7 +128,8 @@ TEST(TemperatureList, SweepOverALongTableMatchesTheCommand) {
     core::property_table::SetUp(table);
     // Stored from the hottest row down, so the order is the sort's work.
     for (int i = 0; i < 40; ++i)
-        for (int c = 0; c < 3; ++c) table.SetCell(c + 2, 40 - i, U(texts[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)].c_str()));
+        for (int c = 0; c < 3; ++c)
+            table.SetCell(c + 2, 40 - i, U(texts[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)].c_str()));
     std::vector<std::u16string> temperatures;
     for (int k = 0; k < 600; ++k) temperatures.push_back(core::FloatToStr(21.0 + k * 1.0123, u'.'));
     const core::TemperatureTable result = core::ComputeTemperatureTable(table, u"1.5", u"2.6", temperatures, u'.');
@@ -164,8 +170,8 @@ std::u16string Sep(const char16_t* text, char16_t separator) {
 
 // 20: 245 / 440; 100: 235 / 430 (twice, the same values); 200 twice with
 // different values; 300: 200 / 400; row 7 has a typo, row 8 is empty.
-const std::vector<RowTexts> kTable = {{"100", "235", "430"}, {"20", "245", "440"}, {"200", "215", "420"},
-                                      {"300", "200", "400"}, {"100", "235", "430"}, {"200", "216", "420"},
+const std::vector<RowTexts> kTable = {{"100", "235", "430"},  {"20", "245", "440"},  {"200", "215", "420"},
+                                      {"300", "200", "400"},  {"100", "235", "430"}, {"200", "216", "420"},
                                       {"250", "26a5", "410"}, {"", "", ""}};
 
 const LineCase kLines[] = {

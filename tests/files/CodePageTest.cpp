@@ -78,12 +78,17 @@ TEST(CodePage, EveryByteRoundTrips) {
 
 TEST(CodePage, CyrillicTakesOneBytePerLetter) {
     EXPECT_EQ(EncodeCp1251(u"Марка стали"), "\xCC\xE0\xF0\xEA\xE0 \xF1\xF2\xE0\xEB\xE8");
-    EXPECT_EQ(EncodeCp1251(u"12Х18Н10Т Ёё №"), "12\xD5" "18\xCD" "10\xD2 \xA8\xB8 \xB9");
+    EXPECT_EQ(EncodeCp1251(u"12Х18Н10Т Ёё №"),
+              "12\xD5"
+              "18\xCD"
+              "10\xD2 \xA8\xB8 \xB9");
     EXPECT_EQ(DecodeCp1251("\xCC\xE0\xF0\xEA\xE0 \xF1\xF2\xE0\xEB\xE8"), u"Марка стали");
 }
 
 TEST(CodePage, ControlCharactersOfTheTextAreWrittenAsThemselves) {
-    EXPECT_EQ(EncodeCp1251(std::u16string(u"a\u001Ab\u0000c", 5)), std::string("a\x1A" "b\0c", 5));
+    EXPECT_EQ(EncodeCp1251(std::u16string(u"a\u001Ab\u0000c", 5)), std::string("a\x1A"
+                                                                               "b\0c",
+                                                                               5));
 }
 
 struct SubstituteCase {
@@ -100,19 +105,24 @@ TEST_P(CodePageSubstitute, BecomesSimilarLetterOrQuestionMark) {
     EXPECT_EQ(EncodeCp1251(GetParam().text), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CodePage, CodePageSubstitute,
-    testing::Values(SubstituteCase{"AccentedLatin", u"éÖőŁžñ", "eOoLzn"},
-                    SubstituteCase{"Ligature", u"ÆßŒﬁ", "????"},
-                    SubstituteCase{"Ideograph", u"中", "?"},
-                    SubstituteCase{"SurrogatePairIsOneCharacter", u"a\U0001F600b", "a?b"},
-                    SubstituteCase{"LoneHighSurrogate", std::u16string(u"a\xD83D" u"b"), "a?b"},
-                    SubstituteCase{"LoneLowSurrogate", std::u16string(u"a\xDE00" u"b"), "a?b"},
-                    SubstituteCase{"HighSurrogateAtEnd", std::u16string(u"a\xD83D"), "a?"},
-                    SubstituteCase{"C1ControlOutsideTheCodePage", u"\u0085\u009A", "??"},
-                    SubstituteCase{"UndefinedByteKeepsItsCharacter", u"\u0098", "\x98"},
-                    SubstituteCase{"NotEqualSign", u"≠", "?"}),
-    [](const testing::TestParamInfo<SubstituteCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(CodePage, CodePageSubstitute,
+                         testing::Values(SubstituteCase{"AccentedLatin", u"éÖőŁžñ", "eOoLzn"},
+                                         SubstituteCase{"Ligature", u"ÆßŒﬁ", "????"},
+                                         SubstituteCase{"Ideograph", u"中", "?"},
+                                         SubstituteCase{"SurrogatePairIsOneCharacter", u"a\U0001F600b", "a?b"},
+                                         SubstituteCase{"LoneHighSurrogate",
+                                                        std::u16string(u"a\xD83D"
+                                                                       u"b"),
+                                                        "a?b"},
+                                         SubstituteCase{"LoneLowSurrogate",
+                                                        std::u16string(u"a\xDE00"
+                                                                       u"b"),
+                                                        "a?b"},
+                                         SubstituteCase{"HighSurrogateAtEnd", std::u16string(u"a\xD83D"), "a?"},
+                                         SubstituteCase{"C1ControlOutsideTheCodePage", u"\u0085\u009A", "??"},
+                                         SubstituteCase{"UndefinedByteKeepsItsCharacter", u"\u0098", "\x98"},
+                                         SubstituteCase{"NotEqualSign", u"≠", "?"}),
+                         [](const testing::TestParamInfo<SubstituteCase>& p) { return std::string(p.param.name); });
 
 // No character outside the code page may come out as a control byte (26 in
 // particular marks the end of data for old readers).

@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
     FileCommands, FileCommandsLoadMessage,
     testing::Values(
         LoadMessageCase{"Whole", EditedFileBytes(), {}, true},
-        LoadMessageCase{"LastLineEndMissing", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {},
-                        true},
+        LoadMessageCase{
+            "LastLineEndMissing", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {}, true},
         // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
         LoadMessageCase{"EmptyLastLineWithoutLineEnd",
                         EditedFileBytes().substr(0, EditedFileBytes().size() - 2),
@@ -381,24 +381,23 @@ TEST_P(FileCommandsErrorCode, MapsErrnoOntoCodeAndMessage) {
     EXPECT_STREQ(EInOutError(code).what(), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileCommands, FileCommandsErrorCode,
-    testing::Values(CodeCase{"NoEntry", ENOENT, 2, "File not found"},
-                    CodeCase{"NotAFolder", ENOTDIR, 3, "Path not found"},
-                    CodeCase{"ProcessFiles", EMFILE, 4, "Too many open files"},
-                    CodeCase{"SystemFiles", ENFILE, 4, "Too many open files"},
-                    CodeCase{"Access", EACCES, 5, "File access denied"},
-                    CodeCase{"Permission", EPERM, 5, "File access denied"},
-                    CodeCase{"ReadOnlyFileSystem", EROFS, 5, "File access denied"},
-                    CodeCase{"IsAFolder", EISDIR, 5, "File access denied"},
-                    CodeCase{"NoSpace", ENOSPC, 112, "I/O error 112"},
-                    CodeCase{"Quota", EDQUOT, 112, "I/O error 112"},
-                    CodeCase{"TextBusy", ETXTBSY, 32, "I/O error 32"},
-                    CodeCase{"Busy", EBUSY, 32, "I/O error 32"},
-                    CodeCase{"DeviceError", EIO, 1117, "I/O error 1117"},
-                    CodeCase{"TooLarge", EFBIG, 1117, "I/O error 1117"},
-                    CodeCase{"NameTooLong", ENAMETOOLONG, 1117, "I/O error 1117"}),
-    [](const testing::TestParamInfo<CodeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsErrorCode,
+                         testing::Values(CodeCase{"NoEntry", ENOENT, 2, "File not found"},
+                                         CodeCase{"NotAFolder", ENOTDIR, 3, "Path not found"},
+                                         CodeCase{"ProcessFiles", EMFILE, 4, "Too many open files"},
+                                         CodeCase{"SystemFiles", ENFILE, 4, "Too many open files"},
+                                         CodeCase{"Access", EACCES, 5, "File access denied"},
+                                         CodeCase{"Permission", EPERM, 5, "File access denied"},
+                                         CodeCase{"ReadOnlyFileSystem", EROFS, 5, "File access denied"},
+                                         CodeCase{"IsAFolder", EISDIR, 5, "File access denied"},
+                                         CodeCase{"NoSpace", ENOSPC, 112, "I/O error 112"},
+                                         CodeCase{"Quota", EDQUOT, 112, "I/O error 112"},
+                                         CodeCase{"TextBusy", ETXTBSY, 32, "I/O error 32"},
+                                         CodeCase{"Busy", EBUSY, 32, "I/O error 32"},
+                                         CodeCase{"DeviceError", EIO, 1117, "I/O error 1117"},
+                                         CodeCase{"TooLarge", EFBIG, 1117, "I/O error 1117"},
+                                         CodeCase{"NameTooLong", ENAMETOOLONG, 1117, "I/O error 1117"}),
+                         [](const testing::TestParamInfo<CodeCase>& p) { return std::string(p.param.name); });
 
 #endif  // _WIN32
 

@@ -154,8 +154,9 @@ TEST(FileSystemWindows, FileOpenElsewhereWithSharingIsReadAndReplaced) {
     ScratchFolder folder;
     const std::string path = folder / "shared.ani";
     WriteBytes(path, kOldBytes);
-    const HANDLE other = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                     FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE other =
+        CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     const std::string saved = Outcome([&] { SavePropertyFile(path, FakeTarget::Fresh()); });
     CloseHandle(other);

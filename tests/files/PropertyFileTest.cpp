@@ -99,7 +99,7 @@ struct LoadCase {
     std::vector<std::pair<char, int>> countSets;
     bool loaded = true;
     std::u16string firstLine = u"1.0";
-    std::string error;  // message of the EInOutError (code 106) when not empty
+    std::string error;          // message of the EInOutError (code 106) when not empty
     long long endedAtLine = 0;  // where a file cut off ended
 };
 
@@ -189,22 +189,20 @@ std::vector<LoadCase> LoadCases() {
     return {
         Case("FreshFileCrLf", FreshFileBytes(), FreshOverBefore, {{'C', 5}, {'R', 4}}),
         Case("FreshFileLfOnly", FreshFileBytes("\n"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
-        Case("LastLineWithoutLineEnd",
-                 FreshFileBytes().substr(0, FreshFileBytes().size() - 2) + "x",
-                 [] {
-                     FakeTarget t = FreshOverBefore();
-                     t.Put(4, 3, u"x");
-                     return t;
-                 },
-                 {{'C', 5}, {'R', 4}}),
+        Case("LastLineWithoutLineEnd", FreshFileBytes().substr(0, FreshFileBytes().size() - 2) + "x",
+             [] {
+                 FakeTarget t = FreshOverBefore();
+                 t.Put(4, 3, u"x");
+                 return t;
+             },
+             {{'C', 5}, {'R', 4}}),
         Case("LinesAfterLastCellIgnored", FreshFileBytes() + Lines({"junk", "7", "more"}), FreshOverBefore,
-                 {{'C', 5}, {'R', 4}}),
+             {{'C', 5}, {'R', 4}}),
         Refused("EmptyFileRefused", "", u""),
         Refused("BlankBeforeVersionRefused", " " + FreshFileBytes(), u" 1.0"),
         Refused("BlankAfterVersionRefused", FreshWithLine(1, "1.0 "), u"1.0 "),
         Refused("OtherVersionRefused", FreshWithLine(1, "1.1"), u"1.1"),
-        CutOff(Case("FileEndsAfterLine6",
-                    Lines({"1.0", "a", "b", "c", "d", "e"}),
+        CutOff(Case("FileEndsAfterLine6", Lines({"1.0", "a", "b", "c", "d", "e"}),
                     [] {
                         FakeTarget t = WithTexts(Before(), {u"a", u"b", u"c", u"d", u"e"});
                         t.colCount = 1;
@@ -213,8 +211,7 @@ std::vector<LoadCase> LoadCases() {
                     },
                     {{'C', 0}, {'R', 0}}),
                7),
-        CutOff(Case("FileEndsAfterVersion",
-                    "1.0",
+        CutOff(Case("FileEndsAfterVersion", "1.0",
                     [] {
                         FakeTarget t = WithTexts(Before(), {});
                         t.colCount = 1;
@@ -223,8 +220,7 @@ std::vector<LoadCase> LoadCases() {
                     },
                     {{'C', 0}, {'R', 0}}),
                1),
-        CutOff(Case("FileEndsBeforeRowCount",
-                    kFiveTexts + Lines({"5"}),
+        CutOff(Case("FileEndsBeforeRowCount", kFiveTexts + Lines({"5"}),
                     [] {
                         FakeTarget t = WithTexts(Before(), kFreshTexts);
                         t.colCount = 5;
@@ -233,8 +229,7 @@ std::vector<LoadCase> LoadCases() {
                     },
                     {{'C', 5}, {'R', 0}}),
                8),
-        CutOff(Case("FileEndsInBlankLinesWhereACountBelongs",
-                    kFiveTexts + Lines({"", " \t"}),
+        CutOff(Case("FileEndsInBlankLinesWhereACountBelongs", kFiveTexts + Lines({"", " \t"}),
                     [] {
                         FakeTarget t = WithTexts(Before(), kFreshTexts);
                         t.colCount = 1;
@@ -243,8 +238,7 @@ std::vector<LoadCase> LoadCases() {
                     },
                     {{'C', 0}, {'R', 0}}),
                9),
-        CutOff(Case("FileEndsInsideACell",
-                    kFiveTexts + Lines({"5", "4", "1", "2", "3"}) + "\xD1\xF2\xE0",
+        CutOff(Case("FileEndsInsideACell", kFiveTexts + Lines({"5", "4", "1", "2", "3"}) + "\xD1\xF2\xE0",
                     [] {
                         FakeTarget t = FreshOverBefore();
                         t.Put(1, 1, u"Ста");
@@ -253,56 +247,53 @@ std::vector<LoadCase> LoadCases() {
                     {{'C', 5}, {'R', 4}}),
                12),
         Case("CountFollowedByWord", FreshWithLine(7, "5 abc"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
-        Case("WordAsColumnCount", FreshWithLine(7, "abc"), [] { return WithTexts(Before(), kFreshTexts); },
-                 {}, "Invalid numeric input"),
-        Case("WordAsRowCount",
-                 FreshWithLine(8, "four"),
-                 [] {
-                     FakeTarget t = WithTexts(Before(), kFreshTexts);
-                     t.colCount = 5;
-                     return t;
-                 },
-                 {{'C', 5}}, "Invalid numeric input"),
+        Case(
+            "WordAsColumnCount", FreshWithLine(7, "abc"), [] { return WithTexts(Before(), kFreshTexts); }, {},
+            "Invalid numeric input"),
+        Case(
+            "WordAsRowCount", FreshWithLine(8, "four"),
+            [] {
+                FakeTarget t = WithTexts(Before(), kFreshTexts);
+                t.colCount = 5;
+                return t;
+            },
+            {{'C', 5}}, "Invalid numeric input"),
         Case("EmptyLinesBeforeCountSkipped", Replace(FreshFileBytes(), "2\r\n5\r\n", "2\r\n\r\n \t\r\n5\r\n"),
-                 FreshOverBefore, {{'C', 5}, {'R', 4}}),
+             FreshOverBefore, {{'C', 5}, {'R', 4}}),
         Case("SevenColumns", SevenColumnFile(), SevenColumnState, {{'C', 7}, {'R', 3}}),
-        Case("NegativeCountsTakenAsOne",
-                 kFiveTexts + Lines({"-3", "-1"}),
-                 [] {
-                     FakeTarget t = WithTexts(Before(), kFreshTexts);
-                     t.colCount = 1;
-                     t.rowCount = 1;
-                     return t;
-                 },
-                 {{'C', -3}, {'R', -1}}),
-        Case("LoneCrDropped",
-                 Replace(FreshWithLine(2, "1\r.5"), "3\r\n\r\n", "3\r\na\rb\r\r\n"),
-                 [] {
-                     FakeTarget t = FreshOverBefore();
-                     t.Put(1, 1, u"ab");
-                     return t;
-                 },
-                 {{'C', 5}, {'R', 4}}),
-        Case("CrAtEndOfFile",
-                 FreshFileBytes().substr(0, FreshFileBytes().size() - 2) + "x\r",
-                 [] {
-                     FakeTarget t = FreshOverBefore();
-                     t.Put(4, 3, u"x");
-                     return t;
-                 },
-                 {{'C', 5}, {'R', 4}}),
+        Case("NegativeCountsTakenAsOne", kFiveTexts + Lines({"-3", "-1"}),
+             [] {
+                 FakeTarget t = WithTexts(Before(), kFreshTexts);
+                 t.colCount = 1;
+                 t.rowCount = 1;
+                 return t;
+             },
+             {{'C', -3}, {'R', -1}}),
+        Case("LoneCrDropped", Replace(FreshWithLine(2, "1\r.5"), "3\r\n\r\n", "3\r\na\rb\r\r\n"),
+             [] {
+                 FakeTarget t = FreshOverBefore();
+                 t.Put(1, 1, u"ab");
+                 return t;
+             },
+             {{'C', 5}, {'R', 4}}),
+        Case("CrAtEndOfFile", FreshFileBytes().substr(0, FreshFileBytes().size() - 2) + "x\r",
+             [] {
+                 FakeTarget t = FreshOverBefore();
+                 t.Put(4, 3, u"x");
+                 return t;
+             },
+             {{'C', 5}, {'R', 4}}),
         Case("CyrillicGradeAndControlBytes",
-                 Replace(FreshFileBytes(), "3\r\n\r\n\r\n",
-                         "3\r\n\xCC\xE0\xF0\xEA\xE0 \xF1\xF2\xE0\xEB\xE8\r\n" + std::string("a\x1A\0b\x98", 5) + "\r\n"),
-                 [] {
-                     FakeTarget t = FreshOverBefore();
-                     t.Put(1, 1, u"Марка стали");
-                     t.Put(1, 2, std::u16string(u"a\u001A\0b\u0098", 5));
-                     return t;
-                 },
-                 {{'C', 5}, {'R', 4}}),
-        CutOff(Case("FileEndsInsideFirstColumn",
-                    kFiveTexts + Lines({"5", "4", "1", "2"}),
+             Replace(FreshFileBytes(), "3\r\n\r\n\r\n",
+                     "3\r\n\xCC\xE0\xF0\xEA\xE0 \xF1\xF2\xE0\xEB\xE8\r\n" + std::string("a\x1A\0b\x98", 5) + "\r\n"),
+             [] {
+                 FakeTarget t = FreshOverBefore();
+                 t.Put(1, 1, u"Марка стали");
+                 t.Put(1, 2, std::u16string(u"a\u001A\0b\u0098", 5));
+                 return t;
+             },
+             {{'C', 5}, {'R', 4}}),
+        CutOff(Case("FileEndsInsideFirstColumn", kFiveTexts + Lines({"5", "4", "1", "2"}),
                     [] {
                         FakeTarget t = FreshOverBefore();
                         t.Put(0, 3, u"");
@@ -310,30 +301,29 @@ std::vector<LoadCase> LoadCases() {
                     },
                     {{'C', 5}, {'R', 4}}),
                11),
-        Case("TooManyColumns", kFiveTexts + Lines({"65", "4"}), [] { return WithTexts(Before(), kFreshTexts); },
-                 {}, "Слишком много столбцов в файле (не более 64)"),
-        Case("TooManyRows",
-                 kFiveTexts + Lines({"5", "4194305"}),
-                 [] {
-                     FakeTarget t = WithTexts(Before(), kFreshTexts);
-                     t.colCount = 5;
-                     return t;
-                 },
-                 {{'C', 5}}, "Слишком много строк в файле (не более 4194304)"),
-        Case("TooManyCells",
-                 kFiveTexts + Lines({"64", "262146"}),
-                 [] {
-                     FakeTarget t = WithTexts(Before(), kFreshTexts);
-                     t.colCount = 64;
-                     return t;
-                 },
-                 {{'C', 64}}, "Слишком много ячеек в файле (не более 16777216)")};
+        Case(
+            "TooManyColumns", kFiveTexts + Lines({"65", "4"}), [] { return WithTexts(Before(), kFreshTexts); }, {},
+            "Слишком много столбцов в файле (не более 64)"),
+        Case(
+            "TooManyRows", kFiveTexts + Lines({"5", "4194305"}),
+            [] {
+                FakeTarget t = WithTexts(Before(), kFreshTexts);
+                t.colCount = 5;
+                return t;
+            },
+            {{'C', 5}}, "Слишком много строк в файле (не более 4194304)"),
+        Case(
+            "TooManyCells", kFiveTexts + Lines({"64", "262146"}),
+            [] {
+                FakeTarget t = WithTexts(Before(), kFreshTexts);
+                t.colCount = 64;
+                return t;
+            },
+            {{'C', 64}}, "Слишком много ячеек в файле (не более 16777216)")};
 }
 
-
-INSTANTIATE_TEST_SUITE_P(
-    PropertyFile, PropertyFileLoad, testing::ValuesIn(LoadCases()),
-    [](const testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(PropertyFile, PropertyFileLoad, testing::ValuesIn(LoadCases()),
+                         [](const testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
 
 // How the column count's line is converted.
 struct CountCase {
@@ -371,14 +361,13 @@ TEST_P(PropertyFileCount, ConvertsAs32BitInteger) {
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyFile, PropertyFileCount,
-    testing::Values(CountCase{"Plain", "5", 5}, CountCase{"PlusSign", "+5", 5},
-                    CountCase{"LeadingZeros", "0005", 5}, CountCase{"MinusSign", "-12", -12},
-                    CountCase{"MinusZero", "-0", 0}, CountCase{"Dollar", "$1F", 31},
-                    CountCase{"LowerX", "x10", 16}, CountCase{"UpperX", "X10", 16},
-                    CountCase{"ZeroX", "0x3f", 63}, CountCase{"ZeroUpperX", "0X3F", 63},
-                    CountCase{"SignedHex", "-$10", -16}, CountCase{"HexAllOnes", "$FFFFFFFF", -1},
-                    CountCase{"HexTopBit", "$80000000", INT_MIN}, CountCase{"Int32Min", "-2147483648", INT_MIN},
-                    CountCase{"BlanksAndTabsAround", " \t 7\t", 7}, CountCase{"EndedByControlByte", "6\x01x", 6},
+    testing::Values(CountCase{"Plain", "5", 5}, CountCase{"PlusSign", "+5", 5}, CountCase{"LeadingZeros", "0005", 5},
+                    CountCase{"MinusSign", "-12", -12}, CountCase{"MinusZero", "-0", 0}, CountCase{"Dollar", "$1F", 31},
+                    CountCase{"LowerX", "x10", 16}, CountCase{"UpperX", "X10", 16}, CountCase{"ZeroX", "0x3f", 63},
+                    CountCase{"ZeroUpperX", "0X3F", 63}, CountCase{"SignedHex", "-$10", -16},
+                    CountCase{"HexAllOnes", "$FFFFFFFF", -1}, CountCase{"HexTopBit", "$80000000", INT_MIN},
+                    CountCase{"Int32Min", "-2147483648", INT_MIN}, CountCase{"BlanksAndTabsAround", " \t 7\t", 7},
+                    CountCase{"EndedByControlByte", "6\x01x", 6},
                     CountCase{"TokenCutAfter32Bytes", std::string(31, '0') + "12", 1},
                     CountCase{"Word", "abc", std::nullopt}, CountCase{"SignAlone", "+", std::nullopt},
                     CountCase{"MinusAlone", "-", std::nullopt}, CountCase{"DollarAlone", "$", std::nullopt},
@@ -476,8 +465,14 @@ TEST(PropertyFileSave, LoadThenSaveGivesTheSameBytes) {
             anyByte += static_cast<char>(b);
         }
     }
-    const std::string bytes = Lines({"1.0", "1,5", " 2.6", "1", "3", "2", "3", "4", "1", "2", "3", "08\xD5" "18\xCD" "10\xD2",
-                                     "12\xD5" "18\xCD" "10\xD2", anyByte, "20", "", "-40"});
+    const std::string bytes = Lines({"1.0", "1,5", " 2.6", "1", "3", "2", "3", "4", "1", "2", "3",
+                                     "08\xD5"
+                                     "18\xCD"
+                                     "10\xD2",
+                                     "12\xD5"
+                                     "18\xCD"
+                                     "10\xD2",
+                                     anyByte, "20", "", "-40"});
     ScratchFolder folder;
     WriteBytes(folder / "in.ani", bytes);
     FakeTarget target;
@@ -646,7 +641,7 @@ struct InPlaceCase {
     mode_t folderMode;
     bool fileOfSavingUser;  // else of the test's own user (root), not the saving one
     mode_t fileMode;
-    bool keptOnFailure;     // the temporary file is made and fails first: the old file stays
+    bool keptOnFailure;  // the temporary file is made and fails first: the old file stays
 };
 
 void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
@@ -715,11 +710,10 @@ TEST_P(PropertyFileSaveInPlace, FailureMidwayIsReportedAndCutsTheFile) {
     ExpectSameFile();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PropertyFile, PropertyFileSaveInPlace,
-    testing::Values(InPlaceCase{"FolderWithoutWriteRight", 0555, true, 0640, false},
-                    InPlaceCase{"OtherUsersFileInStickyFolder", 01777, false, 0666, true}),
-    [](const testing::TestParamInfo<InPlaceCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(PropertyFile, PropertyFileSaveInPlace,
+                         testing::Values(InPlaceCase{"FolderWithoutWriteRight", 0555, true, 0640, false},
+                                         InPlaceCase{"OtherUsersFileInStickyFolder", 01777, false, 0666, true}),
+                         [](const testing::TestParamInfo<InPlaceCase>& p) { return std::string(p.param.name); });
 
 // A symbolic link to a file that does not exist yet: the file is made where
 // the link points, and the link stays.
@@ -795,8 +789,7 @@ INSTANTIATE_TEST_SUITE_P(
     PropertyFile, PropertyFileLoadFailure,
     testing::Values(
         LoadFailureCase{"MissingFile", [](const ScratchFolder& f) { return f / "none.ani"; }, 2, "File not found"},
-        LoadFailureCase{"MissingFolder", [](const ScratchFolder& f) { return f / "none/x.ani"; }, 3,
-                        "Path not found"},
+        LoadFailureCase{"MissingFolder", [](const ScratchFolder& f) { return f / "none/x.ani"; }, 3, "Path not found"},
         LoadFailureCase{"FileAsFolder",
                         [](const ScratchFolder& f) {
                             WriteBytes(f / "file", "x");

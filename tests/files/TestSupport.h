@@ -126,7 +126,8 @@ public:
             const std::size_t rows = std::max(c < a.columns.size() ? a.columns[c].size() : 0,
                                               c < b.columns.size() ? b.columns[c].size() : 0);
             for (std::size_t r = 0; r < rows; ++r) {
-                if (a.Cell(static_cast<int>(c), static_cast<int>(r)) != b.Cell(static_cast<int>(c), static_cast<int>(r))) {
+                if (a.Cell(static_cast<int>(c), static_cast<int>(r)) !=
+                    b.Cell(static_cast<int>(c), static_cast<int>(r))) {
                     return false;
                 }
             }
@@ -262,9 +263,9 @@ inline void ExpectInOutError(const std::function<void()>& work, int code, const 
 
 // The file of a fresh window, byte for byte.
 inline std::string FreshFileBytes(std::string_view end = "\r\n") {
-    return Lines({"1.0", "1.5", "2.6", "1", "3", "2", "5", "4", "1", "2", "3", "", "", "", "", "", "", "", "", "",
-                  "", "", ""},
-                 end);
+    return Lines(
+        {"1.0", "1.5", "2.6", "1", "3", "2", "5", "4", "1", "2", "3", "", "", "", "", "", "", "", "", "", "", "", ""},
+        end);
 }
 
 // "ok", or "<code>:<message>" of the EInOutError that left work.

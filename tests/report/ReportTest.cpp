@@ -93,8 +93,8 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
         QStringLiteral("173.1"), QStringLiteral("170"), QStringLiteral("165.38"), QStringLiteral("165.4"),
         QStringLiteral("Rm / nm"), QStringLiteral("Страница 1 из"),
         // the plot's legend and axes
-        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"),
-        QStringLiteral("Температура, °C"), QStringLiteral("Напряжение, МПа")};
+        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"), QStringLiteral("Температура, °C"),
+        QStringLiteral("Напряжение, МПа")};
     for (const QString& figure : expected) QVERIFY2(text.contains(figure), qPrintable(figure));
 
     // And every text of the report's tables, as the program computed them.
@@ -112,9 +112,9 @@ void ReportTest::firstPageIsNotBlank() {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 0);
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("1"),
-                  QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                              QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
     QVERIFY(render.waitForFinished(30000));
     QCOMPARE(render.exitCode(), 0);
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
@@ -149,18 +149,20 @@ void ReportTest::longTableRepeatsItsHeader() {
     QVERIFY2(pages.size() >= 8, qPrintable(QString::number(pages.size())));
     const int count = static_cast<int>(pages.size());
     for (int p = 0; p < count; ++p) {
-        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)), qPrintable(QString::number(p)));
+        QVERIFY2(pages[p].contains(QStringLiteral("Страница %1 из %2").arg(p + 1).arg(count)),
+                 qPrintable(QString::number(p)));
         // Every page that goes on with a table starts with that table's header.
-        if (p > 0 && pages[p].contains(QStringLiteral("12Х18Н10Т"))) QVERIFY(pages[p].contains(QStringLiteral("Марка стали")));
+        if (p > 0 && pages[p].contains(QStringLiteral("12Х18Н10Т")))
+            QVERIFY(pages[p].contains(QStringLiteral("Марка стали")));
     }
     QVERIFY(text.contains(QStringLiteral("300")));
     QVERIFY(text.contains(QStringLiteral("не сохранен")));
 }
 
 void ReportTest::atPrintsTheFigures() {
-    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--at"), QStringLiteral("150"),
-                                QStringLiteral("--at=37,5"), QStringLiteral("--at"), QStringLiteral("1000"),
-                                QStringLiteral("--at"), QStringLiteral("abc"), kFixture});
+    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--at"),
+                                QStringLiteral("150"), QStringLiteral("--at=37,5"), QStringLiteral("--at"),
+                                QStringLiteral("1000"), QStringLiteral("--at"), QStringLiteral("abc"), kFixture});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QStringLiteral("Температура, град\tПредел текучести, МПа\tПредел прочности, МПа\t"
                                      "Доп. напряжение, МПа\tОткуда\n"
@@ -173,7 +175,8 @@ void ReportTest::atPrintsTheFigures() {
 }
 
 void ReportTest::atUsesTheRegionalMark() {
-    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, QStringLiteral("ru_RU.UTF-8"));
+    const Run run =
+        RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, QStringLiteral("ru_RU.UTF-8"));
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2"));
 }
@@ -182,12 +185,14 @@ void ReportTest::failuresSayWhy_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing file") << QStringList{QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("/no/such.ani")}
+    QTest::newRow("missing file") << QStringList{QStringLiteral("--at"), QStringLiteral("20"),
+                                                 QStringLiteral("/no/such.ani")}
                                   << 1 << QStringLiteral("/no/such.ani: Path not found");
-    QTest::newRow("unwritable report") << QStringList{QStringLiteral("--report"), QStringLiteral("/no/such/folder/r.pdf"), kFixture}
+    QTest::newRow("unwritable report") << QStringList{QStringLiteral("--report"),
+                                                      QStringLiteral("/no/such/folder/r.pdf"), kFixture}
                                        << 1 << QStringLiteral("/no/such/folder/r.pdf: не удалось записать отчет");
-    QTest::newRow("option without value") << QStringList{kFixture, QStringLiteral("--at")} << 2
-                                          << QStringLiteral("После --at нужно значение");
+    QTest::newRow("option without value")
+        << QStringList{kFixture, QStringLiteral("--at")} << 2 << QStringLiteral("После --at нужно значение");
     QTest::newRow("no file") << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 2
                              << QStringLiteral("Нужен ровно один файл свойств (*.ani)");
 }

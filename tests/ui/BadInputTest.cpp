@@ -39,7 +39,8 @@ QByteArray Lines(const QList<QByteArray>& lines) {
 QList<QByteArray> FileLines() {
     QList<QByteArray> lines{"1.0", "1.4", "2.4", "7", "8", "9", "5", "4"};
     for (int c = 0; c < 5; ++c)
-        for (int r = 1; r < 4; ++r) lines << (c == 0 ? QByteArray::number(r) : "c" + QByteArray::number(c) + "r" + QByteArray::number(r));
+        for (int r = 1; r < 4; ++r)
+            lines << (c == 0 ? QByteArray::number(r) : "c" + QByteArray::number(c) + "r" + QByteArray::number(r));
     return lines;
 }
 
@@ -253,10 +254,11 @@ void BadInputTest::unparsableCell() {
 void BadInputTest::unparsableSelector_data() {
     QTest::addColumn<int>("selector");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("failure");  // the general failure handler, not the message
+    QTest::addColumn<bool>("failure");     // the general failure handler, not the message
     QTest::addColumn<QString>("message");  // %1 is the typed text
     const QString first = kCheckInputMessage + QStringLiteral("\nНомер строки «Первая»: «%1» не является целым числом");
-    const QString second = kCheckInputMessage + QStringLiteral("\nНомер строки «Вторая»: «%1» не является целым числом");
+    const QString second =
+        kCheckInputMessage + QStringLiteral("\nНомер строки «Вторая»: «%1» не является целым числом");
     const QString result =
         kCheckInputMessage + QStringLiteral("\nНомер строки «Результат»: «%1» не является целым числом");
     QTest::newRow("empty first row") << 0 << "" << false << first;
@@ -267,7 +269,8 @@ void BadInputTest::unparsableSelector_data() {
     QTest::newRow("hexadecimal prefix without digits") << 2 << "$" << false << result;
     QTest::newRow("header row as the result row")
         << 2 << "0" << false
-        << kCheckInputMessage + QStringLiteral("\nСтрока 0, «Температура, град»: «Температура, град» не является числом");
+        << kCheckInputMessage +
+               QStringLiteral("\nСтрока 0, «Температура, град»: «Температура, град» не является числом");
     QTest::newRow("negative result row") << 2 << "-1" << true << "List index out of bounds (-1)";
     QTest::newRow("hexadecimal minus one") << 0 << "$FFFFFFFF" << true << "List index out of bounds (-1)";
     QTest::newRow("lowest 32-bit row") << 1 << "-2147483648" << true << "List index out of bounds (-2147483648)";
@@ -283,7 +286,8 @@ void BadInputTest::unparsableSelector() {
     TypeInto(box->lineEdit(), Localized(text));
     uitest::WindowSnapshot expected = uitest::SnapshotOf(*form);
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message), QStringList{failure ? message : message.arg(Localized(text))});
+    QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message),
+             QStringList{failure ? message : message.arg(Localized(text))});
     QCOMPARE(capture->shown.size(), std::size_t{1});
     expected.info = kInterpolateStatus;
     ExpectUnchangedBut(expected);
@@ -296,13 +300,20 @@ void BadInputTest::refusedFactors_data() {
     QTest::addColumn<QString>("nm");
     QTest::addColumn<bool>("failure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letters on yield") << "abc" << "2{.}6" << false << kFactorsMessage;
-    QTest::newRow("empty tensile factor") << "1{.}5" << "" << false << kFactorsMessage;
-    QTest::newRow("zero on yield") << "0" << "2{.}6" << false << kFactorsMessage;
-    QTest::newRow("negative tensile factor") << "1{.}5" << "-2{.}4" << false << kFactorsMessage;
-    QTest::newRow("both decimal marks") << "1{x}5{.}0" << "2{.}6" << false << kFactorsMessage;
-    QTest::newRow("underflows to zero") << "1e-400" << "2{.}6" << false << kFactorsMessage;
-    QTest::newRow("beyond the double range") << "1{.}5" << "1e400" << true << "Floating point overflow.";
+    QTest::newRow("letters on yield") << "abc"
+                                      << "2{.}6" << false << kFactorsMessage;
+    QTest::newRow("empty tensile factor") << "1{.}5"
+                                          << "" << false << kFactorsMessage;
+    QTest::newRow("zero on yield") << "0"
+                                   << "2{.}6" << false << kFactorsMessage;
+    QTest::newRow("negative tensile factor") << "1{.}5"
+                                             << "-2{.}4" << false << kFactorsMessage;
+    QTest::newRow("both decimal marks") << "1{x}5{.}0"
+                                        << "2{.}6" << false << kFactorsMessage;
+    QTest::newRow("underflows to zero") << "1e-400"
+                                        << "2{.}6" << false << kFactorsMessage;
+    QTest::newRow("beyond the double range") << "1{.}5"
+                                             << "1e400" << true << "Floating point overflow.";
 }
 
 void BadInputTest::refusedFactors() {
@@ -338,17 +349,20 @@ void BadInputTest::hostileFile_data() {
     QTest::addColumn<bool>("textsSet");    // the five texts before the failing line
     const QString version = QStringLiteral("version:");
     QTest::newRow("other version") << "bytes" << FileWithLine(1, "2.0") << false << version + "2.0" << false;
-    QTest::newRow("version with a trailing blank") << "bytes" << FileWithLine(1, "1.0 ") << false << version + "1.0 " << false;
+    QTest::newRow("version with a trailing blank")
+        << "bytes" << FileWithLine(1, "1.0 ") << false << version + "1.0 " << false;
     QTest::newRow("empty file") << "bytes" << QByteArray() << false << version << false;
-    QTest::newRow("picture in place of the file")
-        << "bytes" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false << version + QStringLiteral("‰PNG") << false;
+    QTest::newRow("picture in place of the file") << "bytes" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false
+                                                  << version + QStringLiteral("‰PNG") << false;
     QTest::newRow("missing file") << "missing" << QByteArray() << true << "File not found." << false;
     QTest::newRow("folder in place of the file") << "folder" << QByteArray() << true << "File access denied." << false;
     QTest::newRow("unreadable file") << "unreadable" << Lines(FileLines()) << true << "File access denied." << false;
-    QTest::newRow("word as the column count") << "bytes" << FileWithLine(7, "five") << true << "Invalid numeric input." << true;
+    QTest::newRow("word as the column count")
+        << "bytes" << FileWithLine(7, "five") << true << "Invalid numeric input." << true;
     QTest::newRow("hexadecimal count beyond 32 bits")
         << "bytes" << FileWithLine(7, "$100000000") << true << "Invalid numeric input." << true;
-    QTest::newRow("sign alone as the row count") << "bytes" << FileWithLine(8, "-") << true << "Invalid numeric input." << true;
+    QTest::newRow("sign alone as the row count")
+        << "bytes" << FileWithLine(8, "-") << true << "Invalid numeric input." << true;
     QTest::newRow("too many columns") << "bytes" << FileWithLine(7, "65") << true
                                       << "Слишком много столбцов в файле (не более 64)" << true;
     QTest::newRow("too many rows") << "bytes" << FileWithLine(8, "4194305") << true
@@ -410,10 +424,12 @@ void BadInputTest::truncatedFile_data() {
     const QStringList rowNumbers{"0,1=1", "0,2=2", "0,3=3"};
     QTest::newRow("ends inside the grade column")
         << 13 << -1 << kFileTexts << 5 << 4 << (rowNumbers + QStringList{"1,1=c1r1", "1,2=c1r2"});
-    QTest::newRow("ends inside a cell") << 12 << 2 << kFileTexts << 5 << 4 << (rowNumbers + QStringList{"1,1=c1r1", "1,2=c1"});
+    QTest::newRow("ends inside a cell") << 12 << 2 << kFileTexts << 5 << 4
+                                        << (rowNumbers + QStringList{"1,1=c1r1", "1,2=c1"});
     QTest::newRow("ends after the counts") << 8 << -1 << kFileTexts << 5 << 4 << QStringList();
     QTest::newRow("ends after the selector texts") << 6 << -1 << kFileTexts << 1 << 1 << QStringList();
-    QTest::newRow("ends after the yield factor") << 2 << -1 << QStringList{"1.4", "", "", "", ""} << 1 << 1 << QStringList();
+    QTest::newRow("ends after the yield factor")
+        << 2 << -1 << QStringList{"1.4", "", "", "", ""} << 1 << 1 << QStringList();
 }
 
 void BadInputTest::truncatedFile() {
@@ -473,11 +489,21 @@ void BadInputTest::unwritableTarget_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("read-only file") << "read-only" << "ro.ani" << "File access denied.";
-    QTest::newRow("folder in place of the file") << "folder" << "dir.ani" << "File access denied.";
-    QTest::newRow("missing folder") << "" << "none/x.ani" << "Path not found.";
-    QTest::newRow("file in place of a folder") << "file" << "file/x.ani" << "Path not found.";
-    QTest::newRow("folder without write right") << "locked" << "locked/x.ani" << "File access denied.";
+    QTest::newRow("read-only file") << "read-only"
+                                    << "ro.ani"
+                                    << "File access denied.";
+    QTest::newRow("folder in place of the file") << "folder"
+                                                 << "dir.ani"
+                                                 << "File access denied.";
+    QTest::newRow("missing folder") << ""
+                                    << "none/x.ani"
+                                    << "Path not found.";
+    QTest::newRow("file in place of a folder") << "file"
+                                               << "file/x.ani"
+                                               << "Path not found.";
+    QTest::newRow("folder without write right") << "locked"
+                                                << "locked/x.ani"
+                                                << "File access denied.";
 }
 
 void BadInputTest::unwritableTarget() {

@@ -124,11 +124,13 @@ void ControlsTest::selectorSameChoiceRaisesNothing() {
     selector->showPopup();
     QTRY_VERIFY(selector->view()->isVisible());
     QAbstractItemView* view = selector->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(2, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(2, 0)).center());
     events.clear();
     selector->showPopup();
     QTRY_VERIFY(view->isVisible());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(2, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(2, 0)).center());
     QVERIFY(events.isEmpty());
 }
 
@@ -172,12 +174,12 @@ void ControlsTest::selectorTyping_data() {
                                            << QStringList{QStringLiteral("click 2"), QStringLiteral("change 2")};
     QTest::newRow("completes a prefix") << QStringLiteral("1") << QStringLiteral("1")
                                         << QStringList{QStringLiteral("click 1"), QStringLiteral("change 1")};
-    QTest::newRow("second character completes on") << QStringLiteral("12") << QStringLiteral("12")
-                                                   << QStringList{QStringLiteral("click 1"), QStringLiteral("change 1"),
-                                                                  QStringLiteral("click 12"),
-                                                                  QStringLiteral("change 12")};
-    QTest::newRow("no entry: change only") << QStringLiteral("7") << QStringLiteral("7")
-                                           << QStringList{QStringLiteral("change 7")};
+    QTest::newRow("second character completes on")
+        << QStringLiteral("12") << QStringLiteral("12")
+        << QStringList{QStringLiteral("click 1"), QStringLiteral("change 1"), QStringLiteral("click 12"),
+                       QStringLiteral("change 12")};
+    QTest::newRow("no entry: change only")
+        << QStringLiteral("7") << QStringLiteral("7") << QStringList{QStringLiteral("change 7")};
     QTest::newRow("word") << QStringLiteral("ab") << QStringLiteral("ab")
                           << QStringList{QStringLiteral("change a"), QStringLiteral("change ab")};
 }

@@ -36,10 +36,29 @@
 namespace {
 
 QByteArray PropertyFile(const QString& np, const QString& grade) {
-    const QStringList lines{QStringLiteral("1.0"), np, QStringLiteral("2.6"), QStringLiteral("1"), QStringLiteral("3"),
-                            QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("1"),
-                            QStringLiteral("2"), QStringLiteral("3"), grade, QString(), QString(), QStringLiteral("20"),
-                            QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString()};
+    const QStringList lines{QStringLiteral("1.0"),
+                            np,
+                            QStringLiteral("2.6"),
+                            QStringLiteral("1"),
+                            QStringLiteral("3"),
+                            QStringLiteral("2"),
+                            QStringLiteral("5"),
+                            QStringLiteral("4"),
+                            QStringLiteral("1"),
+                            QStringLiteral("2"),
+                            QStringLiteral("3"),
+                            grade,
+                            QString(),
+                            QString(),
+                            QStringLiteral("20"),
+                            QString(),
+                            QString(),
+                            QString(),
+                            QString(),
+                            QString(),
+                            QString(),
+                            QString(),
+                            QString()};
     QByteArray bytes;
     for (const QString& line : lines) bytes += QByteArray::fromStdString(files::EncodeCp1251(ui::ToU16(line))) + "\r\n";
     return bytes;
@@ -195,7 +214,8 @@ void DesktopTest::toolkitSpeaksTheLocale() {
     const std::unique_ptr<QMenu> menu(form->ed_np->createStandardContextMenu());
     QStringList items;
     for (QAction* action : menu->actions()) items << action->text().remove(u'&').section(u'\t', 0, 0);
-    QVERIFY2(items.contains(russian ? QStringLiteral("Копировать") : QStringLiteral("Copy")), qPrintable(items.join(u'|')));
+    QVERIFY2(items.contains(russian ? QStringLiteral("Копировать") : QStringLiteral("Copy")),
+             qPrintable(items.join(u'|')));
     // The program's own failure texts stay as they are.
     QCOMPARE(ui::FailureText(QStringLiteral("File not found")), QStringLiteral("File not found."));
 }
@@ -206,11 +226,12 @@ void DesktopTest::messageBoxesOverTheWindow() {
     form->move(40, 30);
     QTRY_COMPARE(form->pos(), QPoint(40, 30));
     const QPoint windowCentre = form->frameGeometry().center();
-    const std::function<void()> shows[] = {[] { ui::ShowMessage(QStringLiteral("Проверьте")); },
-                                           [] { static_cast<void>(ui::AskQuestion(QStringLiteral("Да?"))); },
-                                           [] { ui::ShowFailure(QStringLiteral("Floating point overflow")); },
-                                           // A text the box wraps: its height is settled as it opens.
-                                           [] { ui::ShowMessage(QString(QStringLiteral("Обновите версию программы на сайте ")).repeated(8)); }};
+    const std::function<void()> shows[] = {
+        [] { ui::ShowMessage(QStringLiteral("Проверьте")); },
+        [] { static_cast<void>(ui::AskQuestion(QStringLiteral("Да?"))); },
+        [] { ui::ShowFailure(QStringLiteral("Floating point overflow")); },
+        // A text the box wraps: its height is settled as it opens.
+        [] { ui::ShowMessage(QString(QStringLiteral("Обновите версию программы на сайте ")).repeated(8)); }};
     for (const auto& show : shows) {
         QRect box;
         QFont font;
@@ -224,7 +245,10 @@ void DesktopTest::messageBoxesOverTheWindow() {
         QCOMPARE(title, QStringLiteral("Интерполирование"));
         QVERIFY2(qAbs(box.center().x() - windowCentre.x()) <= 1 && qAbs(box.center().y() - windowCentre.y()) <= 1,
                  qPrintable(QStringLiteral("box at %1,%2, window centre %3,%4")
-                                .arg(box.center().x()).arg(box.center().y()).arg(windowCentre.x()).arg(windowCentre.y())));
+                                .arg(box.center().x())
+                                .arg(box.center().y())
+                                .arg(windowCentre.x())
+                                .arg(windowCentre.y())));
         QCOMPARE(font, form->font());
         // Wider than the title in a bold title-bar font with the frame's buttons beside it.
         QVERIFY(box.width() >= ui::MessageBoxTitleWidth(form->font()));
@@ -278,8 +302,8 @@ void DesktopTest::shortcutsRunTheFileCommands_data() {
     QTest::addColumn<int>("saveDialogs");
     QTest::newRow("Ctrl+O load") << QKeyCombination(Qt::ControlModifier, Qt::Key_O) << 1 << 0;
     QTest::newRow("Ctrl+S save") << QKeyCombination(Qt::ControlModifier, Qt::Key_S) << 0 << 1;
-    QTest::newRow("Ctrl+Shift+S save as") << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S) << 0
-                                          << 1;
+    QTest::newRow("Ctrl+Shift+S save as")
+        << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_S) << 0 << 1;
 }
 
 void DesktopTest::shortcutsRunTheFileCommands() {
@@ -302,8 +326,8 @@ void DesktopTest::shortcutsRunTheFileCommands() {
     QTRY_VERIFY(!form->isVisible());
     const QStringList shortcuts{form->N2->shortcut().toString(), form->N3->shortcut().toString(),
                                 form->N1->shortcut().toString(), form->NExit->shortcut().toString()};
-    QCOMPARE(shortcuts, (QStringList{QStringLiteral("Ctrl+O"), QStringLiteral("Ctrl+S"),
-                                     QStringLiteral("Ctrl+Shift+S"), QStringLiteral("Ctrl+Q")}));
+    QCOMPARE(shortcuts, (QStringList{QStringLiteral("Ctrl+O"), QStringLiteral("Ctrl+S"), QStringLiteral("Ctrl+Shift+S"),
+                                     QStringLiteral("Ctrl+Q")}));
 }
 
 void DesktopTest::menuFromTheKeyboard() {
@@ -351,7 +375,8 @@ void DesktopTest::menuFromTheKeyboard() {
 }
 
 void DesktopTest::fileNamedFromOutside() {
-    const QString good = WriteFile(QStringLiteral("good.ani"), PropertyFile(QStringLiteral("1.7"), QStringLiteral("Ст3")));
+    const QString good =
+        WriteFile(QStringLiteral("good.ani"), PropertyFile(QStringLiteral("1.7"), QStringLiteral("Ст3")));
     QVERIFY(QDir::setCurrent(dir.path()));
     form->OpenFile(QStringLiteral("good.ani"));  // relative, as typed in a shell
     QCOMPARE(QString::fromStdString(CurrentFileName), QFileInfo(good).absoluteFilePath());
@@ -378,7 +403,8 @@ void DesktopTest::fileNamedFromOutside() {
 
 void DesktopTest::droppedFileLoads() {
     QVERIFY(ShowWindow());
-    const QString path = WriteFile(QStringLiteral("drop.ani"), PropertyFile(QStringLiteral("1.9"), QStringLiteral("09Г2С")));
+    const QString path =
+        WriteFile(QStringLiteral("drop.ani"), PropertyFile(QStringLiteral("1.9"), QStringLiteral("09Г2С")));
     const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
@@ -460,8 +486,10 @@ void DesktopTest::recentFiles() {
 
 void DesktopTest::recentFilesMenu() {
     QVERIFY(ShowWindow());
-    const QString kept = WriteFile(QStringLiteral("kept.ani"), PropertyFile(QStringLiteral("1.2"), QStringLiteral("A&B")));
-    const QString gone = WriteFile(QStringLiteral("gone.ani"), PropertyFile(QStringLiteral("1.3"), QStringLiteral("g")));
+    const QString kept =
+        WriteFile(QStringLiteral("kept.ani"), PropertyFile(QStringLiteral("1.2"), QStringLiteral("A&B")));
+    const QString gone =
+        WriteFile(QStringLiteral("gone.ani"), PropertyFile(QStringLiteral("1.3"), QStringLiteral("g")));
     form->OpenFile(gone);
     form->OpenFile(kept);
     QVERIFY(QFile::remove(gone));
@@ -551,15 +579,16 @@ void DesktopTest::gridCornerAndEmptySpace() {
     const QRect section(origin.x() + grid.columnViewportPosition(0), corner.top(), grid.columnWidth(0), headerHeight);
     // Edge pixels at the same places in the corner and in the first section:
     // the light edge at the top left, the face, the shadow, the grid line.
-    for (const QPoint at : {QPoint(0, 0), QPoint(1, headerHeight / 2), QPoint(3, 3), QPoint(-3, -3), QPoint(-2, 2),
-                            QPoint(-1, -1)}) {
+    for (const QPoint at :
+         {QPoint(0, 0), QPoint(1, headerHeight / 2), QPoint(3, 3), QPoint(-3, -3), QPoint(-2, 2), QPoint(-1, -1)}) {
         const auto pick = [&](const QRect& cell) {
             return image.pixelColor(at.x() >= 0 ? cell.left() + at.x() : cell.right() + 1 + at.x(),
                                     at.y() >= 0 ? cell.top() + at.y() : cell.bottom() + 1 + at.y());
         };
-        QVERIFY2(pick(corner) == pick(section),
-                 qPrintable(QStringLiteral("at %1,%2: corner %3, header %4")
-                                .arg(at.x()).arg(at.y()).arg(pick(corner).name(), pick(section).name())));
+        QVERIFY2(pick(corner) == pick(section), qPrintable(QStringLiteral("at %1,%2: corner %3, header %4")
+                                                               .arg(at.x())
+                                                               .arg(at.y())
+                                                               .arg(pick(corner).name(), pick(section).name())));
     }
     const QColor background = grid.BackgroundColour();
     QVERIFY(background != form->palette().color(QPalette::Button));
@@ -575,8 +604,8 @@ void DesktopTest::gridCornerAndEmptySpace() {
 void DesktopTest::longCellTextInTooltip() {
     QVERIFY(ShowWindow());
     ui::TextGrid& grid = *form->sg_prop;
-    const QString grade = QStringLiteral("08Х18Н10Т (лист, ГОСТ 7350-77, группа М2б) <после отжига>  & ") +
-                          QString(300, u'ж');
+    const QString grade =
+        QStringLiteral("08Х18Н10Т (лист, ГОСТ 7350-77, группа М2б) <после отжига>  & ") + QString(300, u'ж');
     grid.SetCell(1, 1, ui::ToU16(grade));
     grid.SetCell(1, 2, u"09Г2С");
     const auto hover = [&](int col, int row) {
@@ -601,10 +630,10 @@ void DesktopTest::placeInside_data() {
     QTest::newRow("fits: stays") << QRect(188, 115, 683, 560) << screen << QPoint(188, 115);
     QTest::newRow("past the right edge") << QRect(700, 115, 683, 560) << screen << QPoint(597, 115);
     QTest::newRow("past the bottom") << QRect(188, 400, 683, 560) << screen << QPoint(188, 240);
-    QTest::newRow("above and left of the area") << QRect(-50, -20, 683, 560) << QRect(0, 30, 1280, 770)
-                                                << QPoint(0, 30);
-    QTest::newRow("wider than the area: left edge") << QRect(188, 115, 683, 560) << QRect(0, 0, 600, 800)
-                                                    << QPoint(0, 115);
+    QTest::newRow("above and left of the area")
+        << QRect(-50, -20, 683, 560) << QRect(0, 30, 1280, 770) << QPoint(0, 30);
+    QTest::newRow("wider than the area: left edge")
+        << QRect(188, 115, 683, 560) << QRect(0, 0, 600, 800) << QPoint(0, 115);
     QTest::newRow("second screen") << QRect(1900, 115, 683, 560) << QRect(1280, 0, 1024, 768) << QPoint(1621, 115);
 }
 
@@ -627,10 +656,13 @@ void DesktopTest::startsInsideTheScreen() {
         QVERIFY(frame.left() >= available.left());
         if (frame.width() <= available.width()) QVERIFY(frame.right() <= available.right());
         QVERIFY(frame.top() >= available.top());
-        QVERIFY2(frame.bottom() <= available.bottom(),
-                 qPrintable(QStringLiteral("frame %1 x %2 at %3,%4 in %5 x %6")
-                                .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
-                                .arg(available.width()).arg(available.height())));
+        QVERIFY2(frame.bottom() <= available.bottom(), qPrintable(QStringLiteral("frame %1 x %2 at %3,%4 in %5 x %6")
+                                                                      .arg(frame.width())
+                                                                      .arg(frame.height())
+                                                                      .arg(frame.x())
+                                                                      .arg(frame.y())
+                                                                      .arg(available.width())
+                                                                      .arg(available.height())));
     }
     form.reset();
     form = std::make_unique<TForm1>();
@@ -638,8 +670,7 @@ void DesktopTest::startsInsideTheScreen() {
     QVERIFY(ShowWindow());
     QVERIFY(available.contains(form->frameGeometry().topLeft()));
     QVERIFY(form->frameGeometry().bottom() <= available.bottom());
-    if (form->frameGeometry().width() <= available.width())
-        QVERIFY(form->frameGeometry().right() <= available.right());
+    if (form->frameGeometry().width() <= available.width()) QVERIFY(form->frameGeometry().right() <= available.right());
 }
 
 QTEST_MAIN(DesktopTest)

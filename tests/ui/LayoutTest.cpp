@@ -43,8 +43,7 @@ TEST_P(GrowthTest, GrowsOnlyBelowBothHeights) {
     EXPECT_EQ(layout::GrowthPixels(GetParam().gridHeight, GetParam().rowCount), GetParam().growth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GrowthTest, ::testing::ValuesIn(kGrowthCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, GrowthTest, ::testing::ValuesIn(kGrowthCases), CaseName());
 
 TEST(Layout, NoRowCountGrowsAGridOf351Pixels) {
     for (int n = 1; n <= 5000; ++n) ASSERT_EQ(layout::GrowthPixels(351, n), 0) << n;
@@ -77,8 +76,7 @@ TEST_P(PlacementTest, ThreeEqualGaps) {
     EXPECT_EQ(placed.addLeft, GetParam().addLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::ValuesIn(kPlacementCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::ValuesIn(kPlacementCases), CaseName());
 
 // The rules are constant expressions: the designed placement is known at compile time.
 static_assert(layout::PlaceRowButtons(667, 200, 200).delLeft == 89);

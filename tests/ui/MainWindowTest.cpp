@@ -39,8 +39,14 @@ QByteArray PropertyFile(const QStringList& lines) {
 // A property file with the given settings and counts; column 0 holds the row
 // numbers, every other cell "cR" for column c and row R.
 QByteArray PropertyFileWith(const QString& np, const QString& nm, int cols, int rows) {
-    QStringList lines{QStringLiteral("1.0"), np, nm, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2"),
-                      QString::number(cols), QString::number(rows)};
+    QStringList lines{QStringLiteral("1.0"),
+                      np,
+                      nm,
+                      QStringLiteral("1"),
+                      QStringLiteral("3"),
+                      QStringLiteral("2"),
+                      QString::number(cols),
+                      QString::number(rows)};
     for (int c = 0; c < cols; ++c)
         for (int r = 1; r < rows; ++r) lines << (c == 0 ? QString::number(r) : QStringLiteral("%1%2").arg(c).arg(r));
     return PropertyFile(lines);
@@ -202,7 +208,7 @@ void MainWindowTest::freshWindow() {
     QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("Интерполирование свойств"));
     QCOMPARE(form->PageControl1->tabText(1), QStringLiteral("Допускаемые напряжения"));
     // A mnemonic's '&' marks a letter and is not shown.
-    QStringList menu{form->NFile->title(), form->N2->text(),    form->N3->text(),    form->N1->text(),
+    QStringList menu{form->NFile->title(), form->N2->text(),     form->N3->text(),    form->N1->text(),
                      form->NExit->text(),  form->Nhelp->title(), form->NAbout->text()};
     menu.replaceInStrings(QStringLiteral("&"), QString());
     QCOMPARE(menu, (QStringList{QStringLiteral("Файл"), QStringLiteral("Загрузить "), QStringLiteral("Сохранить"),
@@ -255,8 +261,7 @@ void MainWindowTest::designedLayout() {
     QVERIFY2(widget != nullptr, qPrintable(name));
     // The panels sit in the page's content area, which starts where the page's
     // margins end.
-    if (widget->parentWidget() == form->TS_Prop)
-        geometry.translate(form->TS_Prop->layout()->contentsRect().topLeft());
+    if (widget->parentWidget() == form->TS_Prop) geometry.translate(form->TS_Prop->layout()->contentsRect().topLeft());
     if (geometry.isEmpty()) {
         QCOMPARE(widget->pos(), geometry.topLeft());
     } else {
@@ -301,7 +306,8 @@ void MainWindowTest::clickingCellsRenamesButtons() {
     QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("2")));
     // A header click selects nothing.
     QHeaderView* header = form->sg_prop->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(0) + 5, 5));
     QCOMPARE(form->info->text(), kRowNumbersStatus);
 }
 
@@ -312,8 +318,8 @@ void MainWindowTest::arrowKeysSetStatus_data() {
     QTest::newRow("right into temperature") << QList<int>{Qt::Key_Right} << kTemperatureStatus << QStringLiteral("1");
     QTest::newRow("end into tensile strength") << QList<int>{Qt::Key_End} << kValuesStatus << QStringLiteral("1");
     QTest::newRow("down stays in grade") << QList<int>{Qt::Key_Down} << kGradeStatus << QStringLiteral("2");
-    QTest::newRow("right, right into yield") << QList<int>{Qt::Key_Right, Qt::Key_Right} << kValuesStatus
-                                             << QStringLiteral("1");
+    QTest::newRow("right, right into yield")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right} << kValuesStatus << QStringLiteral("1");
     QTest::newRow("back into grade") << QList<int>{Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Left} << kGradeStatus
                                      << QStringLiteral("3");
 }
@@ -385,11 +391,31 @@ void MainWindowTest::allowableStresses_data() {
     QTest::addColumn<QString>("np");
     QTest::addColumn<QString>("nm");
     QTest::addColumn<QString>("expected");  // with a point; compared with the locale's separator
-    QTest::newRow("yield decides") << "240" << "450" << "1.5" << "2.6" << "160";
-    QTest::newRow("tensile decides") << "235" << "360" << "1.5" << "2.6" << "138.5";
-    QTest::newRow("yield zero: tensile alone") << "0" << "450" << "1.5" << "2.6" << "173.1";
-    QTest::newRow("extended quotient rounds up") << "240" << "303" << "1.5" << "2.4" << "126.3";
-    QTest::newRow("empty yield gives 0") << "" << "450" << "1.5" << "2.6" << "0";
+    QTest::newRow("yield decides") << "240"
+                                   << "450"
+                                   << "1.5"
+                                   << "2.6"
+                                   << "160";
+    QTest::newRow("tensile decides") << "235"
+                                     << "360"
+                                     << "1.5"
+                                     << "2.6"
+                                     << "138.5";
+    QTest::newRow("yield zero: tensile alone") << "0"
+                                               << "450"
+                                               << "1.5"
+                                               << "2.6"
+                                               << "173.1";
+    QTest::newRow("extended quotient rounds up") << "240"
+                                                 << "303"
+                                                 << "1.5"
+                                                 << "2.4"
+                                                 << "126.3";
+    QTest::newRow("empty yield gives 0") << ""
+                                         << "450"
+                                         << "1.5"
+                                         << "2.6"
+                                         << "0";
 }
 
 void MainWindowTest::allowableStresses() {
@@ -438,8 +464,7 @@ void MainWindowTest::addRowAfterCurrent() {
         QCOMPARE(selector->count(), 4);
         QCOMPARE(selector->itemText(3), QStringLiteral("4"));
     }
-    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}),
-             (QStringList{"1", "3", "2"}));
+    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
     QVERIFY(capture->shown.empty());
 }
 
@@ -451,14 +476,14 @@ void MainWindowTest::deleteRow_data() {
     QTest::addColumn<QString>("captionRow");
     QTest::addColumn<int>("currentRow");
     QTest::addColumn<QStringList>("grades");
-    QTest::newRow("three data rows: refused") << 3 << 1 << 2 << kDeleteStatus << QStringLiteral("2") << 2
-                                              << QStringList{"A", "B", "C"};
+    QTest::newRow("three data rows: refused")
+        << 3 << 1 << 2 << kDeleteStatus << QStringLiteral("2") << 2 << QStringList{"A", "B", "C"};
     QTest::newRow("middle row of four") << 4 << 3 << 2 << kDeleteStatus << QStringLiteral("2") << 2
                                         << QStringList{"A", "C", "D"};
     QTest::newRow("last row of four") << 4 << 4 << 4 << kValuesStatus << QStringLiteral("3") << 3
                                       << QStringList{"A", "B", "C"};
-    QTest::newRow("last row, grade column") << 4 << 1 << 4 << kGradeStatus << QStringLiteral("3") << 3
-                                            << QStringList{"A", "B", "C"};
+    QTest::newRow("last row, grade column")
+        << 4 << 1 << 4 << kGradeStatus << QStringLiteral("3") << 3 << QStringList{"A", "B", "C"};
 }
 
 void MainWindowTest::deleteRow() {
@@ -504,11 +529,16 @@ void MainWindowTest::designCodeSetsFactors() {
 void MainWindowTest::badFactorsReported_data() {
     QTest::addColumn<QString>("np");
     QTest::addColumn<QString>("nm");
-    QTest::newRow("yield factor 0") << "0" << "2.6";
-    QTest::newRow("negative yield factor") << "-1" << "2.6";
-    QTest::newRow("tensile factor 0") << "1.5" << "0";
-    QTest::newRow("word") << "abc" << "2.6";
-    QTest::newRow("empty") << "" << "2.6";
+    QTest::newRow("yield factor 0") << "0"
+                                    << "2.6";
+    QTest::newRow("negative yield factor") << "-1"
+                                           << "2.6";
+    QTest::newRow("tensile factor 0") << "1.5"
+                                      << "0";
+    QTest::newRow("word") << "abc"
+                          << "2.6";
+    QTest::newRow("empty") << ""
+                           << "2.6";
 }
 
 void MainWindowTest::badFactorsReported() {
@@ -565,8 +595,9 @@ void MainWindowTest::badInputChangesNoCell() {
     uitest::TypeText(QStringLiteral("x"));
     const auto before = uitest::SnapshotOf(*form);
     Click(form->BitBtn1);
-    QCOMPARE(capture->Messages(),
-             QStringList{QStringLiteral("Проверьте исходные данные\nНомер строки «Первая»: «x» не является целым числом")});
+    QCOMPARE(
+        capture->Messages(),
+        QStringList{QStringLiteral("Проверьте исходные данные\nНомер строки «Первая»: «x» не является целым числом")});
     QCOMPARE(uitest::SnapshotOf(*form).prop.cells, before.prop.cells);
     QCOMPARE(form->info->text(), QStringLiteral("Интерполирование"));
 
@@ -597,7 +628,8 @@ void MainWindowTest::interpolationOutOfRangeWritesNothing() {
     Click(form->BitBtn1);
     QCOMPARE(capture->Messages(),
              QStringList{kOutOfRangeMessage +
-                         QStringLiteral("Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град.")});
+                         QStringLiteral(
+                             "Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град.")});
     QCOMPARE(uitest::SnapshotOf(*form).prop.cells, before.prop.cells);
     QCOMPARE(form->info->text(), QStringLiteral("Интерполирование"));
 }
@@ -608,7 +640,9 @@ void MainWindowTest::eitherDecimalMarkIsANumber() {
     QVERIFY(ShowWindow());
     ui::TextGrid& prop = *form->sg_prop;
     const QChar other = form->DecimalSeparator() == u'.' ? u',' : u'.';
-    const auto typed = [&](const char* pointText) { return ui::ToU16(QString::fromLatin1(pointText).replace(u'.', other)); };
+    const auto typed = [&](const char* pointText) {
+        return ui::ToU16(QString::fromLatin1(pointText).replace(u'.', other));
+    };
     prop.SetCell(2, 1, u"20");
     prop.SetCell(3, 1, typed("245.0"));
     prop.SetCell(4, 1, u"440");
@@ -668,17 +702,23 @@ void MainWindowTest::statusAfterLoad_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("captionRow");
     // Before each load: cell (2, 3) current, captions "3", status kRowNumbersStatus.
-    QTest::newRow("yield factor differs") << "1.4" << "2.6" << 5 << 4 << kYieldStatus << QStringLiteral("3");
-    QTest::newRow("tensile factor differs") << "1.5" << "2.4" << 5 << 4 << kTensileStatus << QStringLiteral("3");
-    QTest::newRow("both differ: tensile last") << "1.4" << "2.4" << 5 << 6 << kTensileStatus << QStringLiteral("3");
-    QTest::newRow("nothing differs") << "1.5" << "2.6" << 5 << 4 << kRowNumbersStatus << QStringLiteral("3");
-    QTest::newRow("rows end above current cell") << "1.4" << "2.6" << 5 << 3 << kTemperatureStatus
-                                                 << QStringLiteral("2");
-    QTest::newRow("columns end left of current cell") << "1.5" << "2.6" << 2 << 4 << kGradeStatus
-                                                      << QStringLiteral("3");
-    QTest::newRow("row count 1: reset without notification") << "1.5" << "2.6" << 5 << 1 << kRowNumbersStatus
-                                                             << QStringLiteral("3");
-    QTest::newRow("more columns") << "1.5" << "2.6" << 7 << 4 << kRowNumbersStatus << QStringLiteral("3");
+    QTest::newRow("yield factor differs") << "1.4"
+                                          << "2.6" << 5 << 4 << kYieldStatus << QStringLiteral("3");
+    QTest::newRow("tensile factor differs") << "1.5"
+                                            << "2.4" << 5 << 4 << kTensileStatus << QStringLiteral("3");
+    QTest::newRow("both differ: tensile last") << "1.4"
+                                               << "2.4" << 5 << 6 << kTensileStatus << QStringLiteral("3");
+    QTest::newRow("nothing differs") << "1.5"
+                                     << "2.6" << 5 << 4 << kRowNumbersStatus << QStringLiteral("3");
+    QTest::newRow("rows end above current cell") << "1.4"
+                                                 << "2.6" << 5 << 3 << kTemperatureStatus << QStringLiteral("2");
+    QTest::newRow("columns end left of current cell") << "1.5"
+                                                      << "2.6" << 2 << 4 << kGradeStatus << QStringLiteral("3");
+    QTest::newRow("row count 1: reset without notification")
+        << "1.5"
+        << "2.6" << 5 << 1 << kRowNumbersStatus << QStringLiteral("3");
+    QTest::newRow("more columns") << "1.5"
+                                  << "2.6" << 7 << 4 << kRowNumbersStatus << QStringLiteral("3");
 }
 
 void MainWindowTest::statusAfterLoad() {
@@ -717,9 +757,8 @@ void MainWindowTest::versionMismatchChangesNothing() {
     QByteArray bytes = PropertyFileWith(QStringLiteral("1.4"), QStringLiteral("2.4"), 5, 6);
     bytes.replace(0, 3, "2.0");
     LoadByMenu(bytes);
-    QCOMPARE(capture->Messages(),
-             QStringList{QStringLiteral("Обновите версию программы на сайте ") + SiteAddress +
-                         QStringLiteral(". Версия программы - 1.0, версия файла - 2.0")});
+    QCOMPARE(capture->Messages(), QStringList{QStringLiteral("Обновите версию программы на сайте ") + SiteAddress +
+                                              QStringLiteral(". Версия программы - 1.0, версия файла - 2.0")});
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
     QCOMPARE(form->sg_prop->RowCount(), 4);
     QCOMPARE(form->info->text(), QString());
@@ -848,7 +887,8 @@ void MainWindowTest::selectorStatus() {
     form->CB_2->showPopup();
     QAbstractItemView* view = form->CB_2->view();
     QTRY_VERIFY(view->isVisible());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(1, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(1, 0)).center());
     QCOMPARE(form->CB_2->Text(), QStringLiteral("2"));
     QCOMPARE(form->info->text(), QStringLiteral("Номер строки с конечными значениями для интерполирования"));
     form->CB->setFocus();
@@ -979,8 +1019,9 @@ void MainWindowTest::cellTextsCentred() {
     const QRect inner = cell.adjusted(2, 1, -2, -2);
     QCOMPARE(image.pixelColor(inner.left(), inner.bottom()), background);
     const QRect ink = uitest::InkBox(image, inner, background);
-    const QRect expected = uitest::ReferenceInk(prop.font(), text, QPoint(x, 2), cell.size(), background, pen)
-                               .translated(cell.topLeft()) & inner;
+    const QRect expected =
+        uitest::ReferenceInk(prop.font(), text, QPoint(x, 2), cell.size(), background, pen).translated(cell.topLeft()) &
+        inner;
     QCOMPARE(ink, expected);
     // The ink agrees with the font's own measure of the text, to a pixel.
     const QRect bounds = metrics.tightBoundingRect(text);
@@ -1023,8 +1064,8 @@ void MainWindowTest::writetextAlignments() {
     QCOMPARE(image.pixelColor(rect.right() + 1, rect.top()), QColor(Qt::blue));
     const int width = QFontMetrics(form->font()).horizontalAdvance(text);
     const int left = align == 0 ? xOffset : align == 1 ? (150 - width) / 2 : 150 - width - 3;
-    const QRect expected =
-        uitest::ReferenceInk(form->font(), text, QPoint(left, 3), rect.size(), background, Qt::black).translated(rect.topLeft());
+    const QRect expected = uitest::ReferenceInk(form->font(), text, QPoint(left, 3), rect.size(), background, Qt::black)
+                               .translated(rect.topLeft());
     QCOMPARE(uitest::InkBox(image, rect, background), expected & rect);
 }
 

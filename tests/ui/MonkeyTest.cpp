@@ -104,10 +104,11 @@ public:
     CrashNote& operator=(const CrashNote&) = delete;
 
     static void Set(quint64 seed, int step, const QString& description) {
-        std::snprintf(g_stepNote, sizeof g_stepNote,
-                      "\nmonkey: died in seed %llu, step %d: %s\nreplay: MONKEY_SEED=%llu MONKEY_STEPS=%d MONKEY_TRACE=1\n",
-                      static_cast<unsigned long long>(seed), step, description.toUtf8().constData(),
-                      static_cast<unsigned long long>(seed), step + 1);
+        std::snprintf(
+            g_stepNote, sizeof g_stepNote,
+            "\nmonkey: died in seed %llu, step %d: %s\nreplay: MONKEY_SEED=%llu MONKEY_STEPS=%d MONKEY_TRACE=1\n",
+            static_cast<unsigned long long>(seed), step, description.toUtf8().constData(),
+            static_cast<unsigned long long>(seed), step + 1);
     }
 };
 
@@ -132,12 +133,12 @@ bool IsKnownMessage(const ui::ShownMessage& m) {
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
-                   m.text == kFactorsMessage || m.text == AboutText() ||
-                   m.text.startsWith(VersionMessage(QString())) || endedEarly.match(m.text).hasMatch();
+                   m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
+                   endedEarly.match(m.text).hasMatch();
         case ui::ShownMessage::Kind::Failure:
             return listIndex.match(m.text).hasMatch() ||
-                   QStringList{kOverflow, kFileNotFound, kAccessDenied, kPathNotFound, kInvalidNumeric, kTooManyColumns,
-                               kTooManyRows}
+                   QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
+                               kInvalidNumeric, kTooManyColumns, kTooManyRows}
                        .contains(m.text);
         case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
         case ui::ShownMessage::Kind::Question:
@@ -244,7 +245,9 @@ public:
     int Between(int low, int high) { return low + Below(high - low + 1); }
     bool Percent(int p) { return Below(100) < p; }
     template <class T>
-    const T& Pick(const QList<T>& items) { return items.at(Below(static_cast<int>(items.size()))); }
+    const T& Pick(const QList<T>& items) {
+        return items.at(Below(static_cast<int>(items.size())));
+    }
 
 private:
     std::mt19937_64 engine_;
@@ -309,7 +312,8 @@ private:
         for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
     }
     std::vector<ui::ShownMessage> TakeMessages();
-    void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const QList<QPair<ui::ShownMessage::Kind, QString>>& expected);
+    void ExpectMessages(const std::vector<ui::ShownMessage>& shown,
+                        const QList<QPair<ui::ShownMessage::Kind, QString>>& expected);
 
     // before_ with the open editor's text in its cell: what the window shows,
     // and what the table holds once a gesture has moved the focus away.
@@ -399,8 +403,12 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     missingFolderFile_ = Path(QStringLiteral("нет/x.ani"));
     // Plain names, one without an extension, a Cyrillic one, a read-only file
     // and a name in a folder that does not exist.
-    saveNames_ = {Path(QStringLiteral("a.ani")), Path(QStringLiteral("b.ani")), Path(QStringLiteral("c")),
-                  Path(QStringLiteral("Данные.ani")), readOnlyFile_, missingFolderFile_};
+    saveNames_ = {Path(QStringLiteral("a.ani")),
+                  Path(QStringLiteral("b.ani")),
+                  Path(QStringLiteral("c")),
+                  Path(QStringLiteral("Данные.ani")),
+                  readOnlyFile_,
+                  missingFolderFile_};
     form_.SavePropertyFile(Native(readOnlyFile_));
     QFile::setPermissions(readOnlyFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     saved_[readOnlyFile_] = uitest::ContentOf(uitest::SnapshotOf(form_));
@@ -620,8 +628,8 @@ void Monkey::TrackEditor() {
         if (now->cellChangedByCode && !editor_->cellChangedByCode)
             ++counts_[QStringLiteral("(cell changed under an open editor)")];
     } else if (now) {
-        const bool typed = editStart_ && editStart_->prop == now->prop && editStart_->col == now->col &&
-                           editStart_->row == now->row;
+        const bool typed =
+            editStart_ && editStart_->prop == now->prop && editStart_->col == now->col && editStart_->row == now->row;
         now->opened = typed ? editStart_->text : now->cell;
     }
     editStart_.reset();
@@ -629,7 +637,9 @@ void Monkey::TrackEditor() {
     // meanwhile (Save without a dialog) sees the text on the screen.
     if (now && now->text != now->cell)
         Fail(QStringLiteral("the editor on cell (%1, %2) shows %3, the cell holds %4")
-                 .arg(now->col).arg(now->row).arg(Quoted(now->text), Quoted(now->cell)));
+                 .arg(now->col)
+                 .arg(now->row)
+                 .arg(Quoted(now->text), Quoted(now->cell)));
     editor_ = now;
 }
 
@@ -641,30 +651,51 @@ void Monkey::CheckGrid(const ui::TextGrid& grid, const QString& name) {
     const int fixedCols = grid.FixedCols();
     const int fixedRows = grid.FixedRows();
     if (!(fixedCols >= 0 && fixedCols < cols && fixedRows >= 0 && fixedRows < rows)) {
-        Fail(QStringLiteral("%1: fixed %2 x %3 in a table of %4 x %5").arg(name).arg(fixedCols).arg(fixedRows).arg(cols).arg(rows));
+        Fail(QStringLiteral("%1: fixed %2 x %3 in a table of %4 x %5")
+                 .arg(name)
+                 .arg(fixedCols)
+                 .arg(fixedRows)
+                 .arg(cols)
+                 .arg(rows));
         return;
     }
     Expect(grid.Col() >= fixedCols && grid.Col() < cols && grid.Row() >= fixedRows && grid.Row() < rows,
            QStringLiteral("%1: current cell (%2, %3) outside the data cells of %4 x %5")
-               .arg(name).arg(grid.Col()).arg(grid.Row()).arg(cols).arg(rows));
+               .arg(name)
+               .arg(grid.Col())
+               .arg(grid.Row())
+               .arg(cols)
+               .arg(rows));
     const ui::CellModel* model = grid.Model();
     if (model->rowCount() != rows - fixedRows || model->columnCount() != cols - fixedCols) {
         Fail(QStringLiteral("%1: the model has %2 x %3 cells for a table of %4 x %5 with fixed %6 x %7")
-                 .arg(name).arg(model->columnCount()).arg(model->rowCount()).arg(cols).arg(rows).arg(fixedCols).arg(fixedRows));
+                 .arg(name)
+                 .arg(model->columnCount())
+                 .arg(model->rowCount())
+                 .arg(cols)
+                 .arg(rows)
+                 .arg(fixedCols)
+                 .arg(fixedRows));
         return;
     }
     const QModelIndex current = grid.currentIndex();
     Expect(current.isValid() && model->GridCol(current) == grid.Col() && model->GridRow(current) == grid.Row(),
            QStringLiteral("%1: the view's current index is (%2, %3), the grid's current cell (%4, %5)")
-               .arg(name).arg(current.isValid() ? model->GridCol(current) : -1)
-               .arg(current.isValid() ? model->GridRow(current) : -1).arg(grid.Col()).arg(grid.Row()));
+               .arg(name)
+               .arg(current.isValid() ? model->GridCol(current) : -1)
+               .arg(current.isValid() ? model->GridRow(current) : -1)
+               .arg(grid.Col())
+               .arg(grid.Row()));
     for (int r = fixedRows; r < rows; ++r) {
         for (int c = fixedCols; c < cols; ++c) {
             const QString shown = model->data(model->IndexOf(c, r), Qt::DisplayRole).toString();
             const QString stored = ui::ToQString(grid.Cells(c, r));
             if (shown != stored)
                 Fail(QStringLiteral("%1: the model shows %2 for cell (%3, %4), which holds %5")
-                         .arg(name, Quoted(shown)).arg(c).arg(r).arg(Quoted(stored)));
+                         .arg(name, Quoted(shown))
+                         .arg(c)
+                         .arg(r)
+                         .arg(Quoted(stored)));
         }
     }
 }
@@ -711,23 +742,24 @@ QString Monkey::NumberText() {
         case 4: return QStringLiteral("-%1%2%3").arg(rng_.Below(100)).arg(mark).arg(rng_.Below(10));
         case 5: return QStringLiteral("%1e%2").arg(rng_.Below(10)).arg(rng_.Between(-3, 3));
         case 6:
-            return rng_.Pick(QStringList{"1e308", "-1e308", "1e400", "1e5000", "0.00001", "1E15", "+5", ".5", "5.", "1e",
-                                         "0", "-0", "1.79769313486232e308"});
+            return rng_.Pick(QStringList{"1e308", "-1e308", "1e400", "1e5000", "0.00001", "1E15", "+5", ".5", "5.",
+                                         "1e", "0", "-0", "1.79769313486232e308"});
         default: return QStringLiteral("%1%2%3").arg(20 + rng_.Below(500)).arg(mark).arg(rng_.Below(10));
     }
 }
 
 QString Monkey::CellText() {
-    static const QString cyrillic = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    static const QString cyrillic =
+        QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     switch (rng_.Below(20)) {
         case 11:
         case 12: return QString();
         case 13:
-        case 14:
-            return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5"});
+        case 14: return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5"});
         case 15: {
             QString word;
-            for (int n = rng_.Between(1, 12); n > 0; --n) word += cyrillic.at(rng_.Below(static_cast<int>(cyrillic.size())));
+            for (int n = rng_.Between(1, 12); n > 0; --n)
+                word += cyrillic.at(rng_.Below(static_cast<int>(cyrillic.size())));
             return word;
         }
         case 16: return rng_.Percent(50) ? QStringLiteral(" %1 ").arg(NumberText()) : QStringLiteral("   ");
@@ -744,8 +776,9 @@ QString Monkey::CellText() {
 
 QString Monkey::SelectorText() {
     if (rng_.Percent(35)) return QString::number(rng_.Between(1, form_.sg_prop->RowCount() + 2));
-    return rng_.Pick(QStringList{"1", "2", "3", "-1", "-2", "0", "10", "abc", "$2", " 2", "2 ", "+2", "02", "", "x",
-                                 "$FFFFFFFF", "2147483648", "-2147483648", "1,5", "1.5", "99"});
+    return rng_.Pick(QStringList{"1",   "2",         "3",          "-1",          "-2",  "0",   "10",
+                                 "abc", "$2",        " 2",         "2 ",          "+2",  "02",  "",
+                                 "x",   "$FFFFFFFF", "2147483648", "-2147483648", "1,5", "1.5", "99"});
 }
 
 QString Monkey::FactorText() {
@@ -807,9 +840,8 @@ void Monkey::ClickCell(bool prop, bool twice) {
                QStringLiteral("captions %1 and %2 after selecting row %3")
                    .arg(Quoted(after_.addCaption), Quoted(after_.delCaption))
                    .arg(row));
-        Expect(after_.info == StatusForColumn(col), QStringLiteral("status %1 after selecting column %2")
-                                                        .arg(Quoted(after_.info))
-                                                        .arg(col));
+        Expect(after_.info == StatusForColumn(col),
+               QStringLiteral("status %1 after selecting column %2").arg(Quoted(after_.info)).arg(col));
     }
 }
 
@@ -860,7 +892,9 @@ void Monkey::TypeIntoCell(bool prop) {
     if (editorBefore_ && editorBefore_->prop == prop && grid.IsEditing()) {
         if (editorBefore_->cellChangedByCode)
             Fail(QStringLiteral("Escape brings back %1 over what the program wrote into cell (%2, %3)")
-                     .arg(Quoted(editorBefore_->opened)).arg(editorBefore_->col).arg(editorBefore_->row));
+                     .arg(Quoted(editorBefore_->opened))
+                     .arg(editorBefore_->col)
+                     .arg(editorBefore_->row));
         uitest::GridSnapshot& g = GridOf(expected, prop);
         if (editorBefore_->row < g.rowCount && editorBefore_->col < g.colCount)
             g.SetCell(editorBefore_->col, editorBefore_->row, editorBefore_->opened);
@@ -893,8 +927,8 @@ void Monkey::TypeIntoCell(bool prop) {
         // Menu commands do not take the focus: the edit stays unconfirmed
         // while they run, unless a dialog or box comes up.
         if (rng_.Percent(60))
-            forcedNext_ = rng_.Pick(QStringList{QStringLiteral("save"), QStringLiteral("save as"), QStringLiteral("load"),
-                                                QStringLiteral("about")});
+            forcedNext_ = rng_.Pick(QStringList{QStringLiteral("save"), QStringLiteral("save as"),
+                                                QStringLiteral("load"), QStringLiteral("about")});
         Expect(grid.IsEditing(), QStringLiteral("the editor closed"));
     }
 }
@@ -929,7 +963,10 @@ void Monkey::TurnWheel(bool prop) {
     ui::TextGrid& grid = Grid(prop);
     const int angle = rng_.Pick(QList<int>{120, -120, 240, -240, 60});
     const bool focus = rng_.Percent(60);
-    Describe(QStringLiteral("turn the wheel by %1 over %2%3").arg(angle).arg(prop ? "sg_prop" : "sg_sigma").arg(focus ? " with focus" : ""));
+    Describe(QStringLiteral("turn the wheel by %1 over %2%3")
+                 .arg(angle)
+                 .arg(prop ? "sg_prop" : "sg_sigma")
+                 .arg(focus ? " with focus" : ""));
     if (focus && !grid.IsEditing()) grid.setFocus();
     uitest::TurnWheel(grid, grid.viewport()->rect().center(), angle);
     TakeAfter();
@@ -976,11 +1013,12 @@ void Monkey::ChooseSelectorEntry() {
         Compare(expected);
         const int chosen = selector->ChosenIndex();
         if (chosen != chosenBefore) {
-            Expect(chosen >= 0 && after_.texts[2 + i] == selector->itemText(chosen) && after_.info == kSelectorStatus[i],
-                   QStringLiteral("%1 chose entry %2 by key: text %3, status %4")
-                       .arg(selector->objectName())
-                       .arg(chosen)
-                       .arg(Quoted(after_.texts[2 + i]), Quoted(after_.info)));
+            Expect(
+                chosen >= 0 && after_.texts[2 + i] == selector->itemText(chosen) && after_.info == kSelectorStatus[i],
+                QStringLiteral("%1 chose entry %2 by key: text %3, status %4")
+                    .arg(selector->objectName())
+                    .arg(chosen)
+                    .arg(Quoted(after_.texts[2 + i]), Quoted(after_.info)));
         } else {
             Expect(after_.info == before_.info, QStringLiteral("status changed without a choice"));
         }
@@ -1023,7 +1061,8 @@ void Monkey::TypeIntoFactor() {
     if (text != before_.texts[index]) {
         Expect(after_.info == status, QStringLiteral("status %1 after a changed factor").arg(Quoted(after_.info)));
     } else {
-        Expect(after_.info == status || after_.info == before_.info, QStringLiteral("status %1").arg(Quoted(after_.info)));
+        Expect(after_.info == status || after_.info == before_.info,
+               QStringLiteral("status %1").arg(Quoted(after_.info)));
     }
 }
 
@@ -1087,7 +1126,8 @@ void ResetSelectors(uitest::WindowSnapshot& expected, int rowCount) {
 }
 
 void Monkey::AddRow() {
-    Describe(QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
+    Describe(
+        QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
     QTest::mouseClick(form_.bb_main_add, Qt::LeftButton);
     TakeAfter();
     Snapshot expected = Committed();
@@ -1113,7 +1153,8 @@ void Monkey::AddRow() {
 }
 
 void Monkey::DeleteRow() {
-    Describe(QStringLiteral("press bb_main_del at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
+    Describe(
+        QStringLiteral("press bb_main_del at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
     QTest::mouseClick(form_.bb_main_del, Qt::LeftButton);
     TakeAfter();
     Snapshot expected = Committed();
@@ -1196,7 +1237,8 @@ void Monkey::Interpolate() {
                 Fail(QStringLiteral("interpolation changed ") + where);
                 continue;
             }
-            if (resultRow >= 0 && resultRow != r) Fail(QStringLiteral("results in two rows, %1 and ").arg(resultRow) + where);
+            if (resultRow >= 0 && resultRow != r)
+                Fail(QStringLiteral("results in two rows, %1 and ").arg(resultRow) + where);
             resultRow = r;
             Expect(ParsesExtended(now), QStringLiteral("result is no number: ") + where);
         }
@@ -1226,7 +1268,9 @@ void Monkey::ShowSigmaTab() {
             for (int c = 0; c < 3; ++c) {
                 const QString source = ui::ToQString(form_.sg_prop->Cells(c, r));
                 Expect(sigma.Cell(c, r) == source, QStringLiteral("sg_sigma (%1, %2) is %3, sg_prop holds %4")
-                                                       .arg(c).arg(r).arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
+                                                       .arg(c)
+                                                       .arg(r)
+                                                       .arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
             }
             Expect(ParsesExtended(sigma.Cell(3, r)),
                    QStringLiteral("allowable stress %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
@@ -1286,9 +1330,9 @@ void Monkey::Save(bool as) {
         std::deque<bool> replies = answers;
         for (const QString& name : names) {
             const QString full = WithSuffix(name);
-            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question,
-                                       QFileInfo::exists(full) ? ui::TSaveDialog::OverwriteQuestion(full)
-                                                               : ui::TSaveDialog::CreateQuestion(full));
+            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question, QFileInfo::exists(full)
+                                                                             ? ui::TSaveDialog::OverwriteQuestion(full)
+                                                                             : ui::TSaveDialog::CreateQuestion(full));
             const bool yes = replies.empty() || replies.front();
             if (!replies.empty()) replies.pop_front();
             if (yes) {
@@ -1340,7 +1384,8 @@ void Monkey::Save(bool as) {
     // The file holds what the window shows (an edit still open included), and
     // loads back into a fresh window.
     const uitest::FileContent content = uitest::ContentOf(WithEditorText(before_));
-    if (editorBefore_ && editorBefore_->prop && !dialog) ++counts_[QStringLiteral("(save without dialog while editing)")];
+    if (editorBefore_ && editorBefore_->prop && !dialog)
+        ++counts_[QStringLiteral("(save without dialog while editing)")];
     TForm1 fresh;
     try {
         const files::LoadResult result = fresh.LoadPropertyFile(Native(target));
@@ -1459,16 +1504,23 @@ void Monkey::Load() {
                                                 : QStringLiteral("n%1_%2").arg(col).arg(r).toLatin1();
                     out << line;
                     cells[static_cast<std::size_t>(r - 1)]
-                        << (old ? held.cells.at(static_cast<std::size_t>(r - 1)).value(col) : QString::fromLatin1(line));
+                        << (old ? held.cells.at(static_cast<std::size_t>(r - 1)).value(col)
+                                : QString::fromLatin1(line));
                 }
             }
             c.cells = cells;
             const bool junk = rng_.Percent(20);
-            if (junk) out << "junk" << "7";  // lines after the last cell are ignored
+            if (junk)
+                out << "junk"
+                    << "7";  // lines after the last cell are ignored
             path = hostile;
             saved_.erase(hostile);
             Expect(WriteAll(path, JoinLines(out)), QStringLiteral("cannot write ") + path);
-            what = QStringLiteral("load %1 as %2 x %3%4").arg(source).arg(c.colCount).arg(c.rowCount).arg(junk ? " with junk after it" : "");
+            what = QStringLiteral("load %1 as %2 x %3%4")
+                       .arg(source)
+                       .arg(c.colCount)
+                       .arg(c.rowCount)
+                       .arg(junk ? " with junk after it" : "");
             loads = c;
             break;
         }
@@ -1480,7 +1532,8 @@ void Monkey::Load() {
             saved_.erase(hostile);
             Expect(WriteAll(path, JoinLines(changed)), QStringLiteral("cannot write ") + path);
             what = QStringLiteral("load %1 with the column count %2").arg(source, Quoted(QString::fromLatin1(count)));
-            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, count == "65" ? kTooManyColumns : kInvalidNumeric);
+            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure,
+                                       count == "65" ? kTooManyColumns : kInvalidNumeric);
             textsOnly = held.texts;
             break;
         }
@@ -1529,7 +1582,8 @@ void Monkey::Load() {
         expected.prop = after_.prop;
         AllowSelection(expected, after_);
         expected.currentFile = Native(path);
-        for (const QString& d : uitest::Differences(*loads, uitest::ContentOf(after_))) Fail(QStringLiteral("loaded: ") + d);
+        for (const QString& d : uitest::Differences(*loads, uitest::ContentOf(after_)))
+            Fail(QStringLiteral("loaded: ") + d);
         clean_ = uitest::ContentOf(after_);
         // The header row is not in the file and stays as it was.
         const int cols = std::min(base.prop.colCount, after_.prop.colCount);
@@ -1582,10 +1636,11 @@ void Monkey::Resize() {
     mayShrink_ = true;
     form_.resize(width, height);
     const int frame = form_.frameGeometry().height() - form_.height();
-    Expect(WaitFor([&] {
-               return form_.frameGeometry().width() == 683 && form_.height() == std::max(height, 345 - frame);
-           }),
-           QStringLiteral("the window measures %1 x %2").arg(form_.frameGeometry().width()).arg(form_.frameGeometry().height()));
+    Expect(WaitFor(
+               [&] { return form_.frameGeometry().width() == 683 && form_.height() == std::max(height, 345 - frame); }),
+           QStringLiteral("the window measures %1 x %2")
+               .arg(form_.frameGeometry().width())
+               .arg(form_.frameGeometry().height()));
     TakeAfter();
     Snapshot expected = before_;
     AllowCommit(expected);
@@ -1633,7 +1688,8 @@ void MonkeyTest::randomGestures_data() {
     const quint64 seed = qEnvironmentVariable("MONKEY_SEED").toULongLong(&seedGiven);
     bool stepsGiven = false;
     const int steps = qEnvironmentVariable("MONKEY_STEPS").toInt(&stepsGiven);
-    QTest::newRow(seedGiven ? "replayed seed" : "fixed seed") << (seedGiven ? seed : kSeed) << (stepsGiven ? steps : kSteps);
+    QTest::newRow(seedGiven ? "replayed seed" : "fixed seed")
+        << (seedGiven ? seed : kSeed) << (stepsGiven ? steps : kSteps);
 }
 
 void MonkeyTest::randomGestures() {
@@ -1663,14 +1719,15 @@ void MonkeyTest::randomGestures() {
         recent << QStringLiteral("%1: %2").arg(step).arg(monkey.Description());
         if (recent.size() > 12) recent.removeFirst();
         if (!errors.isEmpty() || QTest::currentTestFailed()) {
-            const QString report = QStringLiteral("seed %1, step %2 of %3: %4\n  %5\nlast steps:\n  %6\nreplay: MONKEY_SEED=%1 "
-                                                  "MONKEY_STEPS=%7 MONKEY_TRACE=1")
-                                       .arg(seed)
-                                       .arg(step)
-                                       .arg(steps)
-                                       .arg(monkey.Description(), errors.join(QStringLiteral("\n  ")),
-                                            recent.join(QStringLiteral("\n  ")))
-                                       .arg(step + 1);
+            const QString report =
+                QStringLiteral(
+                    "seed %1, step %2 of %3: %4\n  %5\nlast steps:\n  %6\nreplay: MONKEY_SEED=%1 "
+                    "MONKEY_STEPS=%7 MONKEY_TRACE=1")
+                    .arg(seed)
+                    .arg(step)
+                    .arg(steps)
+                    .arg(monkey.Description(), errors.join(QStringLiteral("\n  ")), recent.join(QStringLiteral("\n  ")))
+                    .arg(step + 1);
             QFAIL(qPrintable(report));
         }
     }

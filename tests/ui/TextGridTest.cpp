@@ -190,7 +190,8 @@ void TextGridTest::keyboardMoves() {
     QCOMPARE(notified.size(), std::size_t{1});
     QCOMPARE(notified.front(), expected);
     QCOMPARE((Cell{grid->Col(), grid->Row()}), expected);
-    if (Qt::KeyboardModifiers(modifiers).testFlag(Qt::ShiftModifier)) QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 2);
+    if (Qt::KeyboardModifiers(modifiers).testFlag(Qt::ShiftModifier))
+        QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 2);
 }
 
 void TextGridTest::wheelMovesCurrentRowWhileFocused() {
@@ -373,8 +374,9 @@ void TextGridTest::defaultTextAtTwoTwo() {
     const QColor pen = palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
     QCOMPARE(image.pixelColor(cell.left() + 1, cell.bottom() - 1), background);
     const QRect ink = uitest::InkBox(image, cell, background);
-    const QRect expected = uitest::ReferenceInk(grid->font(), QStringLiteral("Wq7"), QPoint(2, 2), cell.size(), background, pen)
-                               .translated(cell.topLeft());
+    const QRect expected =
+        uitest::ReferenceInk(grid->font(), QStringLiteral("Wq7"), QPoint(2, 2), cell.size(), background, pen)
+            .translated(cell.topLeft());
     QCOMPARE(ink, expected);
 }
 

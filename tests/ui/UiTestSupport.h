@@ -185,7 +185,7 @@ inline QRect InkBox(const QImage& image, const QRect& area, QColor background) {
 
 // Where text lands when drawn with its top-left corner at topLeft in font.
 inline QRect ReferenceInk(const QFont& font, const QString& text, QPoint topLeft, QSize size, QColor background,
-                   QColor pen) {
+                          QColor pen) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QPainter painter(&image);

@@ -61,10 +61,10 @@ uitest::WindowSnapshot DataOf(uitest::WindowSnapshot s) {
 
 struct Notified {
     std::vector<std::pair<int, int>> cells;  // select-cell notifications of sg_prop
-    int np = 0;                               // ed_np change
-    int nm = 0;                               // ed_nm change
-    int selectors = 0;                        // any selector's click or change
-    int designCode = 0;                       // RG_Norm click
+    int np = 0;                              // ed_np change
+    int nm = 0;                              // ed_nm change
+    int selectors = 0;                       // any selector's click or change
+    int designCode = 0;                      // RG_Norm click
 };
 
 }  // namespace
@@ -193,19 +193,18 @@ void UndoTest::editMenu() {
     QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
     QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
-    QCOMPARE(form->NRedo->shortcuts(),
-             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
-                                  QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    QCOMPARE(form->NRedo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                                            QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
 }
 
 void UndoTest::everyKindOfStep_data() {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("startRows");    // data rows before (added with the Add button)
-    QTest::addColumn<int>("currentRow");   // made current before the action
+    QTest::addColumn<int>("startRows");   // data rows before (added with the Add button)
+    QTest::addColumn<int>("currentRow");  // made current before the action
     // The select-cell notifications undo raises (rows), then redo.
     QTest::addColumn<QList<int>>("undoSelects");
     QTest::addColumn<QList<int>>("redoSelects");
-    QTest::addColumn<int>("undoNm");       // ed_nm change notifications on undo
+    QTest::addColumn<int>("undoNm");  // ed_nm change notifications on undo
     QTest::addColumn<int>("undoNp");
     QTest::newRow("typed cell") << "typed cell" << 3 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
     QTest::newRow("interpolate") << "interpolate" << 3 << 1 << QList<int>{} << QList<int>{} << 0 << 0;
@@ -271,8 +270,7 @@ void UndoTest::everyKindOfStep() {
     QCOMPARE(notified.np, undoNp);
     QCOMPARE(notified.selectors, 0);
     QCOMPARE(notified.designCode, 0);
-    if (!undoSelects.isEmpty())
-        QCOMPARE(undone.addCaption, AddCaption(QString::number(undoSelects.back())));
+    if (!undoSelects.isEmpty()) QCOMPARE(undone.addCaption, AddCaption(QString::number(undoSelects.back())));
     // Of the factors, the yield one comes back last.
     if (undoNp > 0) {
         QCOMPARE(undone.info, kYieldStatus);
@@ -457,8 +455,7 @@ void UndoTest::closeAsks_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("Да, saved") << int(ui::Answer::Yes) << "kept.ani" << true << true << QString();
     QTest::newRow("Да, dialog cancelled") << int(ui::Answer::Yes) << "" << false << false << QString();
-    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false
-                                    << "Path not found.";
+    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false << "Path not found.";
     QTest::newRow("Нет") << int(ui::Answer::No) << "" << true << false << QString();
     QTest::newRow("Отмена") << int(ui::Answer::Cancel) << "" << false << false << QString();
 }

@@ -13,7 +13,8 @@ inline const QString kGradeStatus = QStringLiteral(
     "данных.");
 inline const QString kTemperatureStatus = QStringLiteral("Ввод температуры для интерполирования. ");
 inline const QString kValuesStatus = QStringLiteral("Значения для интерполирования. ");
-inline const QString kDesignCodeStatus = QStringLiteral("Выбор нормативного документа для определения коэффициентов запаса");
+inline const QString kDesignCodeStatus =
+    QStringLiteral("Выбор нормативного документа для определения коэффициентов запаса");
 inline const QString kFactorsStatus = QStringLiteral("Коэффициенты запаса для определения допускаемых напряжений");
 inline const QString kYieldStatus = QStringLiteral("Коэффициент запаса по пределу текучести");
 inline const QString kTensileStatus = QStringLiteral("Коэффициент запаса по пределу прочности");
@@ -49,13 +50,14 @@ inline QString AboutText() {
 }
 
 inline QString VersionMessage(const QString& firstLine) {
-    return QStringLiteral("Обновите версию программы на сайте ") + SiteAddress + QStringLiteral(". Версия программы - ") +
-           ProgramVersion + QStringLiteral(", версия файла - ") + firstLine;
+    return QStringLiteral("Обновите версию программы на сайте ") + SiteAddress +
+           QStringLiteral(". Версия программы - ") + ProgramVersion + QStringLiteral(", версия файла - ") + firstLine;
 }
 
 // A loaded file that ended on this line before its last value.
 inline QString EndedEarlyMessage(int line) {
-    return QStringLiteral("Файл закончился раньше времени (строка %1): недостающие значения оставлены пустыми.").arg(line);
+    return QStringLiteral("Файл закончился раньше времени (строка %1): недостающие значения оставлены пустыми.")
+        .arg(line);
 }
 
 }  // namespace uitest::texts
