@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/CommandLine.h"
+#include "tests/files/FileBytes.h"
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -122,7 +123,7 @@ void CommandLineTest::fileLoadedAtStart_data() {
     QTest::addColumn<QString>("shown");  // the box shown, if any
 
     const QByteArray file =
-        "1.0\r\n1.7\r\n2.4\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n" + QByteArray("\r\n").repeated(12);
+        QByteArray::fromStdString(files_test::FileContent{.texts = {"1.7", "2.4", "1", "3", "2"}}.Bytes());
     QTest::newRow("property file") << file << true << QStringLiteral("1.7") << QString();
     QTest::newRow("other version") << QByteArray("2.0" + file.mid(3)) << false << QStringLiteral("1.5")
                                    << QStringLiteral("message: Обновите версию программы на сайте ");

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/files/FileBytes.h"
+
 namespace {
 
 const QString kPropertyType = QStringLiteral("application/x-interpolation-properties");
@@ -66,7 +68,7 @@ void FileTypeTest::resolved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("type");
-    const QByteArray property = "1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n";
+    const QByteArray property = QByteArray::fromStdString(files_test::FreshFileBytes());
     QTest::newRow("property file") << QStringLiteral("steel.ani") << property << kPropertyType;
     QTest::newRow("property file, capital extension") << QStringLiteral("STEEL.ANI") << property << kPropertyType;
     QTest::newRow("property file with one line")

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,12 +22,32 @@ inline std::u16string U(const char* ascii) {
     return out;
 }
 
+// A cell text for failure messages: ASCII as it is, anything else as '?'.
+inline std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
 // A point-separator text with every '.' replaced by the separator under test.
 inline std::u16string WithSeparator(const char* text, char16_t separator) {
     std::u16string out = U(text);
     for (char16_t& c : out)
         if (c == u'.') c = separator;
     return out;
+}
+
+// Writes "c,r=text" entries into a store, each '.' of the text replaced by
+// the separator: the changes a case makes to a common starting table.
+inline void ApplyChanges(core::CellStore& store, const std::vector<const char*>& changes, char16_t separator = u'.') {
+    for (const std::string entry : changes) {
+        const std::size_t comma = entry.find(',');
+        const std::size_t equals = entry.find('=');
+        if (comma == std::string::npos || equals == std::string::npos || comma > equals)
+            throw std::invalid_argument("not a \"c,r=text\" entry: " + entry);
+        store.SetCell(std::stoi(entry.substr(0, comma)), std::stoi(entry.substr(comma + 1, equals - comma - 1)),
+                      WithSeparator(entry.c_str() + equals + 1, separator));
+    }
 }
 
 // Case tables print as their row names in failure messages (brought into each

@@ -21,21 +21,20 @@ using core_test::Snapshot;
 using core_test::U;
 using core_test::WithSeparator;
 
-// Grade, temperature, yield strength, tensile strength of one data row; a
-// '.' stands for the separator under test.
-using RowTexts = std::array<const char*, 4>;
-using DataRows = std::array<RowTexts, 3>;
-
-// A fresh property table with data rows 1..3 filled in.
-CellStore TableWith(const DataRows& rows, char16_t separator) {
+// The table every case starts from: data rows 1..3 hold 20 °C (245, 440),
+// 35 °C with no values, and 100 °C (235, 430). A case lists its changes to
+// it as "c,r=text" entries; a '.' stands for the separator under test.
+CellStore TableWith(const std::vector<const char*>& changes, char16_t separator) {
     CellStore table(5, 4);
     core::property_table::SetUp(table);
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c)
-            table.SetCell(c + 1, r + 1,
-                          WithSeparator(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], separator));
+    core_test::ApplyChanges(table, {"2,1=20", "3,1=245", "4,1=440", "2,2=35", "2,3=100", "3,3=235", "4,3=430"});
+    core_test::ApplyChanges(table, changes, separator);
     return table;
 }
+
+// First, second and result row as typed into the three selectors.
+using Selectors = std::array<const char*, 3>;
+constexpr Selectors kUsualSelectors = {"1", "3", "2"};
 
 constexpr int kSnapCols = 6;
 constexpr int kSnapRows = 12;
@@ -44,63 +43,55 @@ constexpr int kSnapRows = 12;
 
 struct ResultCase {
     const char* name;
-    DataRows rows;
-    std::array<const char*, 3> selectors;
-    int resultRow;
-    const char* yield;  // expected texts of (3, resultRow) and (4, resultRow)
+    std::vector<const char*> changes;
+    const char* yield;  // expected texts of (3, 2) and (4, 2)
     const char* tensile;
+    Selectors selectors = kUsualSelectors;  // the result row is row 2 throughout
 };
 
-const DataRows kTypical = {{{"", "20", "245", "440"}, {"", "35", "", ""}, {"", "100", "235", "430"}}};
-
 const ResultCase kResultCases[] = {
-    {"HalvesGoToTheEvenNeighbour", kTypical, {"1", "3", "2"}, 2, "243.12", "438.12"},
-    {"RisingValueHalfRoundsUp",
-     {{{"", "20", "245", "430"}, {"", "35", "", ""}, {"", "100", "235", "440"}}},
-     {"1", "3", "2"},
-     2,
-     "243.12",
-     "431.88"},
-    {"ExtendedSumLandsOnAHalf",
-     {{{"", "20", "280", "400"}, {"", "21", "", ""}, {"", "100", "182", "400"}}},
-     {"1", "3", "2"},
-     2,
-     "278.78",
-     "400"},
-    {"WholeNumberHasNoSeparator",
-     {{{"", "20", "196", "0"}, {"", "100", "", ""}, {"", "300", "182", "0"}}},
-     {"1", "3", "2"},
-     2,
-     "192",
-     "0"},
-    {"EqualValuesUnrounded",
-     {{{"", "20", "245.123", "1.005"}, {"", "50", "", ""}, {"", "100", "245.123", "1.005"}}},
-     {"1", "3", "2"},
-     2,
-     "245.123",
-     "1.005"},
-    {"ZeroIsANumber",
-     {{{"", "0", "0", "300"}, {"", "50", "", ""}, {"", "100", "200", "100"}}},
-     {"1", "3", "2"},
-     2,
-     "100",
-     "200"},
-    {"SelectorWithLeadingSpace", kTypical, {"1", "3", " 2"}, 2, "243.12", "438.12"},
-    {"SelectorWithPlus", kTypical, {"1", "+3", "+2"}, 2, "243.12", "438.12"},
-    {"SelectorWithLeadingZero", kTypical, {"01", "3", "02"}, 2, "243.12", "438.12"},
-    {"SelectorInHexadecimal", kTypical, {"1", "$3", "$2"}, 2, "243.12", "438.12"},
-    {"DecimalTexts",
-     {{{"", "20.5", "245.5", "440.25"}, {"", "60.25", "", ""}, {"", "100.5", "235.5", "430.25"}}},
-     {"1", "3", "2"},
-     2,
-     "240.53",
-     "435.28"},
-    {"NegativeTemperatures",
-     {{{"", "-40", "300", "500"}, {"", "-10", "", ""}, {"", "20", "280", "470"}}},
-     {"1", "3", "2"},
-     2,
-     "290",
-     "485"},
+    {.name = "HalvesGoToTheEvenNeighbour", .changes = {}, .yield = "243.12", .tensile = "438.12"},
+    {.name = "RisingValueHalfRoundsUp", .changes = {"4,1=430", "4,3=440"}, .yield = "243.12", .tensile = "431.88"},
+    {.name = "ExtendedSumLandsOnAHalf",
+     .changes = {"2,2=21", "3,1=280", "4,1=400", "3,3=182", "4,3=400"},
+     .yield = "278.78",
+     .tensile = "400"},
+    {.name = "WholeNumberHasNoSeparator",
+     .changes = {"3,1=196", "4,1=0", "2,2=100", "2,3=300", "3,3=182", "4,3=0"},
+     .yield = "192",
+     .tensile = "0"},
+    {.name = "EqualValuesUnrounded",
+     .changes = {"3,1=245.123", "4,1=1.005", "2,2=50", "3,3=245.123", "4,3=1.005"},
+     .yield = "245.123",
+     .tensile = "1.005"},
+    {.name = "ZeroIsANumber",
+     .changes = {"2,1=0", "3,1=0", "4,1=300", "2,2=50", "3,3=200", "4,3=100"},
+     .yield = "100",
+     .tensile = "200"},
+    {.name = "SelectorWithLeadingSpace",
+     .changes = {},
+     .yield = "243.12",
+     .tensile = "438.12",
+     .selectors = {"1", "3", " 2"}},
+    {.name = "SelectorWithPlus", .changes = {}, .yield = "243.12", .tensile = "438.12", .selectors = {"1", "+3", "+2"}},
+    {.name = "SelectorWithLeadingZero",
+     .changes = {},
+     .yield = "243.12",
+     .tensile = "438.12",
+     .selectors = {"01", "3", "02"}},
+    {.name = "SelectorInHexadecimal",
+     .changes = {},
+     .yield = "243.12",
+     .tensile = "438.12",
+     .selectors = {"1", "$3", "$2"}},
+    {.name = "DecimalTexts",
+     .changes = {"2,1=20.5", "3,1=245.5", "4,1=440.25", "2,2=60.25", "2,3=100.5", "3,3=235.5", "4,3=430.25"},
+     .yield = "240.53",
+     .tensile = "435.28"},
+    {.name = "NegativeTemperatures",
+     .changes = {"2,1=-40", "3,1=300", "4,1=500", "2,2=-10", "2,3=20", "3,3=280", "4,3=470"},
+     .yield = "290",
+     .tensile = "485"},
 };
 
 class InterpolationResultTest : public ::testing::TestWithParam<std::tuple<ResultCase, char16_t>> {};
@@ -111,17 +102,17 @@ TEST_P(InterpolationResultTest, WritesOnlyTheTwoResultCells) {
     const auto& [p, separator] = GetParam();
     for (const char16_t typedMark : {u'.', u','}) {
         SCOPED_TRACE(typedMark == u'.' ? "typed with a point" : "typed with a comma");
-        CellStore table = TableWith(p.rows, typedMark);
+        CellStore table = TableWith(p.changes, typedMark);
         auto expected = Snapshot(table, kSnapCols, kSnapRows);
 
         const core::InterpolationResult result =
             core::Interpolate(table, U(p.selectors[0]), U(p.selectors[1]), U(p.selectors[2]), separator);
         ASSERT_EQ(result.outcome, core::InterpolationOutcome::Done) << ::testing::PrintToString(result.message);
 
-        EXPECT_EQ(table.Cell(3, p.resultRow), WithSeparator(p.yield, separator));
-        EXPECT_EQ(table.Cell(4, p.resultRow), WithSeparator(p.tensile, separator));
+        EXPECT_EQ(table.Cell(3, 2), WithSeparator(p.yield, separator));
+        EXPECT_EQ(table.Cell(4, 2), WithSeparator(p.tensile, separator));
         EXPECT_EQ(table.RowCount(), 4);
-        const auto at = [&](int c) { return static_cast<std::size_t>(p.resultRow * kSnapCols + c); };
+        const auto at = [&](int c) { return static_cast<std::size_t>(2 * kSnapCols + c); };
         expected[at(3)] = WithSeparator(p.yield, separator);
         expected[at(4)] = WithSeparator(p.tensile, separator);
         EXPECT_EQ(Snapshot(table, kSnapCols, kSnapRows), expected);
@@ -132,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterpolationResultTest, core_test::WithBothSepa
                          core_test::CaseName());
 
 TEST(Interpolate, FarResultRowIsWrittenWhenItsTemperatureIsThere) {
-    CellStore table = TableWith({{{"", "-10", "100", "200"}, {"", "", "", ""}, {"", "10", "200", "400"}}}, u'.');
-    table.SetCell(2, 2147483647, u"0");
+    CellStore table =
+        TableWith({"2,1=-10", "3,1=100", "4,1=200", "2,2=", "2,3=10", "3,3=200", "4,3=400", "2,2147483647=0"}, u'.');
     ASSERT_EQ(core::Interpolate(table, u"1", u"3", u"2147483647", u'.').outcome, core::InterpolationOutcome::Done);
     EXPECT_EQ(table.Cell(3, 2147483647), u"150");
     EXPECT_EQ(table.Cell(4, 2147483647), u"300");
@@ -169,132 +160,121 @@ TEST(InterpolateValue, ResultStaysBetweenTheValuesAtTheDoubleLimits) {
 
 struct RefusalCase {
     const char* name;
-    DataRows rows;
-    std::array<const char*, 3> selectors;
+    std::vector<const char*> changes;
     core::InterpolationOutcome outcome;
     const char16_t* message;  // the whole message box text
+    Selectors selectors = kUsualSelectors;
     // A cell written before the refusal: column 3 of the result row, or none.
     const char* yieldWritten = nullptr;
 };
 
 using enum core::InterpolationOutcome;
 
-const DataRows kMixed = {{{"St3", "20", "245", ""}, {"09G2S", "35", "", "x"}, {"", "100", "  ", "430"}}};
+// Grades, an empty and a non-numeric value, a blank value: no selector
+// failure is hidden behind them.
+const std::vector<const char*> kMixed = {"1,1=St3", "4,1=", "1,2=09G2S", "4,2=x", "3,3=  "};
+
+constexpr const char16_t* kOutOfRange =
+    u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n";
+constexpr const char16_t* kCheckInputs = u"Проверьте исходные данные\n";
 
 const RefusalCase kRefusals[] = {
     // The result temperature must lie strictly between the other two: a 0
     // written here used to wipe measured values.
-    {"AtTheFirstTemperature",
-     {{{"", "20", "245", "440"}, {"", "20", "", ""}, {"", "100", "235", "430"}}},
-     {"1", "3", "2"},
-     OutOfRange,
-     u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
-     u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 20 град."},
-    {"AtTheSecondTemperature",
-     {{{"", "20", "245", "440"}, {"", "100", "", ""}, {"", "100", "235", "430"}}},
-     {"1", "3", "2"},
-     OutOfRange,
-     u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
-     u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 100 град."},
-    {"FirstRowHotter",
-     {{{"", "100", "245", "440"}, {"", "35", "", ""}, {"", "20", "235", "430"}}},
-     {"1", "3", "2"},
-     OutOfRange,
-     u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
-     u"Первая: строка 1, 100 град; Вторая: строка 3, 20 град; Результат: строка 2, 35 град."},
-    {"ResultIntoTheFirstRow",
-     kTypical,
-     {"1", "3", "1"},
-     OutOfRange,
-     u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
-     u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град."},
-    {"BeyondTheSecondTemperature",
-     {{{"", "20", "245", "440"}, {"", "2e2", "", ""}, {"", "1,0e2", "235", "430"}}},
-     {"1", "3", "2"},
-     OutOfRange,
-     u"Температура строки результата должна лежать строго между температурами первой и второй строк.\n"
-     u"Первая: строка 1, 20 град; Вторая: строка 3, 1,0e2 град; Результат: строка 2, 2e2 град."},
+    {.name = "AtTheFirstTemperature",
+     .changes = {"2,2=20"},
+     .outcome = OutOfRange,
+     .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 20 град."},
+    {.name = "AtTheSecondTemperature",
+     .changes = {"2,2=100"},
+     .outcome = OutOfRange,
+     .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 100 град."},
+    {.name = "FirstRowHotter",
+     .changes = {"2,1=100", "2,3=20"},
+     .outcome = OutOfRange,
+     .message = u"Первая: строка 1, 100 град; Вторая: строка 3, 20 град; Результат: строка 2, 35 град."},
+    {.name = "ResultIntoTheFirstRow",
+     .changes = {},
+     .outcome = OutOfRange,
+     .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град.",
+     .selectors = {"1", "3", "1"}},
+    {.name = "BeyondTheSecondTemperature",
+     .changes = {"2,2=2e2", "2,3=1,0e2"},
+     .outcome = OutOfRange,
+     .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 1,0e2 град; Результат: строка 2, 2e2 град."},
     // The first input that is empty or not a number is named; counting an
     // empty cell as 0 used to give plausible but false results.
-    {"EmptySelector",
-     kMixed,
-     {"", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nНомер строки «Первая»: «» не является целым числом"},
-    {"SelectorWithTrailingSpace",
-     kMixed,
-     {"1", "3", "2 "},
-     BadInput,
-     u"Проверьте исходные данные\nНомер строки «Результат»: «2 » не является целым числом"},
-    {"SelectorHoldingAWord",
-     kMixed,
-     {"1", "three", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nНомер строки «Вторая»: «three» не является целым числом"},
-    {"SelectorBeyondInt32",
-     kTypical,
-     {"2147483648", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nНомер строки «Первая»: «2147483648» не является целым числом"},
-    {"HeaderRowSelected",
-     kTypical,
-     {"0", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 0, «Температура, град»: «Температура, град» не является числом"},
-    {"TemperatureOfLetters",
-     {{{"A", "20", "245", "440"}, {"B", "35", "", ""}, {"C", "abc", "235", "430"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 3, «Температура, град»: «abc» не является числом"},
-    {"TemperatureOfSpacesOnly",
-     {{{"A", " ", "245", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 1, «Температура, град»: « » не является числом"},
-    {"EmptyTemperature",
-     {{{"", "", "100", "300"}, {"", "50", "", ""}, {"", "100", "200", "100"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 1, «Температура, град»: пустая ячейка"},
-    {"EmptyValue",
-     {{{"", "20", "", "440"}, {"", "50", "", ""}, {"", "100", "235", "440"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: пустая ячейка"},
-    {"FreshTable",
-     {{{"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 1, «Температура, град»: пустая ячейка"},
-    {"ResultRowBeyondTheTable",
-     kTypical,
-     {"1", "3", "10"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 10, «Температура, град»: пустая ячейка"},
-    {"TwoDecimalMarks",
-     {{{"A", "20", "2.4,5", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: «2.4,5» не является числом"},
-    {"BeyondTheExtendedRange",
-     {{{"A", "20", "1e5000", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "430"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 1, «Предел текучести, МПа»: «1e5000» не является числом"},
-    {"TensileFailsAfterYieldWritten",
-     {{{"A", "20", "245", "440"}, {"B", "35", "", ""}, {"C", "100", "235", "4x0"}}},
-     {"1", "3", "2"},
-     BadInput,
-     u"Проверьте исходные данные\nСтрока 3, «Предел прочности, МПа»: «4x0» не является числом",
-     "243.12"},
+    {.name = "EmptySelector",
+     .changes = kMixed,
+     .outcome = BadInput,
+     .message = u"Номер строки «Первая»: «» не является целым числом",
+     .selectors = {"", "3", "2"}},
+    {.name = "SelectorWithTrailingSpace",
+     .changes = kMixed,
+     .outcome = BadInput,
+     .message = u"Номер строки «Результат»: «2 » не является целым числом",
+     .selectors = {"1", "3", "2 "}},
+    {.name = "SelectorHoldingAWord",
+     .changes = kMixed,
+     .outcome = BadInput,
+     .message = u"Номер строки «Вторая»: «three» не является целым числом",
+     .selectors = {"1", "three", "2"}},
+    {.name = "SelectorBeyondInt32",
+     .changes = {},
+     .outcome = BadInput,
+     .message = u"Номер строки «Первая»: «2147483648» не является целым числом",
+     .selectors = {"2147483648", "3", "2"}},
+    {.name = "HeaderRowSelected",
+     .changes = {},
+     .outcome = BadInput,
+     .message = u"Строка 0, «Температура, град»: «Температура, град» не является числом",
+     .selectors = {"0", "3", "2"}},
+    {.name = "TemperatureOfLetters",
+     .changes = {"2,3=abc"},
+     .outcome = BadInput,
+     .message = u"Строка 3, «Температура, град»: «abc» не является числом"},
+    {.name = "TemperatureOfSpacesOnly",
+     .changes = {"2,1= "},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Температура, град»: « » не является числом"},
+    {.name = "EmptyTemperature",
+     .changes = {"2,1="},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Температура, град»: пустая ячейка"},
+    {.name = "EmptyValue",
+     .changes = {"3,1="},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Предел текучести, МПа»: пустая ячейка"},
+    {.name = "FreshTable",
+     .changes = {"2,1=", "3,1=", "4,1=", "2,2=", "2,3=", "3,3=", "4,3="},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Температура, град»: пустая ячейка"},
+    {.name = "ResultRowBeyondTheTable",
+     .changes = {},
+     .outcome = BadInput,
+     .message = u"Строка 10, «Температура, град»: пустая ячейка",
+     .selectors = {"1", "3", "10"}},
+    {.name = "TwoDecimalMarks",
+     .changes = {"3,1=2.4,5"},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Предел текучести, МПа»: «2.4,5» не является числом"},
+    {.name = "BeyondTheExtendedRange",
+     .changes = {"3,1=1e5000"},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Предел текучести, МПа»: «1e5000» не является числом"},
+    {.name = "TensileFailsAfterYieldWritten",
+     .changes = {"4,3=4x0"},
+     .outcome = BadInput,
+     .message = u"Строка 3, «Предел прочности, МПа»: «4x0» не является числом",
+     .yieldWritten = "243.12"},
 };
 
 class InterpolationRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(InterpolationRefusalTest, WritesNothingAndNamesTheReason) {
     const RefusalCase& p = GetParam();
-    CellStore table = TableWith(p.rows, u'.');  // the texts stand as written
-    table.SetCell(2, 4, u"26a5");               // a typo out of the command's reach stays too
+    CellStore table = TableWith(p.changes, u'.');  // the texts stand as written
+    table.SetCell(2, 4, u"26a5");                  // a typo out of the command's reach stays too
     auto expected = Snapshot(table, kSnapCols, kSnapRows);
     if (p.yieldWritten != nullptr) expected[static_cast<std::size_t>(2 * kSnapCols + 3)] = U(p.yieldWritten);
 
@@ -302,7 +282,7 @@ TEST_P(InterpolationRefusalTest, WritesNothingAndNamesTheReason) {
         core::Interpolate(table, U(p.selectors[0]), U(p.selectors[1]), U(p.selectors[2]), u'.');
 
     EXPECT_EQ(result.outcome, p.outcome);
-    EXPECT_EQ(result.message, std::u16string(p.message));
+    EXPECT_EQ(result.message, std::u16string(p.outcome == OutOfRange ? kOutOfRange : kCheckInputs) + p.message);
     EXPECT_EQ(Snapshot(table, kSnapCols, kSnapRows), expected);
 }
 
@@ -325,7 +305,7 @@ const IndexFailureCase kIndexFailures[] = {
 class InterpolationIndexTest : public ::testing::TestWithParam<IndexFailureCase> {};
 
 TEST_P(InterpolationIndexTest, NegativeRowFailsBeforeAnythingIsWritten) {
-    CellStore table = TableWith(kTypical, u'.');
+    CellStore table = TableWith({}, u'.');
     const auto before = Snapshot(table, kSnapCols, kSnapRows);
     const auto& s = GetParam().selectors;
     try {
@@ -340,8 +320,7 @@ TEST_P(InterpolationIndexTest, NegativeRowFailsBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Cases, InterpolationIndexTest, ::testing::ValuesIn(kIndexFailures), core_test::CaseName());
 
 TEST(Interpolate, ValueBeyondTheDoubleRangeOverflowsAfterTheFirstColumnIsWritten) {
-    const DataRows rows = {{{"A", "20", "245", "1e309"}, {"B", "35", "", "old"}, {"C", "100", "235", "430"}}};
-    CellStore table = TableWith(rows, u'.');
+    CellStore table = TableWith({"4,1=1e309", "4,2=old"}, u'.');
     EXPECT_THROW(static_cast<void>(core::Interpolate(table, u"1", u"3", u"2", u'.')), core::EOverflow);
     EXPECT_EQ(table.Cell(3, 2), u"243.12");
     EXPECT_EQ(table.Cell(4, 2), u"old");
@@ -349,8 +328,7 @@ TEST(Interpolate, ValueBeyondTheDoubleRangeOverflowsAfterTheFirstColumnIsWritten
 }
 
 TEST(Interpolate, TemperatureBeyondTheDoubleRangeOverflowsBeforeAnythingIsWritten) {
-    const DataRows rows = {{{"A", "20", "245", "440"}, {"B", "-2e308", "", ""}, {"C", "100", "235", "430"}}};
-    CellStore table = TableWith(rows, u'.');
+    CellStore table = TableWith({"2,2=-2e308"}, u'.');
     const auto before = Snapshot(table, kSnapCols, kSnapRows);
     EXPECT_THROW(static_cast<void>(core::Interpolate(table, u"1", u"3", u"2", u'.')), core::EOverflow);
     EXPECT_EQ(Snapshot(table, kSnapCols, kSnapRows), before);

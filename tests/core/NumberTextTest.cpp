@@ -9,38 +9,20 @@
 #include <string>
 
 #include "core/Errors.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/core/SoftExtendedCases.h"
 
 namespace {
 
 using core::EConvertError;
 using core::EOverflow;
-
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return out;
-}
-
-std::u16string U(const char* ascii) {
-    std::u16string out;
-    for (const char* p = ascii; *p; ++p) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
-    return out;
-}
-
-// Replaces every '.' of a point-separator text by the separator under test.
-std::u16string WithSeparator(const char* text, char16_t separator) {
-    std::u16string out = U(text);
-    for (char16_t& c : out)
-        if (c == u'.') c = separator;
-    return out;
-}
-
-std::string Bits(double v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%a (%.17g)", v, v);
-    return buffer;
-}
+using core_test::Bits;
+using core_test::CaseName;
+using core_test::PrintTo;
+using core_test::U;
+using core_test::Utf8;
+using core_test::WithBothSeparators;
+using core_test::WithSeparator;
 
 // An extended value's sign and exponent, then its significand, in hex.
 std::string Hex(core::Extended x) { return soft_check::Hex(core::BitsOf(x)); }
@@ -87,12 +69,7 @@ TEST_P(FormatTest, WritesTheText) {
     EXPECT_EQ(Utf8(core::FloatToStr(c.value, separator)), Utf8(WithSeparator(c.expected, separator))) << Bits(c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatTest,
-                         ::testing::Combine(::testing::ValuesIn(kFormatCases), ::testing::Values(u'.', u',')),
-                         [](const auto& p) {
-                             return std::string(std::get<0>(p.param).name) +
-                                    (std::get<1>(p.param) == u'.' ? "_Point" : "_Comma");
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FormatTest, WithBothSeparators(kFormatCases), CaseName());
 
 // ---- StrToFloat: accepted texts ------------------------------------------------
 
@@ -140,12 +117,7 @@ TEST_P(AcceptTest, ParsesTheValueWithEitherMark) {
     EXPECT_EQ(*checked, core::StrToFloatExt(text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AcceptTest,
-                         ::testing::Combine(::testing::ValuesIn(kAccepted), ::testing::Values(u'.', u',')),
-                         [](const auto& p) {
-                             return std::string(std::get<0>(p.param).name) +
-                                    (std::get<1>(p.param) == u'.' ? "_Point" : "_Comma");
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptTest, WithBothSeparators(kAccepted), CaseName());
 
 // ---- StrToFloat: conversion failures --------------------------------------------
 
@@ -192,8 +164,7 @@ TEST_P(RejectTest, IsAConversionFailure) {
     EXPECT_FALSE(core::ParseFloatExt(c.text).has_value());  // and the check throws nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RejectTest, ::testing::ValuesIn(kRejectedEverywhere),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RejectTest, ::testing::ValuesIn(kRejectedEverywhere), CaseName());
 
 // ---- StrToFloat: precision and range ---------------------------------------------
 
@@ -269,8 +240,7 @@ const IntCase kIntAccepted[] = {
 
 class IntAcceptTest : public ::testing::TestWithParam<IntCase> {};
 TEST_P(IntAcceptTest, ParsesTheValue) { EXPECT_EQ(core::StrToInt(GetParam().text), GetParam().expected); }
-INSTANTIATE_TEST_SUITE_P(Cases, IntAcceptTest, ::testing::ValuesIn(kIntAccepted),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IntAcceptTest, ::testing::ValuesIn(kIntAccepted), CaseName());
 
 const RejectCase kIntRejected[] = {
     {"Empty", u""},
@@ -293,8 +263,7 @@ const RejectCase kIntRejected[] = {
 
 class IntRejectTest : public ::testing::TestWithParam<RejectCase> {};
 TEST_P(IntRejectTest, IsAConversionFailure) { EXPECT_THROW(core::StrToInt(GetParam().text), EConvertError); }
-INSTANTIATE_TEST_SUITE_P(Cases, IntRejectTest, ::testing::ValuesIn(kIntRejected),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IntRejectTest, ::testing::ValuesIn(kIntRejected), CaseName());
 
 TEST(IntToStr, PlainDecimal) {
     EXPECT_EQ(core::IntToStr(0), u"0");
@@ -330,8 +299,7 @@ TEST_P(RoundTest, RoundsHalfToEven) {
     const double stored = core::StoreDouble(core::RoundTo(c.x, c.digits));
     EXPECT_EQ(core::FloatToStr(stored, u'.'), core::FloatToStr(c.expected, u'.')) << Bits(stored);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, RoundTest, ::testing::ValuesIn(kRoundCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTest, ::testing::ValuesIn(kRoundCases), CaseName());
 
 TEST(RoundTo, UsesTheNearestExtendedPowersOfTen) {
     const core::Extended n = 24312;

@@ -16,7 +16,9 @@ namespace {
 using files::EInOutError;
 using files_test::ExpectInOutError;
 using files_test::FakeTarget;
+using files_test::FileContent;
 using files_test::FreshFileBytes;
+using files_test::Lines;
 using files_test::ReadBytes;
 using files_test::ScratchFolder;
 using files_test::WriteBytes;
@@ -161,7 +163,7 @@ TEST(FileCommandsLoad, LoadedFileBecomesTheCurrentOne) {
 
 TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
     ScratchFolder folder;
-    WriteBytes(folder / "v2.ani", "2.0 beta\r\n" + FreshFileBytes().substr(5));
+    WriteBytes(folder / "v2.ani", FileContent{.version = "2.0 beta"}.Bytes());
     FakeHost host;
     host.target = Edited();
     std::string current = folder / "before.ani";
@@ -178,8 +180,8 @@ TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
 TEST(FileCommandsLoadFile, LoadsTheGivenPathAsLoadDoes) {
     ScratchFolder folder;
     files::SavePropertyFile(folder / "edited.ani", Edited());
-    WriteBytes(folder / "v2.ani", "2.0\r\n");
-    WriteBytes(folder / "cut.ani", "1.0\r\n1,5\r\n");
+    WriteBytes(folder / "v2.ani", Lines({"2.0"}));
+    WriteBytes(folder / "cut.ani", Lines({"1.0", "1,5"}));
     FakeHost host;
     std::string current = folder / "before.ani";
 
@@ -208,7 +210,7 @@ TEST(FileCommandsLoadFile, LoadsTheGivenPathAsLoadDoes) {
 // overwrite a file that was not read whole.
 TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     ScratchFolder folder;
-    WriteBytes(folder / "bad.ani", "1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\nfive\r\n4\r\n");
+    WriteBytes(folder / "bad.ani", Lines({"1.0", "1.5", "2.6", "1", "3", "2", "five", "4"}));
     FakeHost host;
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "missing.ani"}, {true, folder / "bad.ani"}};
@@ -292,11 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."},
                         true},
         LoadMessageCase{"CutAfterVersion",
-                        "1.0\r\n",
+                        Lines({"1.0"}),
                         {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},
                         true},
         LoadMessageCase{"Empty", "", {kVersionOfEmptyFile}, false},
-        LoadMessageCase{"OtherVersionCutOff", "0.9\r\n1.5\r\n", {kVersionOfEmptyFile + u"0.9"}, false}),
+        LoadMessageCase{"OtherVersionCutOff", Lines({"0.9", "1.5"}), {kVersionOfEmptyFile + u"0.9"}, false}),
     [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
 
 TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {

@@ -28,8 +28,10 @@ namespace {
 using files::EInOutError;
 using files::LoadPropertyFile;
 using files::SavePropertyFile;
+using files_test::CellName;
 using files_test::ExpectInOutError;
 using files_test::FakeTarget;
+using files_test::FileContent;
 using files_test::FreshFileBytes;
 using files_test::Lines;
 using files_test::ReadBytes;
@@ -132,15 +134,7 @@ TEST_P(PropertyFileLoad, SetsWhatTheFileHolds) {
 }
 
 // Seven columns of two data rows, cell (c, r) holding "c<c>r<r>".
-std::string SevenColumnFile() {
-    std::string bytes = Lines({"1.0", "1.5", "2.6", "1", "3", "2", "7", "3"});
-    for (int c = 0; c < 7; ++c) {
-        for (int r = 1; r < 3; ++r) {
-            bytes += "c" + std::to_string(c) + "r" + std::to_string(r) + "\r\n";
-        }
-    }
-    return bytes;
-}
+std::string SevenColumnFile() { return FileContent{.colCount = 7, .rowCount = 3, .cell = CellName}.Bytes(); }
 
 FakeTarget SevenColumnState() {
     FakeTarget t = WithTexts(Before(), kFreshTexts);
@@ -148,7 +142,7 @@ FakeTarget SevenColumnState() {
     t.rowCount = 3;
     for (int c = 0; c < 7; ++c) {
         for (int r = 1; r < 3; ++r) {
-            const std::string text = "c" + std::to_string(c) + "r" + std::to_string(r);
+            const std::string text = CellName(c, r);
             t.Put(c, r, std::u16string(text.begin(), text.end()));
         }
     }

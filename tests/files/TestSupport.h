@@ -28,6 +28,7 @@
 
 #include "files/InOutError.h"
 #include "files/PropertyFile.h"
+#include "tests/files/FileBytes.h"
 
 namespace files_test {
 
@@ -240,16 +241,6 @@ inline std::string ReadBytes(const std::string& path) {
     return std::move(bytes).str();
 }
 
-// Lines joined, each followed by the given line end.
-inline std::string Lines(std::initializer_list<std::string_view> lines, std::string_view end = "\r\n") {
-    std::string out;
-    for (const auto line : lines) {
-        out.append(line);
-        out.append(end);
-    }
-    return out;
-}
-
 // work must leave with an EInOutError of this code and message.
 inline void ExpectInOutError(const std::function<void()>& work, int code, const char* message) {
     try {
@@ -259,13 +250,6 @@ inline void ExpectInOutError(const std::function<void()>& work, int code, const 
         EXPECT_EQ(e.Code(), code);
         EXPECT_STREQ(e.what(), message);
     }
-}
-
-// The file of a fresh window, byte for byte.
-inline std::string FreshFileBytes(std::string_view end = "\r\n") {
-    return Lines(
-        {"1.0", "1.5", "2.6", "1", "3", "2", "5", "4", "1", "2", "3", "", "", "", "", "", "", "", "", "", "", "", ""},
-        end);
 }
 
 // "ok", or "<code>:<message>" of the EInOutError that left work.
