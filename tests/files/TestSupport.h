@@ -250,6 +250,16 @@ inline std::string Lines(std::initializer_list<std::string_view> lines, std::str
     return out;
 }
 
+// The same for lines made at run time.
+inline std::string Lines(const std::vector<std::string>& lines, std::string_view end = "\r\n") {
+    std::string out;
+    for (const auto& line : lines) {
+        out.append(line);
+        out.append(end);
+    }
+    return out;
+}
+
 // work must leave with an EInOutError of this code and message.
 inline void ExpectInOutError(const std::function<void()>& work, int code, const char* message) {
     try {
