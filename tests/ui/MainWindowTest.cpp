@@ -494,14 +494,14 @@ void MainWindowTest::deleteRow() {
 void MainWindowTest::designCodeSetsFactors() {
     QVERIFY(ShowWindow());
     QRadioButton* vessels = form->RG_Norm->Item(1);
-    QTest::mouseClick(vessels, Qt::LeftButton, Qt::NoModifier, QPoint(8, vessels->height() / 2));
+    uitest::ClickRadio(vessels);
     QCOMPARE(form->info->text(), kDesignCodeStatus);
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
     uitest::ReplaceText(form->ed_nm, QStringLiteral("3"));
     QCOMPARE(form->info->text(), kTensileStatus);
     QRadioButton* plants = form->RG_Norm->Item(0);
-    QTest::mouseClick(plants, Qt::LeftButton, Qt::NoModifier, QPoint(8, plants->height() / 2));
+    uitest::ClickRadio(plants);
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.6"));
     QCOMPARE(form->info->text(), kDesignCodeStatus);
     QVERIFY(capture->shown.empty());
@@ -706,7 +706,7 @@ void MainWindowTest::statusAfterLoad() {
     QFETCH(QString, captionRow);
     QVERIFY(ShowWindow());
     uitest::ClickCell(*form->sg_prop, 2, 3);
-    QTest::mouseClick(form->GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form->GroupBox2->width() - 3, 76));
+    uitest::ClickRowNumbersBox(*form);
     QCOMPARE(form->info->text(), kRowNumbersStatus);
     LoadByMenu(PropertyFileWith(np, nm, cols, rows));
     QVERIFY2(capture->shown.empty(), capture->shown.empty() ? "" : qPrintable(capture->shown.front().text));
@@ -896,11 +896,11 @@ void MainWindowTest::groupBoxStatus() {
     QVERIFY(ShowWindow());
     Click(form->Label1);
     QCOMPARE(form->info->text(), QString());
-    QTest::mouseClick(form->GroupBox1, Qt::LeftButton, Qt::NoModifier, QPoint(8, form->GroupBox1->height() - 4));
+    uitest::ClickFactorsBox(*form);
     QCOMPARE(form->info->text(), QStringLiteral("Коэффициенты запаса для определения допускаемых напряжений"));
     Click(form->Label3);
     QCOMPARE(form->info->text(), QStringLiteral("Коэффициенты запаса для определения допускаемых напряжений"));
-    QTest::mouseClick(form->GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form->GroupBox2->width() - 3, 76));
+    uitest::ClickRowNumbersBox(*form);
     QCOMPARE(form->info->text(), kRowNumbersStatus);
 }
 

@@ -1054,9 +1054,9 @@ void Monkey::ClickGroupBox() {
     const bool factors = rng_.Percent(50);
     Describe(factors ? QStringLiteral("click GroupBox1") : QStringLiteral("click GroupBox2"));
     if (factors) {
-        QTest::mouseClick(form_.GroupBox1, Qt::LeftButton, Qt::NoModifier, QPoint(8, form_.GroupBox1->height() - 4));
+        uitest::ClickFactorsBox(form_);
     } else {
-        QTest::mouseClick(form_.GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form_.GroupBox2->width() - 3, 76));
+        uitest::ClickRowNumbersBox(form_);
     }
     TakeAfter();
     Snapshot expected = before_;
@@ -1069,7 +1069,7 @@ void Monkey::ChooseDesignCode() {
     const int index = rng_.Below(2);
     QRadioButton* item = form_.RG_Norm->Item(index);
     Describe(QStringLiteral("choose design code %1").arg(index));
-    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(8, item->height() / 2));
+    uitest::ClickRadio(item);
     TakeAfter();
     Snapshot expected = Committed();
     if (index != before_.designCode) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <QWheelEvent>
@@ -148,6 +149,12 @@ inline QPoint CellCentre(const ui::TextGrid& grid, int col, int row) { return gr
 
 inline void ClickCell(ui::TextGrid& grid, int col, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, col, row));
+}
+
+// A click on a radio button's indicator.
+inline void ClickRadio(QRadioButton* button) {
+    constexpr int kIndicatorX = 8;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(kIndicatorX, button->height() / 2));
 }
 
 // Types one character into the widget that has the focus (any script).

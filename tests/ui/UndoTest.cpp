@@ -170,7 +170,7 @@ void UndoTest::Act(const QString& action) {
         uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("57"));
     } else if (action == QStringLiteral("design code")) {
         QRadioButton* vessels = form->RG_Norm->Item(1);
-        QTest::mouseClick(vessels, Qt::LeftButton, Qt::NoModifier, QPoint(8, vessels->height() / 2));
+        uitest::ClickRadio(vessels);
     }
 }
 

@@ -79,6 +79,21 @@ private:
     std::unique_ptr<QAbstractItemModelTester> sigmaTester_;
 };
 
+// Clicks on the two group boxes clear of the controls inside them: the
+// factors box below its edit boxes, the row-numbers box right of its selectors.
+inline void ClickFactorsBox(const TForm1& form) {
+    constexpr int kLeft = 8;
+    constexpr int kAboveBottom = 4;
+    QTest::mouseClick(form.GroupBox1, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(kLeft, form.GroupBox1->height() - kAboveBottom));
+}
+inline void ClickRowNumbersBox(const TForm1& form) {
+    constexpr int kLeftOfRight = 3;
+    constexpr int kTop = 76;
+    QTest::mouseClick(form.GroupBox2, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(form.GroupBox2->width() - kLeftOfRight, kTop));
+}
+
 // Where each control's text is in WindowSnapshot::texts and FileContent::texts,
 // in the order a property file keeps them.
 enum TextIndex : int { kYieldText, kTensileText, kFirstRowText, kLastRowText, kResultRowText };
