@@ -27,12 +27,6 @@ namespace {
 using namespace uitest::texts;
 using Kind = ui::ShownMessage::Kind;
 
-QByteArray Lines(const QList<QByteArray>& lines) {
-    QByteArray bytes;
-    for (const QByteArray& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 // A property file of five columns and three data rows whose texts differ from
 // a fresh window's: factors 1.4 and 2.4, selectors 7, 8, 9, cell (c, r) "c<c>r<r>"
 // beside the row numbers. Line 1 + i is lines[i].
@@ -47,7 +41,7 @@ QList<QByteArray> FileLines() {
 QByteArray FileWithLine(int line, const QByteArray& text) {
     QList<QByteArray> lines = FileLines();
     lines[line - 1] = text;
-    return Lines(lines);
+    return uitest::FileBytes(lines);
 }
 
 const QStringList kFileTexts{"1.4", "2.4", "7", "8", "9"};
@@ -107,10 +101,9 @@ private:
     QString Path(const QString& name) const { return dir.filePath(name); }
     void ExpectUnchangedBut(const uitest::WindowSnapshot& expected);
 
-    std::unique_ptr<uitest::MessageCapture> capture;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QAbstractItemModelTester> propTester;
-    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    std::unique_ptr<uitest::WindowFixture> window;
+    TForm1* form = nullptr;                     // window's
+    uitest::MessageCapture* capture = nullptr;  // window's
     std::unique_ptr<QTemporaryDir> scratch;
     QDir dir;
 };
@@ -119,13 +112,16 @@ void BadInputTest::init() {
     scratch = std::make_unique<QTemporaryDir>();
     QVERIFY(scratch->isValid());
     dir = QDir(scratch->path());
-    uitest::OpenWindow(capture, form, propTester, sigmaTester);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    window = std::make_unique<uitest::WindowFixture>();
+    form = &window->Form();
+    capture = &window->Capture();
+    QVERIFY(window->Show());
 }
 
 void BadInputTest::cleanup() {
-    uitest::CloseWindow(capture, form, propTester, sigmaTester);
+    form = nullptr;
+    capture = nullptr;
+    window.reset();
     if (scratch) {
         // Read-only leftovers must not keep the folder alive.
         for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
@@ -137,7 +133,7 @@ void BadInputTest::cleanup() {
 void BadInputTest::TakeSaveQuestion() {
     QVERIFY(!capture->shown.empty());
     QCOMPARE(capture->shown.front().kind, Kind::Choice);
-    QCOMPARE(capture->shown.front().text, QStringLiteral("Сохранить изменения?"));
+    QCOMPARE(capture->shown.front().text, kSaveChangesQuestion);
     capture->shown.erase(capture->shown.begin());
 }
 
@@ -356,7 +352,8 @@ void BadInputTest::hostileFile_data() {
                                                   << version + QStringLiteral("‰PNG") << false;
     QTest::newRow("missing file") << "missing" << QByteArray() << true << "File not found." << false;
     QTest::newRow("folder in place of the file") << "folder" << QByteArray() << true << "File access denied." << false;
-    QTest::newRow("unreadable file") << "unreadable" << Lines(FileLines()) << true << "File access denied." << false;
+    QTest::newRow("unreadable file") << "unreadable" << uitest::FileBytes(FileLines()) << true << "File access denied."
+                                     << false;
     QTest::newRow("word as the column count")
         << "bytes" << FileWithLine(7, "five") << true << "Invalid numeric input." << true;
     QTest::newRow("hexadecimal count beyond 32 bits")
@@ -379,10 +376,7 @@ void BadInputTest::hostileFile() {
     FillWindow();
     // A current file that a refused or failed load must not replace.
     const QString current = Path(QStringLiteral("current.ani"));
-    {
-        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {current});
-        form->N1->trigger();
-    }
+    window->SaveAsByMenu(current);
     capture->shown.clear();
     const QString path = Path(QStringLiteral("load.ani"));
     if (setup == QStringLiteral("folder")) {
@@ -395,10 +389,7 @@ void BadInputTest::hostileFile() {
         if (setup == QStringLiteral("unreadable")) QVERIFY(file.setPermissions(QFile::WriteOwner));
     }
     uitest::WindowSnapshot expected = uitest::SnapshotOf(*form);
-    {
-        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
-        form->N2->trigger();
-    }
+    window->LoadByMenu(path);
     // Saved just before: nothing to ask.
     if (message.startsWith(QStringLiteral("version:"))) message = VersionMessage(message.mid(8));
     QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message), QStringList{message});
@@ -440,7 +431,7 @@ void BadInputTest::truncatedFile() {
     QFETCH(int, rows);
     QFETCH(QStringList, cells);
     FillWindow();
-    QByteArray bytes = Lines(FileLines().mid(0, lines));
+    QByteArray bytes = uitest::FileBytes(FileLines().mid(0, lines));
     if (partial >= 0) bytes += FileLines().at(lines).left(partial);
     const QString path = Path(QStringLiteral("cut.ani"));
     QFile file(path);
@@ -449,10 +440,7 @@ void BadInputTest::truncatedFile() {
     file.close();
     const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
     uitest::WindowSnapshot expected = before;
-    {
-        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
-        form->N2->trigger();
-    }
+    window->LoadByMenu(path);
     TakeSaveQuestion();
     // The file ended on the line after the last one kept whole.
     QCOMPARE(Boxes(Kind::Message), QStringList{EndedEarlyMessage(lines + 1)});
@@ -532,10 +520,7 @@ void BadInputTest::unwritableTarget() {
     }
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     uitest::WindowSnapshot expected = uitest::SnapshotOf(*form);
-    {
-        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {target});
-        form->N1->trigger();
-    }
+    window->SaveAsByMenu(target);
     QCOMPARE(Boxes(Kind::Failure), QStringList{message});
     QVERIFY(Boxes(Kind::Message).isEmpty());
     // A failed save keeps the current file as it was (none); nothing changed.

@@ -76,20 +76,24 @@ private slots:
     void deleteClearsRange();
 
 private:
-    std::unique_ptr<uitest::MessageCapture> capture;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QAbstractItemModelTester> propTester;
-    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    std::unique_ptr<uitest::WindowFixture> window;
+    TForm1* form = nullptr;                     // window's
+    uitest::MessageCapture* capture = nullptr;  // window's
 };
 
 void ClipboardTest::init() {
-    uitest::OpenWindow(capture, form, propTester, sigmaTester);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    window = std::make_unique<uitest::WindowFixture>();
+    form = &window->Form();
+    capture = &window->Capture();
+    QVERIFY(window->Show());
     QGuiApplication::clipboard()->clear();
 }
 
-void ClipboardTest::cleanup() { uitest::CloseWindow(capture, form, propTester, sigmaTester); }
+void ClipboardTest::cleanup() {
+    form = nullptr;
+    capture = nullptr;
+    window.reset();
+}
 
 void ClipboardTest::copiesRange_data() {
     QTest::addColumn<bool>("sigma");

@@ -59,9 +59,9 @@ QByteArray PropertyFile(const QString& np, const QString& grade) {
                             QString(),
                             QString(),
                             QString()};
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += QByteArray::fromStdString(files::EncodeCp1251(ui::ToU16(line))) + "\r\n";
-    return bytes;
+    QList<QByteArray> encoded;
+    for (const QString& line : lines) encoded << QByteArray::fromStdString(files::EncodeCp1251(ui::ToU16(line)));
+    return uitest::FileBytes(encoded);
 }
 
 // Runs check on the next modal window as soon as it is up, then closes it.

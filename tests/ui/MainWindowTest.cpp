@@ -30,26 +30,15 @@ namespace {
 
 using namespace uitest::texts;
 
-QByteArray PropertyFile(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
-    return bytes;
-}
-
 // A property file with the given settings and counts; column 0 holds the row
 // numbers, every other cell "cR" for column c and row R.
 QByteArray PropertyFileWith(const QString& np, const QString& nm, int cols, int rows) {
-    QStringList lines{QStringLiteral("1.0"),
-                      np,
-                      nm,
-                      QStringLiteral("1"),
-                      QStringLiteral("3"),
-                      QStringLiteral("2"),
-                      QString::number(cols),
-                      QString::number(rows)};
+    QList<QByteArray> lines{"1.0", np.toLatin1(), nm.toLatin1(), "1", "3", "2"};
+    lines << QByteArray::number(cols) << QByteArray::number(rows);
     for (int c = 0; c < cols; ++c)
-        for (int r = 1; r < rows; ++r) lines << (c == 0 ? QString::number(r) : QStringLiteral("%1%2").arg(c).arg(r));
-    return PropertyFile(lines);
+        for (int r = 1; r < rows; ++r)
+            lines << (c == 0 ? QByteArray::number(r) : QByteArray::number(c) + QByteArray::number(r));
+    return uitest::FileBytes(lines);
 }
 
 }  // namespace
@@ -108,36 +97,31 @@ private:
     bool ShowWindow();
     QString Num(QString pointText) const { return pointText.replace(u'.', QChar(form->DecimalSeparator())); }
     QString Cell(const ui::TextGrid& grid, int col, int row) const { return ui::ToQString(grid.Cells(col, row)); }
-    void TypeIntoEdit(ui::EditBox* edit, const QString& text);
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void ShowSigmaTab();
     void ShowPropTab();
     void LoadByMenu(const QByteArray& bytes);
 
-    std::unique_ptr<uitest::MessageCapture> capture;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QAbstractItemModelTester> propTester;
-    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    std::unique_ptr<uitest::WindowFixture> window;
+    TForm1* form = nullptr;                     // window's
+    uitest::MessageCapture* capture = nullptr;  // window's
     QTemporaryDir dir;
 };
 
 void MainWindowTest::init() {
     QVERIFY(dir.isValid());
-    uitest::OpenWindow(capture, form, propTester, sigmaTester);
+    window = std::make_unique<uitest::WindowFixture>();
+    form = &window->Form();
+    capture = &window->Capture();
 }
 
-void MainWindowTest::cleanup() { uitest::CloseWindow(capture, form, propTester, sigmaTester); }
-
-bool MainWindowTest::ShowWindow() {
-    form->show();
-    return QTest::qWaitForWindowActive(form.get());
+void MainWindowTest::cleanup() {
+    form = nullptr;
+    capture = nullptr;
+    window.reset();
 }
 
-void MainWindowTest::TypeIntoEdit(ui::EditBox* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    uitest::TypeText(text);
-}
+bool MainWindowTest::ShowWindow() { return window->Show(); }
 
 void MainWindowTest::ShowSigmaTab() {
     QTabBar* tabs = form->PageControl1->tabBar();
@@ -157,8 +141,7 @@ void MainWindowTest::LoadByMenu(const QByteArray& bytes) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
-    uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
-    form->N2->trigger();
+    window->LoadByMenu(path);
 }
 
 void MainWindowTest::separatorComesFromTheLocale() {
@@ -371,8 +354,8 @@ void MainWindowTest::typicalRoad() {
     QCOMPARE(Cell(prop, 2, 2), QStringLiteral("35"));
     QVERIFY(capture->shown.empty());
 
-    TypeIntoEdit(form->ed_np, Num(QStringLiteral("1.5")));
-    TypeIntoEdit(form->ed_nm, Num(QStringLiteral("2.6")));
+    uitest::ReplaceText(form->ed_np, Num(QStringLiteral("1.5")));
+    uitest::ReplaceText(form->ed_nm, Num(QStringLiteral("2.6")));
     ShowSigmaTab();
     const ui::TextGrid& sigma = *form->sg_sigma;
     QCOMPARE(sigma.RowCount(), 4);
@@ -428,8 +411,8 @@ void MainWindowTest::allowableStresses() {
     if (!yield.isEmpty()) uitest::TypeIntoCell(*form->sg_prop, 3, 1, Num(yield));
     uitest::TypeIntoCell(*form->sg_prop, 4, 1, Num(tensile));
     uitest::TypeIntoCell(*form->sg_prop, 1, 1, QStringLiteral("Ст3"));
-    TypeIntoEdit(form->ed_np, Num(np));
-    TypeIntoEdit(form->ed_nm, Num(nm));
+    uitest::ReplaceText(form->ed_np, Num(np));
+    uitest::ReplaceText(form->ed_nm, Num(nm));
     ShowSigmaTab();
     QCOMPARE(Cell(*form->sg_sigma, 3, 1), Num(expected));
     QCOMPARE(Cell(*form->sg_sigma, 1, 1), QStringLiteral("Ст3"));
@@ -445,9 +428,7 @@ void MainWindowTest::addRowAfterCurrent() {
     prop.SetCell(1, 3, u"C");
     prop.SetCell(2, 1, u"20");
     uitest::ClickCell(prop, 2, 1);
-    form->CB_1->setFocus();
-    form->CB_1->lineEdit()->selectAll();
-    uitest::TypeText(QStringLiteral("9"));
+    uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("9"));
     Click(form->bb_main_add);
     QCOMPARE(form->info->text(), kTemperatureStatus);
     QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("2")));
@@ -513,14 +494,14 @@ void MainWindowTest::deleteRow() {
 void MainWindowTest::designCodeSetsFactors() {
     QVERIFY(ShowWindow());
     QRadioButton* vessels = form->RG_Norm->Item(1);
-    QTest::mouseClick(vessels, Qt::LeftButton, Qt::NoModifier, QPoint(8, vessels->height() / 2));
+    uitest::ClickRadio(vessels);
     QCOMPARE(form->info->text(), kDesignCodeStatus);
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
-    TypeIntoEdit(form->ed_nm, QStringLiteral("3"));
+    uitest::ReplaceText(form->ed_nm, QStringLiteral("3"));
     QCOMPARE(form->info->text(), kTensileStatus);
     QRadioButton* plants = form->RG_Norm->Item(0);
-    QTest::mouseClick(plants, Qt::LeftButton, Qt::NoModifier, QPoint(8, plants->height() / 2));
+    uitest::ClickRadio(plants);
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.6"));
     QCOMPARE(form->info->text(), kDesignCodeStatus);
     QVERIFY(capture->shown.empty());
@@ -562,17 +543,14 @@ void MainWindowTest::failureHandlerMessages() {
     // Rows 1 and 3 have their temperatures: the row number -1 is the first fault.
     form->sg_prop->SetCell(2, 1, u"20");
     form->sg_prop->SetCell(2, 3, u"100");
-    form->CB->setFocus();
-    form->CB->lineEdit()->selectAll();
-    uitest::TypeText(QStringLiteral("-1"));
+    uitest::ReplaceText(form->CB->lineEdit(), QStringLiteral("-1"));
     Click(form->BitBtn1);
     QCOMPARE(capture->Failures(), QStringList{QStringLiteral("List index out of bounds (-1)")});
     QCOMPARE(form->info->text(), QStringLiteral("Интерполирование"));
     QCOMPARE(Cell(*form->sg_prop, 3, 2), QString());
     QVERIFY(capture->Messages().isEmpty());
 
-    uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {dir.filePath(QStringLiteral("missing.ani"))});
-    form->N2->trigger();
+    window->LoadByMenu(dir.filePath(QStringLiteral("missing.ani")));
     QCOMPARE(capture->Failures().last(), QStringLiteral("File not found."));
     QVERIFY(CurrentFileName.empty());
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
@@ -590,9 +568,7 @@ void MainWindowTest::badInputChangesNoCell() {
     prop.SetCell(3, 1, u"abc");
     prop.SetCell(1, 1, u"Ст3");
     prop.SetCell(3, 2, u"26a5");
-    form->CB_1->setFocus();
-    form->CB_1->lineEdit()->selectAll();
-    uitest::TypeText(QStringLiteral("x"));
+    uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("x"));
     const auto before = uitest::SnapshotOf(*form);
     Click(form->BitBtn1);
     QCOMPARE(
@@ -730,7 +706,7 @@ void MainWindowTest::statusAfterLoad() {
     QFETCH(QString, captionRow);
     QVERIFY(ShowWindow());
     uitest::ClickCell(*form->sg_prop, 2, 3);
-    QTest::mouseClick(form->GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form->GroupBox2->width() - 3, 76));
+    uitest::ClickRowNumbersBox(*form);
     QCOMPARE(form->info->text(), kRowNumbersStatus);
     LoadByMenu(PropertyFileWith(np, nm, cols, rows));
     QVERIFY2(capture->shown.empty(), capture->shown.empty() ? "" : qPrintable(capture->shown.front().text));
@@ -768,7 +744,7 @@ void MainWindowTest::versionMismatchChangesNothing() {
 void MainWindowTest::loadFailureKeepsEarlierValues() {
     QVERIFY(ShowWindow());
     uitest::ClickCell(*form->sg_prop, 2, 3);
-    LoadByMenu(PropertyFile({"1.0", "1.4", "2.4", "7", "8", "9", "five", "4"}));
+    LoadByMenu(uitest::FileBytes({"1.0", "1.4", "2.4", "7", "8", "9", "five", "4"}));
     QCOMPARE(capture->Failures(), QStringList{QStringLiteral("Invalid numeric input.")});
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.4"));
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
@@ -831,8 +807,7 @@ void MainWindowTest::saveCommands() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray fresh = written.readAll();
     written.close();
-    QCOMPARE(fresh.size(), 63);
-    QVERIFY(fresh.startsWith("1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\n5\r\n4\r\n1\r\n2\r\n3\r\n"));
+    QCOMPARE(fresh, QByteArray::fromStdString(files_test::FreshFileBytes()));
     {
         // With a current file Save asks nothing.
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {});
@@ -891,16 +866,12 @@ void MainWindowTest::selectorStatus() {
                       view->visualRect(view->model()->index(1, 0)).center());
     QCOMPARE(form->CB_2->Text(), QStringLiteral("2"));
     QCOMPARE(form->info->text(), QStringLiteral("Номер строки с конечными значениями для интерполирования"));
-    form->CB->setFocus();
-    form->CB->lineEdit()->selectAll();
-    uitest::TypeText(QStringLiteral("3"));
+    uitest::ReplaceText(form->CB->lineEdit(), QStringLiteral("3"));
     QCOMPARE(form->info->text(), QStringLiteral("Номер строки для вывода результатов интерполирования"));
-    form->CB_1->setFocus();
-    form->CB_1->lineEdit()->selectAll();
-    uitest::TypeText(QStringLiteral("7"));  // completes to no entry; CB_1 has no change handler
+    uitest::ReplaceText(form->CB_1->lineEdit(),
+                        QStringLiteral("7"));  // completes to no entry; CB_1 has no change handler
     QCOMPARE(form->info->text(), QStringLiteral("Номер строки для вывода результатов интерполирования"));
-    form->CB_1->lineEdit()->selectAll();
-    uitest::TypeText(QStringLiteral("2"));
+    uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("2"));
     QCOMPARE(form->info->text(), QStringLiteral("Номер строки с начальными значениями для интерполирования"));
 }
 
@@ -925,11 +896,11 @@ void MainWindowTest::groupBoxStatus() {
     QVERIFY(ShowWindow());
     Click(form->Label1);
     QCOMPARE(form->info->text(), QString());
-    QTest::mouseClick(form->GroupBox1, Qt::LeftButton, Qt::NoModifier, QPoint(8, form->GroupBox1->height() - 4));
+    uitest::ClickFactorsBox(*form);
     QCOMPARE(form->info->text(), QStringLiteral("Коэффициенты запаса для определения допускаемых напряжений"));
     Click(form->Label3);
     QCOMPARE(form->info->text(), QStringLiteral("Коэффициенты запаса для определения допускаемых напряжений"));
-    QTest::mouseClick(form->GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form->GroupBox2->width() - 3, 76));
+    uitest::ClickRowNumbersBox(*form);
     QCOMPARE(form->info->text(), kRowNumbersStatus);
 }
 

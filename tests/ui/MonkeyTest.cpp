@@ -17,7 +17,6 @@
 // the property table before and after a failing step. The stream depends on
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
-#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,27 +26,17 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStyleHints>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <utility>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
@@ -62,72 +51,26 @@ namespace {
 // About 10 s optimised, 45 s under the sanitizers.
 constexpr int kSteps = 3000;
 constexpr quint64 kSeed = 20240611;
-
-// ---- Crash note: the step in progress, written out if the process dies.
-
-char g_stepNote[600] = "";
-struct sigaction g_previousActions[NSIG];
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
-void WriteStepNote() {
-    const ssize_t written = write(STDERR_FILENO, g_stepNote, std::strlen(g_stepNote));
-    static_cast<void>(written);
-}
-
-extern "C" void OnFatalSignal(int sig) {
-    WriteStepNote();
-    sigaction(sig, &g_previousActions[sig], nullptr);
-    raise(sig);
-}
-
-class CrashNote {
-public:
-    CrashNote() {
-        for (const int sig : kFatalSignals) {
-            struct sigaction action {};
-            action.sa_handler = OnFatalSignal;
-            sigemptyset(&action.sa_mask);
-            sigaction(sig, &action, &g_previousActions[sig]);
-        }
-#if defined(__SANITIZE_ADDRESS__)
-        __sanitizer_set_death_callback(WriteStepNote);
-#endif
-    }
-    ~CrashNote() {
-        for (const int sig : kFatalSignals) sigaction(sig, &g_previousActions[sig], nullptr);
-#if defined(__SANITIZE_ADDRESS__)
-        __sanitizer_set_death_callback(nullptr);
-#endif
-        g_stepNote[0] = '\0';
-    }
-    CrashNote(const CrashNote&) = delete;
-    CrashNote& operator=(const CrashNote&) = delete;
-
-    static void Set(quint64 seed, int step, const QString& description) {
-        std::snprintf(
-            g_stepNote, sizeof g_stepNote,
-            "\nmonkey: died in seed %llu, step %d: %s\nreplay: MONKEY_SEED=%llu MONKEY_STEPS=%d MONKEY_TRACE=1\n",
-            static_cast<unsigned long long>(seed), step, description.toUtf8().constData(),
-            static_cast<unsigned long long>(seed), step + 1);
-    }
-};
+// A failure report lists the steps that led to it.
+constexpr int kReportedSteps = 12;
+// How long a gesture's effect may take to show: anything, and an editor
+// opened by a click on a selected cell (after the double-click interval).
+constexpr int kWaitMs = 2000;
+constexpr int kEditorWaitMs = 200;
+constexpr int kDoubleClickMs = 30;
 
 // ---- Texts
 
 using namespace uitest::texts;
-
-const QString kOverflow = QStringLiteral("Floating point overflow.");
-const QString kFileNotFound = QStringLiteral("File not found.");
-const QString kAccessDenied = QStringLiteral("File access denied.");
-const QString kPathNotFound = QStringLiteral("Path not found.");
-const QString kInvalidNumeric = QStringLiteral("Invalid numeric input.");
-const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64)");
-const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304)");
-const QString kSaveChangesQuestion = QStringLiteral("Сохранить изменения?");
+using uitest::kFirstRowText;
+using uitest::kLastRowText;
+using uitest::kResultRowText;
+using uitest::kTensileText;
+using uitest::kYieldText;
+using uitest::Quoted;
 
 // The boxes the window can show at all; anything else fails the run.
 bool IsKnownMessage(const ui::ShownMessage& m) {
-    static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
     static const QRegularExpression endedEarly(QStringLiteral(
         "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
     switch (m.kind) {
@@ -136,7 +79,7 @@ bool IsKnownMessage(const ui::ShownMessage& m) {
                    m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
                    endedEarly.match(m.text).hasMatch();
         case ui::ShownMessage::Kind::Failure:
-            return listIndex.match(m.text).hasMatch() ||
+            return IsListIndexFailure(m.text) ||
                    QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
                                kInvalidNumeric, kTooManyColumns, kTooManyRows}
                        .contains(m.text);
@@ -158,8 +101,6 @@ QString KindName(ui::ShownMessage::Kind kind) {
     }
     return QString();
 }
-
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString FromNative(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
@@ -188,12 +129,6 @@ QList<QByteArray> LinesOf(const QByteArray& bytes) {
     return lines;
 }
 
-QByteArray JoinLines(const QList<QByteArray>& lines) {
-    QByteArray bytes;
-    for (const QByteArray& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 bool ParsesExtended(const QString& text) { return core::ParseFloatExt(ui::ToU16(text)).has_value(); }
 
 // Whether a factor text is a number above 0 once stored as a double (1e-400
@@ -208,7 +143,7 @@ bool PositiveNumber(const QString& text) {
     }
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
     if (done()) return true;
     QElapsedTimer timer;
     timer.start();
@@ -297,7 +232,18 @@ private:
 
     ui::TextGrid& Grid(bool prop) const { return prop ? *form_.sg_prop : *form_.sg_sigma; }
     static uitest::GridSnapshot& GridOf(Snapshot& s, bool prop) { return prop ? s.prop : s.sigma; }
-    ui::Selector* SelectorAt(int i) const { return i == 0 ? form_.CB_1 : i == 1 ? form_.CB_2 : form_.CB; }
+    // One of the three selectors, with the place of its text and the status line it writes.
+    struct SelectorRole {
+        ui::Selector* box;
+        uitest::TextIndex text;
+        QString status;
+    };
+    SelectorRole PickSelector() {
+        const SelectorRole roles[] = {{form_.CB_1, kFirstRowText, kSelectorStatus[0]},
+                                      {form_.CB_2, kLastRowText, kSelectorStatus[1]},
+                                      {form_.CB, kResultRowText, kSelectorStatus[2]}};
+        return roles[rng_.Below(3)];
+    }
     QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
     char16_t Separator() const { return form_.DecimalSeparator(); }
 
@@ -311,9 +257,10 @@ private:
     void Compare(const Snapshot& expected) {
         for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
     }
+    // Message boxes in the order they show.
+    using Boxes = QList<QPair<ui::ShownMessage::Kind, QString>>;
     std::vector<ui::ShownMessage> TakeMessages();
-    void ExpectMessages(const std::vector<ui::ShownMessage>& shown,
-                        const QList<QPair<ui::ShownMessage::Kind, QString>>& expected);
+    void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected);
 
     // before_ with the open editor's text in its cell: what the window shows,
     // and what the table holds once a gesture has moved the focus away.
@@ -360,6 +307,31 @@ private:
     void ShowPropTab();
     void Save(bool as);
     void Load();
+
+    // The files Load opens, each made from a saved one (the source): the
+    // step's description, the name the dialog answers (none: it is
+    // cancelled), the boxes the load shows and what the window holds after it.
+    struct SourceFile {
+        QString path;
+        uitest::FileContent held;
+        QList<QByteArray> lines;
+    };
+    struct LoadCase {
+        QString what;
+        QString path;
+        Boxes boxes;
+        std::optional<uitest::FileContent> loads;  // the whole content
+        std::optional<QStringList> textsOnly;      // a count failed: the texts are set, the table stays
+    };
+    LoadCase Cancelled(const SourceFile& source);
+    LoadCase SavedFile(const SourceFile& source);
+    LoadCase MissingFile(const SourceFile& source);
+    LoadCase OtherVersion(const SourceFile& source);
+    LoadCase TruncatedFile(const SourceFile& source);
+    LoadCase ReshapedFile(const SourceFile& source);
+    LoadCase BadCountFile(const SourceFile& source);
+    // Writes the one file of hostile bytes (no longer a saved file); returns its path.
+    QString WriteHostile(const QByteArray& bytes);
     void About();
     void Resize();
     void UndoAndRedo();
@@ -460,7 +432,10 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
 
 void Monkey::Describe(const QString& text) {
     description_ = text;
-    CrashNote::Set(seed_, step_, text);
+    uitest::CrashNote::Set(
+        QStringLiteral(
+            "\nmonkey: died in seed %1, step %2: %3\nreplay: MONKEY_SEED=%1 MONKEY_STEPS=%4 MONKEY_TRACE=1\n")
+            .arg(QString::number(seed_), QString::number(step_), text, QString::number(step_ + 1)));
     if (qEnvironmentVariableIsSet("MONKEY_TRACE")) qInfo("step %d: %s", step_, qPrintable(text));
 }
 
@@ -538,8 +513,7 @@ std::vector<ui::ShownMessage> Monkey::TakeMessages() {
     return taken;
 }
 
-void Monkey::ExpectMessages(const std::vector<ui::ShownMessage>& shown,
-                            const QList<QPair<ui::ShownMessage::Kind, QString>>& expected) {
+void Monkey::ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected) {
     QStringList got;
     QStringList want;
     for (const ui::ShownMessage& m : shown) got << KindName(m.kind) + u' ' + Quoted(m.text);
@@ -805,7 +779,7 @@ Monkey::CellClick Monkey::ClickDataCell(ui::TextGrid& grid, int col, int row, bo
     } else if (wasSelected && !wasEditing) {
         // A click on a selected cell opens its editor once the double-click
         // interval is over; waiting for it keeps the stream independent of speed.
-        const bool opened = WaitFor([&] { return grid.IsEditing(); }, 200);
+        const bool opened = WaitFor([&] { return grid.IsEditing(); }, kEditorWaitMs);
         if (wasCurrent) Expect(opened, QStringLiteral("a click on the current cell opened no editor"));
     }
     return CellClick{wasCurrent, intoEditor};
@@ -979,23 +953,23 @@ void Monkey::TurnWheel(bool prop) {
 // ---- The controls of the first tab
 
 void Monkey::TypeIntoSelector() {
-    const int i = rng_.Below(3);
-    ui::Selector* selector = SelectorAt(i);
+    const SelectorRole role = PickSelector();
+    ui::Selector* selector = role.box;
     const QString text = SelectorText();
     Describe(QStringLiteral("type %1 into %2").arg(Quoted(text), selector->objectName()));
     uitest::ReplaceText(selector->lineEdit(), text);
     TakeAfter();
     Snapshot expected = Committed();
-    expected.texts[2 + i] = text;
+    expected.texts[role.text] = text;
     expected.info = after_.info;
     Compare(expected);
-    Expect(after_.info == before_.info || after_.info == kSelectorStatus[i],
+    Expect(after_.info == before_.info || after_.info == role.status,
            QStringLiteral("status %1 after typing into %2").arg(Quoted(after_.info), selector->objectName()));
 }
 
 void Monkey::ChooseSelectorEntry() {
-    const int i = rng_.Below(3);
-    ui::Selector* selector = SelectorAt(i);
+    const SelectorRole role = PickSelector();
+    ui::Selector* selector = role.box;
     if (selector->count() == 0) {
         TypeIntoSelector();
         return;
@@ -1008,17 +982,16 @@ void Monkey::ChooseSelectorEntry() {
         QTest::keyClick(selector->lineEdit(), down ? Qt::Key_Down : Qt::Key_Up);
         TakeAfter();
         Snapshot expected = Committed();
-        expected.texts[2 + i] = after_.texts[2 + i];
+        expected.texts[role.text] = after_.texts[role.text];
         expected.info = after_.info;
         Compare(expected);
         const int chosen = selector->ChosenIndex();
         if (chosen != chosenBefore) {
-            Expect(
-                chosen >= 0 && after_.texts[2 + i] == selector->itemText(chosen) && after_.info == kSelectorStatus[i],
-                QStringLiteral("%1 chose entry %2 by key: text %3, status %4")
-                    .arg(selector->objectName())
-                    .arg(chosen)
-                    .arg(Quoted(after_.texts[2 + i]), Quoted(after_.info)));
+            Expect(chosen >= 0 && after_.texts[role.text] == selector->itemText(chosen) && after_.info == role.status,
+                   QStringLiteral("%1 chose entry %2 by key: text %3, status %4")
+                       .arg(selector->objectName())
+                       .arg(chosen)
+                       .arg(Quoted(after_.texts[role.text]), Quoted(after_.info)));
         } else {
             Expect(after_.info == before_.info, QStringLiteral("status changed without a choice"));
         }
@@ -1039,8 +1012,8 @@ void Monkey::ChooseSelectorEntry() {
     TakeAfter();
     Snapshot expected = before_;
     AllowCommit(expected);
-    expected.texts[2 + i] = selector->itemText(entry);
-    if (entry != chosenBefore) expected.info = kSelectorStatus[i];
+    expected.texts[role.text] = selector->itemText(entry);
+    if (entry != chosenBefore) expected.info = role.status;
     Compare(expected);
     Expect(selector->ChosenIndex() == entry, QStringLiteral("chosen index %1").arg(selector->ChosenIndex()));
 }
@@ -1052,7 +1025,7 @@ void Monkey::TypeIntoFactor() {
     Describe(QStringLiteral("type %1 into %2").arg(Quoted(text), box->objectName()));
     uitest::ReplaceText(box, text);
     TakeAfter();
-    const int index = yield ? 0 : 1;
+    const uitest::TextIndex index = yield ? kYieldText : kTensileText;
     const QString status = yield ? kYieldStatus : kTensileStatus;
     Snapshot expected = Committed();
     expected.texts[index] = text;
@@ -1081,9 +1054,9 @@ void Monkey::ClickGroupBox() {
     const bool factors = rng_.Percent(50);
     Describe(factors ? QStringLiteral("click GroupBox1") : QStringLiteral("click GroupBox2"));
     if (factors) {
-        QTest::mouseClick(form_.GroupBox1, Qt::LeftButton, Qt::NoModifier, QPoint(8, form_.GroupBox1->height() - 4));
+        uitest::ClickFactorsBox(form_);
     } else {
-        QTest::mouseClick(form_.GroupBox2, Qt::LeftButton, Qt::NoModifier, QPoint(form_.GroupBox2->width() - 3, 76));
+        uitest::ClickRowNumbersBox(form_);
     }
     TakeAfter();
     Snapshot expected = before_;
@@ -1096,13 +1069,13 @@ void Monkey::ChooseDesignCode() {
     const int index = rng_.Below(2);
     QRadioButton* item = form_.RG_Norm->Item(index);
     Describe(QStringLiteral("choose design code %1").arg(index));
-    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(8, item->height() / 2));
+    uitest::ClickRadio(item);
     TakeAfter();
     Snapshot expected = Committed();
     if (index != before_.designCode) {
         expected.designCode = index;
-        expected.texts[0] = QStringLiteral("1.5");
-        expected.texts[1] = index == 0 ? QStringLiteral("2.6") : QStringLiteral("2.4");
+        expected.texts[kYieldText] = QStringLiteral("1.5");
+        expected.texts[kTensileText] = index == 0 ? QStringLiteral("2.6") : QStringLiteral("2.4");
         expected.info = kDesignCodeStatus;
     }
     Compare(expected);
@@ -1120,9 +1093,9 @@ QStringList RowNumbers(int rowCount) {
 // After Add and Delete: the lists follow the table, the texts are "1", "3", "2".
 void ResetSelectors(uitest::WindowSnapshot& expected, int rowCount) {
     expected.selectorItems = std::vector<QStringList>(3, RowNumbers(rowCount));
-    expected.texts[2] = QStringLiteral("1");
-    expected.texts[3] = QStringLiteral("3");
-    expected.texts[4] = QStringLiteral("2");
+    expected.texts[kFirstRowText] = QStringLiteral("1");
+    expected.texts[kLastRowText] = QStringLiteral("3");
+    expected.texts[kResultRowText] = QStringLiteral("2");
 }
 
 void Monkey::AddRow() {
@@ -1192,7 +1165,8 @@ void Monkey::DeleteRow() {
 
 void Monkey::Interpolate() {
     Describe(QStringLiteral("press BitBtn1 with selectors %1, %2, %3")
-                 .arg(Quoted(before_.texts[2]), Quoted(before_.texts[3]), Quoted(before_.texts[4])));
+                 .arg(Quoted(before_.texts[kFirstRowText]), Quoted(before_.texts[kLastRowText]),
+                      Quoted(before_.texts[kResultRowText])));
     QTest::mouseClick(form_.BitBtn1, Qt::LeftButton);
     const std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
@@ -1202,7 +1176,6 @@ void Monkey::Interpolate() {
     expected.prop.cells = after_.prop.cells;
     Compare(expected);
 
-    static const QRegularExpression listIndex(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
     enum class Outcome { Done, CheckInput, OutOfRange, ListIndex, Overflow } outcome = Outcome::Done;
     if (shown.size() > 1) Fail(QStringLiteral("%1 message boxes").arg(shown.size()));
     if (!shown.empty()) {
@@ -1211,7 +1184,7 @@ void Monkey::Interpolate() {
             outcome = Outcome::CheckInput;
         } else if (m.kind == ui::ShownMessage::Kind::Message && m.text.startsWith(kOutOfRangeMessage)) {
             outcome = Outcome::OutOfRange;
-        } else if (m.kind == ui::ShownMessage::Kind::Failure && listIndex.match(m.text).hasMatch()) {
+        } else if (m.kind == ui::ShownMessage::Kind::Failure && IsListIndexFailure(m.text)) {
             outcome = Outcome::ListIndex;
         } else if (m.kind == ui::ShownMessage::Kind::Failure && m.text == kOverflow) {
             outcome = Outcome::Overflow;
@@ -1247,7 +1220,7 @@ void Monkey::Interpolate() {
 
 void Monkey::ShowSigmaTab() {
     Describe(QStringLiteral("show the tab \"Допускаемые напряжения\" with factors %1, %2")
-                 .arg(Quoted(before_.texts[0]), Quoted(before_.texts[1])));
+                 .arg(Quoted(before_.texts[kYieldText]), Quoted(before_.texts[kTensileText])));
     QTabBar* tabs = form_.PageControl1->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     const std::vector<ui::ShownMessage> shown = TakeMessages();
@@ -1279,7 +1252,7 @@ void Monkey::ShowSigmaTab() {
     }
     const ui::ShownMessage& m = shown.front();
     if (m.kind == ui::ShownMessage::Kind::Message && m.text == kFactorsMessage) {
-        Expect(!PositiveNumber(before_.texts[0]) || !PositiveNumber(before_.texts[1]),
+        Expect(!PositiveNumber(before_.texts[kYieldText]) || !PositiveNumber(before_.texts[kTensileText]),
                QStringLiteral("factors refused although both are numbers above 0"));
         // Refused: the rows keep their texts but for the stress column, which
         // is cleared; the row count followed.
@@ -1324,7 +1297,7 @@ void Monkey::Save(bool as) {
                  .arg(answers.empty() ? "yes" : "no, then yes"));
 
     // What the dialog and its questions should do.
-    QList<QPair<ui::ShownMessage::Kind, QString>> expectedBoxes;
+    Boxes expectedBoxes;
     QString chosen;
     {
         std::deque<bool> replies = answers;
@@ -1350,17 +1323,18 @@ void Monkey::Save(bool as) {
     if (!failure.isEmpty()) expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, failure);
 
     QStringList offered;
-    ui::TSaveDialog::TestScript() = [&](QString& fileName) {
-        const uitest::ModalFocusLoss modal;
-        offered << fileName;
-        if (names.isEmpty()) return false;
-        fileName = names.takeFirst();
-        return true;
-    };
-    capture_.answers = answers;
-    (as ? form_.N1 : form_.N3)->trigger();
-    ui::TSaveDialog::TestScript() = nullptr;
-    capture_.answers.clear();
+    {
+        const uitest::ScopedScript script(ui::TSaveDialog::TestScript(), [&](QString& fileName) {
+            const uitest::ModalFocusLoss modal;
+            offered << fileName;
+            if (names.isEmpty()) return false;
+            fileName = names.takeFirst();
+            return true;
+        });
+        capture_.answers = answers;
+        (as ? form_.N1 : form_.N3)->trigger();
+        capture_.answers.clear();
+    }
     const std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
 
@@ -1399,156 +1373,192 @@ void Monkey::Save(bool as) {
     clean_ = content;
 }
 
-void Monkey::Load() {
-    enum class Kind { Cancel, Saved, Missing, Version, Truncated, Reshaped, BadCount };
-    static const QList<int> weights{6, 36, 6, 10, 16, 16, 10};
-    int pick = rng_.Below(100);
-    int k = 0;
-    while (pick >= weights.at(k)) pick -= weights.at(k++);
-    const auto kind = static_cast<Kind>(k);
+// ---- Files the Load gesture opens
 
-    std::vector<QString> sources;
-    for (const auto& [name, content] : saved_) sources.push_back(name);
-    const QString source = sources.at(static_cast<std::size_t>(rng_.Below(static_cast<int>(sources.size()))));
-    const uitest::FileContent held = saved_.at(source);
-    const QList<QByteArray> lines = LinesOf(ReadAll(source));
-    const QString hostile = Path(QStringLiteral("hostile.ani"));
+// A property file's lines, counted from 1: the version, the five texts, the
+// two counts, then the cells column by column without the header row.
+constexpr int kFirstTextLine = 2;
+constexpr int kColCountLine = 7;
+constexpr int kRowCountLine = 8;
+constexpr int kFirstCellLine = 9;
 
-    QString path = source;
-    QList<QPair<ui::ShownMessage::Kind, QString>> expectedBoxes;
-    std::optional<uitest::FileContent> loads;  // what the window holds afterwards
-    std::optional<QStringList> textsOnly;      // a count failed: the texts are set
-    QString what;
-    switch (kind) {
-        case Kind::Cancel: what = QStringLiteral("cancel the open dialog"); break;
-        case Kind::Saved:
-            what = QStringLiteral("load %1").arg(source);
-            loads = held;
-            break;
-        case Kind::Missing:
-            path = Path(QStringLiteral("нет-такого.ani"));
-            what = QStringLiteral("load the missing %1").arg(path);
-            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, kFileNotFound);
-            break;
-        case Kind::Version: {
-            const QByteArray first = rng_.Pick(QList<QByteArray>{"2.0", "1.0 ", " 1.0", "1,0", "", "1.1", "v1.0", "1"});
-            QList<QByteArray> changed = lines;
-            changed[0] = first;
-            const bool empty = first.isEmpty() && rng_.Percent(50);
-            path = hostile;
-            saved_.erase(hostile);
-            Expect(WriteAll(path, empty ? QByteArray() : JoinLines(changed)), QStringLiteral("cannot write ") + path);
-            what = QStringLiteral("load %1 with the version line %2").arg(source, Quoted(QString::fromLatin1(first)));
-            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Message, VersionMessage(QString::fromLatin1(first)));
-            break;
-        }
-        case Kind::Truncated: {
-            // Keep the first `kept` lines whole and, in the cell lines, part of the next.
-            const int total = static_cast<int>(lines.size());
-            const int kept = rng_.Between(1, total);
-            QByteArray bytes = JoinLines(lines.mid(0, kept));
-            int partial = -1;  // characters of line kept + 1; its length + 1: with the CR
-            if (kept < total && kept + 1 >= 9 && rng_.Percent(70)) {
-                const QByteArray& next = lines.at(kept);
-                partial = rng_.Between(0, static_cast<int>(next.size()) + 1);
-                bytes += next.left(partial);
-                if (partial > next.size()) bytes += '\r';
+// The line of cell (col, row), row >= 1, in a file of rowCount rows.
+int CellLine(int col, int row, int rowCount) { return kFirstCellLine + col * (rowCount - 1) + (row - 1); }
+
+QString Monkey::WriteHostile(const QByteArray& bytes) {
+    const QString path = Path(QStringLiteral("hostile.ani"));
+    saved_.erase(path);
+    Expect(WriteAll(path, bytes), QStringLiteral("cannot write ") + path);
+    return path;
+}
+
+Monkey::LoadCase Monkey::Cancelled(const SourceFile&) {
+    LoadCase c;
+    c.what = QStringLiteral("cancel the open dialog");
+    return c;
+}
+
+Monkey::LoadCase Monkey::SavedFile(const SourceFile& source) {
+    LoadCase c;
+    c.what = QStringLiteral("load %1").arg(source.path);
+    c.path = source.path;
+    c.loads = source.held;
+    return c;
+}
+
+Monkey::LoadCase Monkey::MissingFile(const SourceFile&) {
+    const QString path = Path(QStringLiteral("нет-такого.ani"));
+    LoadCase c;
+    c.what = QStringLiteral("load the missing %1").arg(path);
+    c.path = path;
+    c.boxes << qMakePair(ui::ShownMessage::Kind::Failure, kFileNotFound);
+    return c;
+}
+
+// Another first line, or no bytes at all: refused, nothing changes.
+Monkey::LoadCase Monkey::OtherVersion(const SourceFile& source) {
+    const QByteArray first = rng_.Pick(QList<QByteArray>{"2.0", "1.0 ", " 1.0", "1,0", "", "1.1", "v1.0", "1"});
+    QList<QByteArray> changed = source.lines;
+    changed[0] = first;
+    const bool empty = first.isEmpty() && rng_.Percent(50);
+    LoadCase c;
+    c.what = QStringLiteral("load %1 with the version line %2").arg(source.path, Quoted(QString::fromLatin1(first)));
+    c.path = WriteHostile(empty ? QByteArray() : uitest::FileBytes(changed));
+    c.boxes << qMakePair(ui::ShownMessage::Kind::Message, VersionMessage(QString::fromLatin1(first)));
+    return c;
+}
+
+// The first `kept` lines whole and, in the cell lines, part of the next: what
+// is there is loaded, the rest left empty.
+Monkey::LoadCase Monkey::TruncatedFile(const SourceFile& source) {
+    const uitest::FileContent& held = source.held;
+    const int total = static_cast<int>(source.lines.size());
+    const int kept = rng_.Between(1, total);
+    QByteArray bytes = uitest::FileBytes(source.lines.mid(0, kept));
+    int partial = -1;  // characters of line kept + 1; its length + 1: with the CR
+    if (kept < total && kept + 1 >= kFirstCellLine && rng_.Percent(70)) {
+        const QByteArray& next = source.lines.at(kept);
+        partial = rng_.Between(0, static_cast<int>(next.size()) + 1);
+        bytes += next.left(partial);
+        if (partial > next.size()) bytes += '\r';
+    }
+    LoadCase c;
+    c.what = QStringLiteral("load %1 cut after %2 lines%3")
+                 .arg(source.path)
+                 .arg(kept)
+                 .arg(partial >= 0 ? QStringLiteral(" and %1 bytes").arg(partial) : QString());
+    c.path = WriteHostile(bytes);
+    uitest::FileContent content;
+    for (int t = 0; t < 5; ++t) content.texts << (kFirstTextLine + t <= kept ? held.texts.value(t) : QString());
+    // A count at the end of the file reads as 0, taken as 1.
+    content.colCount = kept >= kColCountLine ? held.colCount : 1;
+    content.rowCount = kept >= kRowCountLine ? held.rowCount : 1;
+    for (int r = 1; r < content.rowCount; ++r) {
+        QStringList row;
+        for (int col = 0; col < content.colCount; ++col) {
+            const int line = CellLine(col, r, content.rowCount);
+            const QString text = held.cells.at(static_cast<std::size_t>(r - 1)).value(col);
+            if (line <= kept) {
+                row << text;
+            } else if (line == kept + 1 && partial >= 0) {
+                row << text.left(partial);
+            } else {
+                row << QString();
             }
-            path = hostile;
-            saved_.erase(hostile);
-            Expect(WriteAll(path, bytes), QStringLiteral("cannot write ") + path);
-            what = QStringLiteral("load %1 cut after %2 lines%3")
-                       .arg(source)
-                       .arg(kept)
-                       .arg(partial >= 0 ? QStringLiteral(" and %1 bytes").arg(partial) : QString());
-            uitest::FileContent c;
-            for (int t = 0; t < 5; ++t) c.texts << (t + 2 <= kept ? held.texts.value(t) : QString());
-            // A count at the end of the file reads as 0, taken as 1.
-            c.colCount = kept >= 7 ? held.colCount : 1;
-            c.rowCount = kept >= 8 ? held.rowCount : 1;
-            for (int r = 1; r < c.rowCount; ++r) {
-                QStringList row;
-                for (int col = 0; col < c.colCount; ++col) {
-                    const int line = 9 + col * (c.rowCount - 1) + (r - 1);
-                    const QString text = held.cells.at(static_cast<std::size_t>(r - 1)).value(col);
-                    if (line <= kept) {
-                        row << text;
-                    } else if (line == kept + 1 && partial >= 0) {
-                        row << text.left(partial);
-                    } else {
-                        row << QString();
-                    }
-                }
-                c.cells.push_back(row);
-            }
-            loads = c;
-            // A file that ends before the reader's last line says so, naming the line it ended on.
-            const int needed = kept >= 8 ? 8 + held.colCount * (held.rowCount - 1) : 8;
-            if (kept + (partial > 0 ? 1 : 0) < needed)
-                expectedBoxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
-            break;
         }
-        case Kind::Reshaped: {
-            // Other counts; cells outside the old table get texts of their own.
-            uitest::FileContent c;
-            c.texts = held.texts;
-            c.colCount = rng_.Percent(15) ? 1 : rng_.Between(1, std::min(held.colCount + 2, 8));
-            c.rowCount = rng_.Percent(20) ? rng_.Between(1, 3) : rng_.Between(1, held.rowCount + 4);
-            QList<QByteArray> out = lines.mid(0, 6);
-            out << QByteArray::number(c.colCount) << QByteArray::number(c.rowCount);
-            std::vector<QStringList> cells(static_cast<std::size_t>(std::max(0, c.rowCount - 1)));
-            for (int col = 0; col < c.colCount; ++col) {
-                for (int r = 1; r < c.rowCount; ++r) {
-                    const bool old = col < held.colCount && r < held.rowCount;
-                    const QByteArray line = old ? lines.at(8 + col * (held.rowCount - 1) + (r - 1))
-                                                : QStringLiteral("n%1_%2").arg(col).arg(r).toLatin1();
-                    out << line;
-                    cells[static_cast<std::size_t>(r - 1)]
-                        << (old ? held.cells.at(static_cast<std::size_t>(r - 1)).value(col)
-                                : QString::fromLatin1(line));
-                }
-            }
-            c.cells = cells;
-            const bool junk = rng_.Percent(20);
-            if (junk)
-                out << "junk"
-                    << "7";  // lines after the last cell are ignored
-            path = hostile;
-            saved_.erase(hostile);
-            Expect(WriteAll(path, JoinLines(out)), QStringLiteral("cannot write ") + path);
-            what = QStringLiteral("load %1 as %2 x %3%4")
-                       .arg(source)
-                       .arg(c.colCount)
-                       .arg(c.rowCount)
-                       .arg(junk ? " with junk after it" : "");
-            loads = c;
-            break;
-        }
-        case Kind::BadCount: {
-            QList<QByteArray> changed = lines;
-            const QByteArray count = rng_.Pick(QList<QByteArray>{"five", "5x", "$", "1e3", "-", "65", "0x"});
-            changed[6] = count;
-            path = hostile;
-            saved_.erase(hostile);
-            Expect(WriteAll(path, JoinLines(changed)), QStringLiteral("cannot write ") + path);
-            what = QStringLiteral("load %1 with the column count %2").arg(source, Quoted(QString::fromLatin1(count)));
-            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure,
-                                       count == "65" ? kTooManyColumns : kInvalidNumeric);
-            textsOnly = held.texts;
-            break;
+        content.cells.push_back(row);
+    }
+    c.loads = content;
+    // A file that ends before the reader's last line says so, naming the line it ended on.
+    const int needed = kept >= kRowCountLine ? kRowCountLine + held.colCount * (held.rowCount - 1) : kRowCountLine;
+    if (kept + (partial > 0 ? 1 : 0) < needed)
+        c.boxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
+    return c;
+}
+
+// Other counts; cells outside the old table get texts of their own.
+Monkey::LoadCase Monkey::ReshapedFile(const SourceFile& source) {
+    const uitest::FileContent& held = source.held;
+    constexpr int kMostColumns = 8;
+    uitest::FileContent content;
+    content.texts = held.texts;
+    content.colCount = rng_.Percent(15) ? 1 : rng_.Between(1, std::min(held.colCount + 2, kMostColumns));
+    content.rowCount = rng_.Percent(20) ? rng_.Between(1, 3) : rng_.Between(1, held.rowCount + 4);
+    QList<QByteArray> out = source.lines.mid(0, kColCountLine - 1);
+    out << QByteArray::number(content.colCount) << QByteArray::number(content.rowCount);
+    std::vector<QStringList> cells(static_cast<std::size_t>(std::max(0, content.rowCount - 1)));
+    for (int col = 0; col < content.colCount; ++col) {
+        for (int r = 1; r < content.rowCount; ++r) {
+            const bool old = col < held.colCount && r < held.rowCount;
+            const QByteArray line = old ? source.lines.at(CellLine(col, r, held.rowCount) - 1)
+                                        : QStringLiteral("n%1_%2").arg(col).arg(r).toLatin1();
+            out << line;
+            cells[static_cast<std::size_t>(r - 1)]
+                << (old ? held.cells.at(static_cast<std::size_t>(r - 1)).value(col) : QString::fromLatin1(line));
         }
     }
-    Describe(what);
-    QStringList offered;
-    ui::TOpenDialog::TestScript() = [&](QString& fileName) {
-        const uitest::ModalFocusLoss modal;
-        offered << fileName;
-        if (kind == Kind::Cancel) return false;
-        fileName = path;
-        return true;
+    content.cells = cells;
+    const bool junk = rng_.Percent(20);
+    if (junk)
+        out << "junk"
+            << "7";  // lines after the last cell are ignored
+    LoadCase c;
+    c.what = QStringLiteral("load %1 as %2 x %3%4")
+                 .arg(source.path)
+                 .arg(content.colCount)
+                 .arg(content.rowCount)
+                 .arg(junk ? " with junk after it" : "");
+    c.path = WriteHostile(uitest::FileBytes(out));
+    c.loads = content;
+    return c;
+}
+
+// A column count the reader cannot take: the texts before it are set, the table stays.
+Monkey::LoadCase Monkey::BadCountFile(const SourceFile& source) {
+    QList<QByteArray> changed = source.lines;
+    const QByteArray count = rng_.Pick(QList<QByteArray>{"five", "5x", "$", "1e3", "-", "65", "0x"});
+    changed[kColCountLine - 1] = count;
+    LoadCase c;
+    c.what = QStringLiteral("load %1 with the column count %2").arg(source.path, Quoted(QString::fromLatin1(count)));
+    c.path = WriteHostile(uitest::FileBytes(changed));
+    c.boxes << qMakePair(ui::ShownMessage::Kind::Failure, count == "65" ? kTooManyColumns : kInvalidNumeric);
+    c.textsOnly = source.held.texts;
+    return c;
+}
+
+void Monkey::Load() {
+    struct FileKind {
+        int weight;  // out of 100
+        LoadCase (Monkey::*make)(const SourceFile&);
     };
-    form_.N2->trigger();
-    ui::TOpenDialog::TestScript() = nullptr;
+    static const FileKind kinds[] = {{6, &Monkey::Cancelled},      {36, &Monkey::SavedFile},
+                                     {6, &Monkey::MissingFile},    {10, &Monkey::OtherVersion},
+                                     {16, &Monkey::TruncatedFile}, {16, &Monkey::ReshapedFile},
+                                     {10, &Monkey::BadCountFile}};
+    int pick = rng_.Below(100);
+    std::size_t k = 0;
+    while (pick >= kinds[k].weight) pick -= kinds[k++].weight;
+
+    std::vector<QString> names;
+    for (const auto& [name, content] : saved_) names.push_back(name);
+    SourceFile source;
+    source.path = names.at(static_cast<std::size_t>(rng_.Below(static_cast<int>(names.size()))));
+    source.held = saved_.at(source.path);
+    source.lines = LinesOf(ReadAll(source.path));
+    const LoadCase file = (this->*kinds[k].make)(source);
+
+    Describe(file.what);
+    QStringList offered;
+    {
+        const uitest::ScopedScript script(ui::TOpenDialog::TestScript(), [&](QString& fileName) {
+            const uitest::ModalFocusLoss modal;
+            offered << fileName;
+            if (file.path.isEmpty()) return false;
+            fileName = file.path;
+            return true;
+        });
+        form_.N2->trigger();
+    }
     std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
     // Work that differs from the last loaded or saved is asked about first
@@ -1562,27 +1572,27 @@ void Monkey::Load() {
         Expect(!changed, QStringLiteral("a load over unsaved work asked nothing"));
     }
     Expect(offered.size() == 1, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
-    ExpectMessages(shown, expectedBoxes);
+    ExpectMessages(shown, file.boxes);
 
     const Snapshot base = Committed();  // the dialog took the focus
     Snapshot expected = base;
-    if (textsOnly) {
-        expected.texts = *textsOnly;
+    if (file.textsOnly) {
+        expected.texts = *file.textsOnly;
         // The factor boxes' change handlers write the status line, the tensile one last.
-        if (expected.texts[1] != base.texts[1]) {
+        if (expected.texts[kTensileText] != base.texts[kTensileText]) {
             expected.info = kTensileStatus;
-        } else if (expected.texts[0] != base.texts[0]) {
+        } else if (expected.texts[kYieldText] != base.texts[kYieldText]) {
             expected.info = kYieldStatus;
         }
     }
     // The selectors' lists follow the row count, whatever the load did.
     expected.selectorItems = std::vector<QStringList>(3, RowNumbers(after_.prop.rowCount));
-    if (loads) {
-        expected.texts = loads->texts;
+    if (file.loads) {
+        expected.texts = file.loads->texts;
         expected.prop = after_.prop;
         AllowSelection(expected, after_);
-        expected.currentFile = Native(path);
-        for (const QString& d : uitest::Differences(*loads, uitest::ContentOf(after_)))
+        expected.currentFile = Native(file.path);
+        for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))
             Fail(QStringLiteral("loaded: ") + d);
         clean_ = uitest::ContentOf(after_);
         // The header row is not in the file and stays as it was.
@@ -1675,7 +1685,7 @@ private slots:
 void MonkeyTest::initTestCase() {
     // A short double-click interval: a click on a selected cell opens its
     // editor after it, and the monkey waits for that.
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(30);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickMs);
     g_previousHandler = qInstallMessageHandler(QuietPlatform);
 }
 
@@ -1697,19 +1707,13 @@ void MonkeyTest::randomGestures() {
     QFETCH(int, steps);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    std::unique_ptr<uitest::MessageCapture> captureOwner;
-    std::unique_ptr<TForm1> formOwner;
-    std::unique_ptr<QAbstractItemModelTester> propTester;
-    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
-    uitest::OpenWindow(captureOwner, formOwner, propTester, sigmaTester);
-    const auto close = qScopeGuard([&] { uitest::CloseWindow(captureOwner, formOwner, propTester, sigmaTester); });
-    uitest::MessageCapture& capture = *captureOwner;
+    const uitest::WindowFixture window;
+    uitest::MessageCapture& capture = window.Capture();
     capture.modal = true;
-    TForm1& form = *formOwner;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1& form = window.Form();
+    QVERIFY(window.Show());
 
-    const CrashNote note;
+    const uitest::CrashNote note;
     Monkey monkey(form, capture, dir.path(), seed);
     QStringList recent;
     QElapsedTimer timer;
@@ -1717,7 +1721,7 @@ void MonkeyTest::randomGestures() {
     for (int step = 0; step < steps; ++step) {
         const QStringList errors = monkey.Step(step);
         recent << QStringLiteral("%1: %2").arg(step).arg(monkey.Description());
-        if (recent.size() > 12) recent.removeFirst();
+        if (recent.size() > kReportedSteps) recent.removeFirst();
         if (!errors.isEmpty() || QTest::currentTestFailed()) {
             const QString report =
                 QStringLiteral(

@@ -73,10 +73,16 @@ class TemperaturePageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { uitest::OpenWindow(capture, form, propTester, sigmaTester); }
+    void init() {
+        window = std::make_unique<uitest::WindowFixture>();
+        form = &window->Form();
+        capture = &window->Capture();
+    }
     void cleanup() {
         tempTester.reset();
-        uitest::CloseWindow(capture, form, propTester, sigmaTester);
+        form = nullptr;
+        capture = nullptr;
+        window.reset();
     }
 
     void figuresEqualTheWindowsOwnCommands();
@@ -93,15 +99,14 @@ private:
     void ShowPage() {
         form->show();
         form->PageControl1->setCurrentWidget(form->TS_Temp);
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         QCoreApplication::processEvents();
         form->TS_Temp->Refresh();
     }
 
-    std::unique_ptr<uitest::MessageCapture> capture;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QAbstractItemModelTester> propTester;
-    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    std::unique_ptr<uitest::WindowFixture> window;
+    TForm1* form = nullptr;                     // window's
+    uitest::MessageCapture* capture = nullptr;  // window's
     std::unique_ptr<QAbstractItemModelTester> tempTester;
 };
 

@@ -1,24 +1,47 @@
 #pragma once
 // Helpers for the window tests: message boxes and file dialogs answered at
-// once, and real mouse and key gestures on grids.
+// once, real mouse and key gestures on grids, property-file bytes and a note
+// written out when the process dies.
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include "tests/files/FileBytes.h"
 #include "ui/Messages.h"
 #include "ui/TextGrid.h"
 
 namespace uitest {
+
+// A text in double quotes, for failure reports.
+inline QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// Property-file bytes: each line followed by CR LF.
+inline QByteArray FileBytes(const QList<QByteArray>& lines) {
+    std::vector<std::string> text;
+    for (const QByteArray& line : lines) text.push_back(line.toStdString());
+    return QByteArray::fromStdString(files_test::Lines(text));
+}
 
 // What a modal window does to the window under it: the widget with the
 // keyboard focus loses it while the modal window is up (an open cell editor
@@ -90,34 +113,48 @@ public:
     bool modal = false;
 };
 
+// A dialog script installed for the lifetime of this object.
+class ScopedScript {
+public:
+    ScopedScript(ui::DialogScript& script, ui::DialogScript answer) : script_(script) { script_ = std::move(answer); }
+    ~ScopedScript() { script_ = nullptr; }
+    ScopedScript(const ScopedScript&) = delete;
+    ScopedScript& operator=(const ScopedScript&) = delete;
+
+private:
+    ui::DialogScript& script_;
+};
+
 // Answers a dialog from a list of names, one per showing; an empty name cancels.
 class DialogAnswers {
 public:
-    explicit DialogAnswers(ui::DialogScript& script, QStringList names) : script_(script), names_(std::move(names)) {
-        script_ = [this](QString& fileName) {
-            offered << fileName;
-            if (names_.isEmpty()) return false;
-            const QString name = names_.takeFirst();
-            if (name.isEmpty()) return false;
-            fileName = name;
-            return true;
-        };
-    }
-    ~DialogAnswers() { script_ = nullptr; }
-    DialogAnswers(const DialogAnswers&) = delete;
-    DialogAnswers& operator=(const DialogAnswers&) = delete;
+    explicit DialogAnswers(ui::DialogScript& script, QStringList names)
+        : names_(std::move(names)), script_(script, [this](QString& fileName) {
+              offered << fileName;
+              if (names_.isEmpty()) return false;
+              const QString name = names_.takeFirst();
+              if (name.isEmpty()) return false;
+              fileName = name;
+              return true;
+          }) {}
 
     QStringList offered;  // the name the dialog opened on, each time
 
 private:
-    ui::DialogScript& script_;
     QStringList names_;
+    ScopedScript script_;
 };
 
 inline QPoint CellCentre(const ui::TextGrid& grid, int col, int row) { return grid.CellRect(col, row).center(); }
 
 inline void ClickCell(ui::TextGrid& grid, int col, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, col, row));
+}
+
+// A click on a radio button's indicator.
+inline void ClickRadio(QRadioButton* button) {
+    constexpr int kIndicatorX = 8;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(kIndicatorX, button->height() / 2));
 }
 
 // Types one character into the widget that has the focus (any script).
@@ -195,6 +232,62 @@ inline QRect ReferenceInk(const QFont& font, const QString& text, QPoint topLeft
     painter.end();
     return InkBox(image, image.rect(), background);
 }
+
+// A note written to the standard error when the process dies of a signal or
+// a sanitizer report, so that a crash still says what was going on (Set from
+// any thread but the signal handler; the note is cut at its buffer's size).
+class CrashNote {
+public:
+    CrashNote() {
+        for (const int sig : kFatalSignals) {
+            struct sigaction action {};
+            action.sa_handler = OnFatalSignal;
+            sigemptyset(&action.sa_mask);
+            sigaction(sig, &action, &PreviousActions()[sig]);
+        }
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(Write);
+#endif
+    }
+    ~CrashNote() {
+        for (const int sig : kFatalSignals) sigaction(sig, &PreviousActions()[sig], nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback(nullptr);
+#endif
+        Note()[0] = '\0';
+    }
+    CrashNote(const CrashNote&) = delete;
+    CrashNote& operator=(const CrashNote&) = delete;
+
+    static void Set(const QString& note) {
+        const QByteArray text = note.toUtf8();
+        const std::size_t size = std::min(static_cast<std::size_t>(text.size()), kNoteSize - 1);
+        std::memcpy(Note(), text.constData(), size);
+        Note()[size] = '\0';
+    }
+
+private:
+    static constexpr std::size_t kNoteSize = 600;
+    static constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+    static char* Note() {
+        static char note[kNoteSize] = "";
+        return note;
+    }
+    static struct sigaction* PreviousActions() {
+        static struct sigaction previous[NSIG];
+        return previous;
+    }
+    static void Write() {
+        const ssize_t written = write(STDERR_FILENO, Note(), std::strlen(Note()));
+        static_cast<void>(written);
+    }
+    static void OnFatalSignal(int sig) {
+        Write();
+        sigaction(sig, &PreviousActions()[sig], nullptr);
+        raise(sig);
+    }
+};
 
 // The separator the number-sensitive tests run under, when the run names one.
 inline QChar ExpectedSeparator() {

@@ -30,21 +30,14 @@ namespace {
 
 using namespace uitest::texts;
 
-const QString kSaveChanges = QStringLiteral("Сохранить изменения?");
-
-QByteArray PropertyFile(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
-
 // A file of five data rows "cR" in every column but the numbers, factors 1.4 / 2.2
 // and selectors 1, 4, 2.
 QByteArray FiveRowFile() {
-    QStringList lines{"1.0", "1.4", "2.2", "1", "4", "2", "5", "6"};
+    QList<QByteArray> lines{"1.0", "1.4", "2.2", "1", "4", "2", "5", "6"};
     for (int c = 0; c < 5; ++c)
-        for (int r = 1; r < 6; ++r) lines << (c == 0 ? QString::number(r) : QStringLiteral("%1%2").arg(c).arg(r));
-    return PropertyFile(lines);
+        for (int r = 1; r < 6; ++r)
+            lines << (c == 0 ? QByteArray::number(r) : QByteArray::number(c) + QByteArray::number(r));
+    return uitest::FileBytes(lines);
 }
 
 // What a step must give back: everything but the status line, the captions,
@@ -98,10 +91,9 @@ private:
     void Act(const QString& action);
     void FillForInterpolation();
 
-    std::unique_ptr<uitest::MessageCapture> capture;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QAbstractItemModelTester> propTester;
-    std::unique_ptr<QAbstractItemModelTester> sigmaTester;
+    std::unique_ptr<uitest::WindowFixture> window;
+    TForm1* form = nullptr;                     // window's
+    uitest::MessageCapture* capture = nullptr;  // window's
     std::unique_ptr<QTemporaryDir> dir;
     Notified notified;
 };
@@ -109,14 +101,17 @@ private:
 void UndoTest::init() {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    uitest::OpenWindow(capture, form, propTester, sigmaTester);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    window = std::make_unique<uitest::WindowFixture>();
+    form = &window->Form();
+    capture = &window->Capture();
+    QVERIFY(window->Show());
     notified = {};
 }
 
 void UndoTest::cleanup() {
-    uitest::CloseWindow(capture, form, propTester, sigmaTester);
+    form = nullptr;
+    capture = nullptr;
+    window.reset();
     dir.reset();
 }
 
@@ -127,10 +122,7 @@ QString UndoTest::Write(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
-void UndoTest::Load(const QString& path) {
-    uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
-    form->N2->trigger();
-}
+void UndoTest::Load(const QString& path) { window->LoadByMenu(path); }
 
 void UndoTest::Listen() {
     auto select = form->sg_prop->OnSelectCell;
@@ -178,7 +170,7 @@ void UndoTest::Act(const QString& action) {
         uitest::ReplaceText(form->CB_1->lineEdit(), QStringLiteral("57"));
     } else if (action == QStringLiteral("design code")) {
         QRadioButton* vessels = form->RG_Norm->Item(1);
-        QTest::mouseClick(vessels, Qt::LeftButton, Qt::NoModifier, QPoint(8, vessels->height() / 2));
+        uitest::ClickRadio(vessels);
     }
 }
 
@@ -245,7 +237,7 @@ void UndoTest::everyKindOfStep() {
     Act(action);
     const uitest::WindowSnapshot after = uitest::SnapshotOf(*form);
     // A load over unsaved work asks first (answered Нет).
-    if (action == QStringLiteral("load")) QCOMPARE(capture->Choices(), QStringList{kSaveChanges});
+    if (action == QStringLiteral("load")) QCOMPARE(capture->Choices(), QStringList{kSaveChangesQuestion});
     QCOMPARE(capture->shown.size(), action == QStringLiteral("load") ? std::size_t{1} : std::size_t{0});
     capture->shown.clear();
     static_cast<void>(form->History().CanUndo());
@@ -330,7 +322,7 @@ void UndoTest::stepsAcrossLoadedTable() {
     QCOMPARE(ui::ToQString(prop.Cells(1, 2)), QStringLiteral("13"));
     QCOMPARE(ui::ToQString(prop.Cells(1, 3)), QStringLiteral("13"));
     QCOMPARE(ui::ToQString(prop.Cells(1, 4)), QStringLiteral("14"));
-    QCOMPARE(capture->Choices(), QStringList{kSaveChanges});  // the load over the edits
+    QCOMPARE(capture->Choices(), QStringList{kSaveChangesQuestion});  // the load over the edits
     QCOMPARE(capture->shown.size(), std::size_t{1});
 }
 
@@ -480,7 +472,7 @@ void UndoTest::closeAsks() {
         } else {
             QCOMPARE(form->close(), closes);
         }
-        QCOMPARE(capture->Choices(), QStringList{kSaveChanges});
+        QCOMPARE(capture->Choices(), QStringList{kSaveChangesQuestion});
         QCOMPARE(!form->isVisible(), closes);
         QCOMPARE(QFile::exists(path), written);
         QCOMPARE(capture->Failures(), failure.isEmpty() ? QStringList() : QStringList{failure});
@@ -515,7 +507,7 @@ void UndoTest::loadAsks() {
     uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
     uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {file});
     form->N2->trigger();
-    QCOMPARE(capture->Choices(), QStringList{kSaveChanges});
+    QCOMPARE(capture->Choices(), QStringList{kSaveChangesQuestion});
     QCOMPARE(open.offered.size(), loads ? 1 : 0);
     QCOMPARE(QFile::exists(path), written);
     QCOMPARE(capture->Failures(), failure.isEmpty() ? QStringList() : QStringList{failure});

@@ -2,8 +2,8 @@
 // Everything the main window shows or keeps, taken at one moment, so that a
 // test can say "this changed, and nothing else": take a snapshot, act, edit
 // the snapshot by what the action should change, and compare. Differences()
-// names every control and cell that disagrees. Also: opening a fresh window
-// for a test.
+// names every control and cell that disagrees. Also: a fresh window for a
+// test.
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -25,30 +25,78 @@
 
 namespace uitest {
 
-// A fresh main window as Form1, its message boxes captured, model testers on
-// both grids and no current file; CloseWindow takes it down in reverse order.
-inline void OpenWindow(std::unique_ptr<MessageCapture>& capture, std::unique_ptr<TForm1>& form,
-                       std::unique_ptr<QAbstractItemModelTester>& propTester,
-                       std::unique_ptr<QAbstractItemModelTester>& sigmaTester) {
-    CurrentFileName.clear();
-    capture = std::make_unique<MessageCapture>();
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
-    propTester = std::make_unique<QAbstractItemModelTester>(form->sg_prop->Model(), mode);
-    sigmaTester = std::make_unique<QAbstractItemModelTester>(form->sg_sigma->Model(), mode);
+// A fresh main window for one test: Form1 with no current file, its message
+// boxes captured, model testers on both grids. The destructor takes it down in
+// reverse order and leaves no message sink or dialog script installed, however
+// the test ended.
+class WindowFixture {
+public:
+    WindowFixture() {
+        CurrentFileName.clear();
+        capture_ = std::make_unique<MessageCapture>();
+        form_ = std::make_unique<TForm1>();
+        Form1 = form_.get();
+        constexpr auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        propTester_ = std::make_unique<QAbstractItemModelTester>(form_->sg_prop->Model(), mode);
+        sigmaTester_ = std::make_unique<QAbstractItemModelTester>(form_->sg_sigma->Model(), mode);
+    }
+    ~WindowFixture() {
+        Form1 = nullptr;
+        propTester_.reset();
+        sigmaTester_.reset();
+        form_.reset();
+        capture_.reset();
+        ui::TOpenDialog::TestScript() = nullptr;
+        ui::TSaveDialog::TestScript() = nullptr;
+        CurrentFileName.clear();
+    }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    TForm1& Form() const { return *form_; }
+    MessageCapture& Capture() const { return *capture_; }
+
+    // Shows the window and waits until it is the active one.
+    [[nodiscard]] bool Show() const {
+        form_->show();
+        return QTest::qWaitForWindowActive(form_.get());
+    }
+
+    // Load and Save as from the menu, the dialog answered with path.
+    void LoadByMenu(const QString& path) const {
+        DialogAnswers open(ui::TOpenDialog::TestScript(), {path});
+        form_->N2->trigger();
+    }
+    void SaveAsByMenu(const QString& path) const {
+        DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
+        form_->N1->trigger();
+    }
+
+private:
+    std::unique_ptr<MessageCapture> capture_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<QAbstractItemModelTester> propTester_;
+    std::unique_ptr<QAbstractItemModelTester> sigmaTester_;
+};
+
+// Clicks on the two group boxes clear of the controls inside them: the
+// factors box below its edit boxes, the row-numbers box right of its selectors.
+inline void ClickFactorsBox(const TForm1& form) {
+    constexpr int kLeft = 8;
+    constexpr int kAboveBottom = 4;
+    QTest::mouseClick(form.GroupBox1, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(kLeft, form.GroupBox1->height() - kAboveBottom));
+}
+inline void ClickRowNumbersBox(const TForm1& form) {
+    constexpr int kLeftOfRight = 3;
+    constexpr int kTop = 76;
+    QTest::mouseClick(form.GroupBox2, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(form.GroupBox2->width() - kLeftOfRight, kTop));
 }
 
-inline void CloseWindow(std::unique_ptr<MessageCapture>& capture, std::unique_ptr<TForm1>& form,
-                        std::unique_ptr<QAbstractItemModelTester>& propTester,
-                        std::unique_ptr<QAbstractItemModelTester>& sigmaTester) {
-    Form1 = nullptr;
-    propTester.reset();
-    sigmaTester.reset();
-    form.reset();
-    capture.reset();
-    CurrentFileName.clear();
-}
+// Where each control's text is in WindowSnapshot::texts and FileContent::texts,
+// in the order a property file keeps them.
+enum TextIndex : int { kYieldText, kTensileText, kFirstRowText, kLastRowText, kResultRowText };
 
 struct GridSnapshot {
     int colCount = 0;
@@ -93,7 +141,7 @@ inline QStringList ItemsOf(const QComboBox& box) {
 }
 
 struct WindowSnapshot {
-    // ed_np, ed_nm, CB_1, CB_2, CB: the texts a property file keeps.
+    // ed_np, ed_nm, CB_1, CB_2, CB: the texts a property file keeps (TextIndex).
     QStringList texts;
     std::vector<QStringList> selectorItems;
     int designCode = 0;
@@ -124,8 +172,6 @@ inline WindowSnapshot SnapshotOf(const TForm1& form) {
 }
 
 namespace detail {
-
-inline QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
 template <class T>
 void Compare(QStringList& out, const QString& what, const T& expected, const T& actual) {

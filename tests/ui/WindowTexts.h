@@ -1,7 +1,8 @@
 #pragma once
 // The texts the main window shows, as the window tests expect them: status
-// line, row-button captions and message boxes.
+// line, row-button captions, message boxes and failures.
 
+#include <QRegularExpression>
 #include <QString>
 
 #include "ui/U_Main.h"
@@ -30,6 +31,16 @@ inline const QString kCheckInputMessage = QStringLiteral("Проверьте и�
 inline const QString kOutOfRangeMessage =
     QStringLiteral("Температура строки результата должна лежать строго между температурами первой и второй строк.\n");
 inline const QString kFactorsMessage = QStringLiteral("Проверьте значения коэффициентов запаса!");
+inline const QString kSaveChangesQuestion = QStringLiteral("Сохранить изменения?");
+
+// Failures: the number rules and the file layer.
+inline const QString kOverflow = QStringLiteral("Floating point overflow.");
+inline const QString kFileNotFound = QStringLiteral("File not found.");
+inline const QString kAccessDenied = QStringLiteral("File access denied.");
+inline const QString kPathNotFound = QStringLiteral("Path not found.");
+inline const QString kInvalidNumeric = QStringLiteral("Invalid numeric input.");
+inline const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64)");
+inline const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304)");
 
 // The status text a select-cell notification writes for a column.
 inline QString StatusForColumn(int col) {
@@ -40,6 +51,12 @@ inline QString StatusForColumn(int col) {
         case 4: return kValuesStatus;
         default: return QString();
     }
+}
+
+// The failure a row number outside the table shows: "List index out of bounds (-<n>)".
+inline bool IsListIndexFailure(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^List index out of bounds \\(-\\d+\\)$"));
+    return pattern.match(text).hasMatch();
 }
 
 inline QString AddCaption(const QString& number) { return QStringLiteral("Добавить после №") + number; }
