@@ -309,7 +309,7 @@ void BadInputTest::refusedFactors_data() {
     QTest::newRow("underflows to zero") << "1e-400"
                                         << "2{.}6" << false << kFactorsMessage;
     QTest::newRow("beyond the double range") << "1{.}5"
-                                             << "1e400" << true << "Floating point overflow.";
+                                             << "1e400" << true << kOverflow;
 }
 
 void BadInputTest::refusedFactors() {
@@ -350,16 +350,14 @@ void BadInputTest::hostileFile_data() {
     QTest::newRow("empty file") << "bytes" << QByteArray() << false << version << false;
     QTest::newRow("picture in place of the file") << "bytes" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false
                                                   << version + QStringLiteral("‰PNG") << false;
-    QTest::newRow("missing file") << "missing" << QByteArray() << true << "File not found." << false;
-    QTest::newRow("folder in place of the file") << "folder" << QByteArray() << true << "File access denied." << false;
-    QTest::newRow("unreadable file") << "unreadable" << uitest::FileBytes(FileLines()) << true << "File access denied."
+    QTest::newRow("missing file") << "missing" << QByteArray() << true << kFileNotFound << false;
+    QTest::newRow("folder in place of the file") << "folder" << QByteArray() << true << kAccessDenied << false;
+    QTest::newRow("unreadable file") << "unreadable" << uitest::FileBytes(FileLines()) << true << kAccessDenied
                                      << false;
-    QTest::newRow("word as the column count")
-        << "bytes" << FileWithLine(7, "five") << true << "Invalid numeric input." << true;
+    QTest::newRow("word as the column count") << "bytes" << FileWithLine(7, "five") << true << kInvalidNumeric << true;
     QTest::newRow("hexadecimal count beyond 32 bits")
-        << "bytes" << FileWithLine(7, "$100000000") << true << "Invalid numeric input." << true;
-    QTest::newRow("sign alone as the row count")
-        << "bytes" << FileWithLine(8, "-") << true << "Invalid numeric input." << true;
+        << "bytes" << FileWithLine(7, "$100000000") << true << kInvalidNumeric << true;
+    QTest::newRow("sign alone as the row count") << "bytes" << FileWithLine(8, "-") << true << kInvalidNumeric << true;
     QTest::newRow("too many columns") << "bytes" << FileWithLine(7, "65") << true
                                       << "Слишком много столбцов в файле (не более 64)" << true;
     QTest::newRow("too many rows") << "bytes" << FileWithLine(8, "4194305") << true
@@ -478,20 +476,15 @@ void BadInputTest::unwritableTarget_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::newRow("read-only file") << "read-only"
-                                    << "ro.ani"
-                                    << "File access denied.";
+                                    << "ro.ani" << kAccessDenied;
     QTest::newRow("folder in place of the file") << "folder"
-                                                 << "dir.ani"
-                                                 << "File access denied.";
+                                                 << "dir.ani" << kAccessDenied;
     QTest::newRow("missing folder") << ""
-                                    << "none/x.ani"
-                                    << "Path not found.";
+                                    << "none/x.ani" << kPathNotFound;
     QTest::newRow("file in place of a folder") << "file"
-                                               << "file/x.ani"
-                                               << "Path not found.";
+                                               << "file/x.ani" << kPathNotFound;
     QTest::newRow("folder without write right") << "locked"
-                                                << "locked/x.ani"
-                                                << "File access denied.";
+                                                << "locked/x.ani" << kAccessDenied;
 }
 
 void BadInputTest::unwritableTarget() {

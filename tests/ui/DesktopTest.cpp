@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "WindowTexts.h"
 #include "files/CodePage.h"
 #include "ui/Desktop.h"
 #include "ui/QtText.h"
@@ -396,7 +397,7 @@ void DesktopTest::fileNamedFromOutside() {
     QCOMPARE(QString::fromStdString(CurrentFileName), QFileInfo(good).absoluteFilePath());
 
     form->OpenFile(dir.filePath(QStringLiteral("missing.ani")));
-    QCOMPARE(capture->Failures(), QStringList{QStringLiteral("File not found.")});
+    QCOMPARE(capture->Failures(), QStringList{uitest::texts::kFileNotFound});
     QCOMPARE(QString::fromStdString(CurrentFileName), QFileInfo(good).absoluteFilePath());
     QCOMPARE(ui::RecentFiles::Files(), QStringList{QFileInfo(good).absoluteFilePath()});
 }
@@ -436,7 +437,7 @@ void DesktopTest::droppedFileLoads() {
     QVERIFY(drop(form.get(), {QUrl::fromLocalFile(path)}));
     QCOMPARE(Cell(1, 1), QStringLiteral("09Г2С"));
     // Each change was unsaved: every drop after one asked first (answered Нет).
-    QCOMPARE(capture->Choices(), QStringList(2, QStringLiteral("Сохранить изменения?")));
+    QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::kSaveChangesQuestion));
     QCOMPARE(capture->shown.size(), std::size_t{2});
 }
 

@@ -551,7 +551,7 @@ void MainWindowTest::failureHandlerMessages() {
     QVERIFY(capture->Messages().isEmpty());
 
     window->LoadByMenu(dir.filePath(QStringLiteral("missing.ani")));
-    QCOMPARE(capture->Failures().last(), QStringLiteral("File not found."));
+    QCOMPARE(capture->Failures().last(), kFileNotFound);
     QVERIFY(CurrentFileName.empty());
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
     // The program goes on.
@@ -745,7 +745,7 @@ void MainWindowTest::loadFailureKeepsEarlierValues() {
     QVERIFY(ShowWindow());
     uitest::ClickCell(*form->sg_prop, 2, 3);
     LoadByMenu(uitest::FileBytes({"1.0", "1.4", "2.4", "7", "8", "9", "five", "4"}));
-    QCOMPARE(capture->Failures(), QStringList{QStringLiteral("Invalid numeric input.")});
+    QCOMPARE(capture->Failures(), QStringList{kInvalidNumeric});
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.4"));
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
     QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"7", "8", "9"}));

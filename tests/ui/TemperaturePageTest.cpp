@@ -20,6 +20,7 @@
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
+#include "WindowTexts.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "ui/QtText.h"
@@ -200,7 +201,7 @@ void TemperaturePageTest::typedTemperatureIsUnsavedWork() {
     capture->choices.push_back(ui::Answer::Cancel);
     form->FormCloseQuery(canClose);
     QVERIFY(!canClose);
-    QCOMPARE(capture->Choices(), QStringList{QStringLiteral("Сохранить изменения?")});
+    QCOMPARE(capture->Choices(), QStringList{uitest::texts::kSaveChangesQuestion});
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     form->SavePropertyFile(QFile::encodeName(dir.filePath(QStringLiteral("t.ani"))).toStdString());

@@ -447,7 +447,7 @@ void UndoTest::closeAsks_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("Да, saved") << int(ui::Answer::Yes) << "kept.ani" << true << true << QString();
     QTest::newRow("Да, dialog cancelled") << int(ui::Answer::Yes) << "" << false << false << QString();
-    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false << "Path not found.";
+    QTest::newRow("Да, save fails") << int(ui::Answer::Yes) << "нет/kept.ani" << false << false << kPathNotFound;
     QTest::newRow("Нет") << int(ui::Answer::No) << "" << true << false << QString();
     QTest::newRow("Отмена") << int(ui::Answer::Cancel) << "" << false << false << QString();
 }
