@@ -16,6 +16,7 @@
 
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/TextGrid.h"

@@ -35,6 +35,7 @@
 #include "files/FileCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
+#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"

@@ -36,7 +36,7 @@
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
 #include "ui/EditHistory.h"
-#include "ui/Messages.h"
+#include "ui/FileDialogs.h"
 #include "ui/TextGrid.h"
 
 class QAction;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/Messages.h"
+#include "ui/FileDialogs.h"
 #include "ui/TextGrid.h"
 
 namespace uitest {
