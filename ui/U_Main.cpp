@@ -49,16 +49,8 @@ namespace {
 
 namespace pt = core::property_table;
 
-// The designed client area and the window's outer size limits.
-constexpr int kClientWidth = 675;
-constexpr int kClientHeight = 524;
-constexpr int kOuterWidth = 683;
-constexpr int kMinOuterHeight = 345;
 // Between the end of a factor label's text and its edit box.
 constexpr int kFactorLabelGap = 6;
-// The designed size of a tab page's content.
-constexpr int kPageWidth = 667;
-constexpr int kPageHeight = 496;
 
 // A paste whose top-left would be a header cell or a row number.
 const char16_t kPasteOutsideData[] =
@@ -374,13 +366,14 @@ void TForm1::BuildSigmaPage() {
 
 // Gives the window its designed size and lays it out before it is shown, so
 // that FormCreate reads the designed widths. The tab pages' margins make their
-// content the designed 667 x 496 whatever frame the style draws around a page.
+// content the designed kPageWidth x kPageHeight whatever frame the style draws
+// around a page.
 void TForm1::LayOutAsDesigned() {
-    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    resize(ui::layout::kClientWidth, ui::layout::kClientHeight + MainMenu1->sizeHint().height());
     layout()->activate();
     const QRect page = PageControl1->PageRect();
-    const int spareWidth = std::max(0, page.width() - kPageWidth);
-    const int spareHeight = std::max(0, page.height() - kPageHeight);
+    const int spareWidth = std::max(0, page.width() - ui::layout::kPageWidth);
+    const int spareHeight = std::max(0, page.height() - ui::layout::kPageHeight);
     for (QWidget* sheet : {TS_Prop, TS_Sigma}) {
         sheet->setGeometry(page);
         sheet->layout()->setContentsMargins(spareWidth / 2, spareHeight / 2, spareWidth - spareWidth / 2,
@@ -536,7 +529,7 @@ void TForm1::showEvent(QShowEvent* event) {
     const QRect available = shown->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
     if (frameGeometry().height() > available.height())
-        resize(width(), std::max(kMinOuterHeight - frame.height(), available.height() - frame.height()));
+        resize(width(), std::max(ui::layout::kMinOuterHeight - frame.height(), available.height() - frame.height()));
     const QPoint place = ui::PlaceInside(frameGeometry(), available);
     if (place != frameGeometry().topLeft()) move(place);
 }
@@ -578,13 +571,14 @@ void TForm1::FormCreate() {
     PageControl1->setCurrentWidget(TS_Prop);
 }
 
-// The outer size: the width held at 683, the height at least 345. The frame
-// is what the window system adds around the client area (none without one).
+// The outer size: the width held at kOuterWidth, the height at least
+// kMinOuterHeight. The frame is what the window system adds around the client
+// area (none without one).
 void TForm1::FormResize() {
     if (resizing_) return;
     const QSize frame = frameGeometry().size() - size();
-    const int width = kOuterWidth - frame.width();
-    const int height = std::max(this->height(), kMinOuterHeight - frame.height());
+    const int width = ui::layout::kOuterWidth - frame.width();
+    const int height = std::max(this->height(), ui::layout::kMinOuterHeight - frame.height());
     if (width == this->width() && height == this->height()) return;
     resizing_ = true;
     resize(width, height);
