@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-#include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"

@@ -93,8 +93,6 @@ QString StatusForColumn(int col) {
     }
 }
 
-QString Q(const char16_t* text) { return ui::ToQString(text); }
-
 // The local file a drag carries, if it carries exactly one.
 QString DroppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return QString();
@@ -300,11 +298,11 @@ void TForm1::BuildPropertyPage() {
     ed_nm->SetText(startFactors.tensile);
 
     GroupBox2 = new ui::GroupBox(QStringLiteral("Номера строк для интерполирования"), Panel1);
-    Label3 = new QLabel(Q(core::kFirstRowLabel), GroupBox2);
+    Label3 = new QLabel(ui::ToQString(core::kFirstRowLabel), GroupBox2);
     Label3->move(10, 24);
-    Label4 = new QLabel(Q(core::kSecondRowLabel), GroupBox2);
+    Label4 = new QLabel(ui::ToQString(core::kSecondRowLabel), GroupBox2);
     Label4->move(66, 24);
-    Label5 = new QLabel(Q(core::kResultRowLabel), GroupBox2);
+    Label5 = new QLabel(ui::ToQString(core::kResultRowLabel), GroupBox2);
     Label5->move(119, 24);
     int left = 8;
     for (ui::Selector** selector : {&CB_1, &CB_2, &CB}) {
@@ -559,7 +557,7 @@ void TForm1::changeEvent(QEvent* event) {
 // ---- Handlers
 
 void TForm1::FormCreate() {
-    setWindowTitle(Q(kCaption) + ProgramVersion);
+    setWindowTitle(ui::ToQString(kCaption) + ProgramVersion);
     const ui::layout::ButtonPlacement place =
         ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
     bb_main_del->move(place.delLeft, bb_main_del->y());
@@ -591,24 +589,24 @@ void TForm1::RG_NormClick() {
         ed_np->SetText(preset->yield);
         ed_nm->SetText(preset->tensile);
     }
-    info->setText(Q(kStatusDesignCode));
+    info->setText(ui::ToQString(kStatusDesignCode));
 }
 
-void TForm1::GroupBox1Click() { info->setText(Q(kStatusFactors)); }
-void TForm1::ed_npChange() { info->setText(Q(kStatusYieldFactor)); }
-void TForm1::ed_npClick() { info->setText(Q(kStatusYieldFactor)); }
-void TForm1::ed_nmChange() { info->setText(Q(kStatusTensileFactor)); }
-void TForm1::ed_nmClick() { info->setText(Q(kStatusTensileFactor)); }
-void TForm1::GroupBox2Click() { info->setText(Q(kStatusRowNumbers)); }
-void TForm1::CB_1Click() { info->setText(Q(kStatusFirstRow)); }
-void TForm1::CB_2Change() { info->setText(Q(kStatusSecondRow)); }
-void TForm1::CB_2Click() { info->setText(Q(kStatusSecondRow)); }
-void TForm1::CBChange() { info->setText(Q(kStatusResultRow)); }
-void TForm1::CBClick() { info->setText(Q(kStatusResultRow)); }
+void TForm1::GroupBox1Click() { info->setText(ui::ToQString(kStatusFactors)); }
+void TForm1::ed_npChange() { info->setText(ui::ToQString(kStatusYieldFactor)); }
+void TForm1::ed_npClick() { info->setText(ui::ToQString(kStatusYieldFactor)); }
+void TForm1::ed_nmChange() { info->setText(ui::ToQString(kStatusTensileFactor)); }
+void TForm1::ed_nmClick() { info->setText(ui::ToQString(kStatusTensileFactor)); }
+void TForm1::GroupBox2Click() { info->setText(ui::ToQString(kStatusRowNumbers)); }
+void TForm1::CB_1Click() { info->setText(ui::ToQString(kStatusFirstRow)); }
+void TForm1::CB_2Change() { info->setText(ui::ToQString(kStatusSecondRow)); }
+void TForm1::CB_2Click() { info->setText(ui::ToQString(kStatusSecondRow)); }
+void TForm1::CBChange() { info->setText(ui::ToQString(kStatusResultRow)); }
+void TForm1::CBClick() { info->setText(ui::ToQString(kStatusResultRow)); }
 
 void TForm1::BitBtn1Click() {
     const ui::EditHistory::Step step(history_);
-    info->setText(Q(kStatusInterpolate));
+    info->setText(ui::ToQString(kStatusInterpolate));
     const std::u16string first = ui::ToU16(CB_1->Text());
     const std::u16string second = ui::ToU16(CB_2->Text());
     const std::u16string result = ui::ToU16(CB->Text());
@@ -620,8 +618,8 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::sg_propSelectCell(int ACol, int ARow, bool& CanSelect) {
     static_cast<void>(CanSelect);  // every move goes ahead
-    bb_main_add->setText(Q(kCaptionAddAfter) + ui::ToQString(sg_prop->Cells(0, ARow)));
-    bb_main_del->setText(Q(kCaptionDeleteRow) + ui::ToQString(sg_prop->Cells(0, ARow)));
+    bb_main_add->setText(ui::ToQString(kCaptionAddAfter) + ui::ToQString(sg_prop->Cells(0, ARow)));
+    bb_main_del->setText(ui::ToQString(kCaptionDeleteRow) + ui::ToQString(sg_prop->Cells(0, ARow)));
     info->setText(StatusForColumn(ACol));
 }
 
@@ -635,7 +633,7 @@ void TForm1::sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect&
 
 void TForm1::bb_main_delClick() {
     const ui::EditHistory::Step step(history_);
-    info->setText(Q(kStatusDelete));
+    info->setText(ui::ToQString(kStatusDelete));
     const int current = sg_prop->Row();
     bool shifted = false;
     sg_prop->EditCells([&](core::CellStore& cells) { shifted = pt::DeleteShift(cells, current); });
@@ -648,7 +646,7 @@ void TForm1::bb_main_delClick() {
 
 void TForm1::bb_main_addClick() {
     const ui::EditHistory::Step step(history_);
-    info->setText(Q(kStatusAdd));
+    info->setText(ui::ToQString(kStatusAdd));
     const int current = sg_prop->Row();
     sg_prop->SetRowCount(sg_prop->RowCount() + 1);
     const int rows = sg_prop->RowCount();
@@ -666,7 +664,7 @@ void TForm1::bb_main_addClick() {
 // last are added and numbered as Add's are, columns beyond the last dropped.
 void TForm1::sg_propPaste(int col, int row) {
     if (col < sg_prop->FixedCols() || row < sg_prop->FixedRows()) {
-        ui::ShowMessage(Q(kPasteOutsideData));
+        ui::ShowMessage(ui::ToQString(kPasteOutsideData));
         return;
     }
     const core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
@@ -712,7 +710,7 @@ void TForm1::TS_SigmaShow() {
     sg_sigma->EditCells([&](core::CellStore& cells) {
         rebuilt = core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_);
     });
-    if (!rebuilt) ui::ShowMessage(Q(core::kCheckFactorsMessage));
+    if (!rebuilt) ui::ShowMessage(ui::ToQString(core::kCheckFactorsMessage));
 }
 
 void TForm1::N2Click() {
@@ -767,7 +765,7 @@ void TForm1::FillRecentMenu() {
 void TForm1::OpenRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         ui::RecentFiles::Remove(path);
-        ui::ShowMessage(Q(kRecentMissing).arg(path));
+        ui::ShowMessage(ui::ToQString(kRecentMissing).arg(path));
         return;
     }
     OpenFile(path);
@@ -775,7 +773,9 @@ void TForm1::OpenRecentFile(const QString& path) {
 
 void TForm1::NExitClick() { close(); }
 
-void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutTitle) + ProgramVersion + QStringLiteral(". ") + SiteAddress); }
+void TForm1::NAboutClick() {
+    ui::ShowMessage(ui::ToQString(kAboutTitle) + ProgramVersion + QStringLiteral(". ") + SiteAddress);
+}
 
 // An open cell editor ends first: what it holds is the last step.
 void TForm1::NUndoClick() {
@@ -792,7 +792,7 @@ void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
 
 bool TForm1::ConfirmUnsavedWork() {
     if (!Modified()) return true;
-    switch (ui::AskYesNoCancel(Q(kSaveChangesQuestion))) {
+    switch (ui::AskYesNoCancel(ui::ToQString(kSaveChangesQuestion))) {
         case ui::Answer::Yes:
             if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
             FileInStep();
