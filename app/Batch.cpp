@@ -26,10 +26,10 @@ namespace {
 
 namespace pt = core::property_table;
 
-QString Q(std::u16string_view text) {
+QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
-std::u16string U(const QString& text) {
+std::u16string ToU16(const QString& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
@@ -72,7 +72,7 @@ std::optional<Request> Parse(const QStringList& args, QString& error) {
             request.report = text;
         } else if (value(QStringLiteral("--at"), text)) {
             batch = true;
-            request.at.push_back(U(text));
+            request.at.push_back(ToU16(text));
         } else if (!error.isEmpty()) {
             return std::nullopt;
         } else if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
@@ -94,10 +94,10 @@ bool Load(const QString& path, files::TableTarget& target) {
     try {
         const files::LoadResult result = files::LoadPropertyFile(QFile::encodeName(path).toStdString(), target);
         if (!result.loaded) {
-            Err(path + QStringLiteral(": ") + Q(files::VersionMismatchMessage(result.firstLine)));
+            Err(path + QStringLiteral(": ") + ToQString(files::VersionMismatchMessage(result.firstLine)));
             return false;
         }
-        if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + Q(result.temperatureProblem));
+        if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.temperatureProblem));
         return true;
     } catch (const std::exception& e) {
         Err(path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
@@ -114,21 +114,23 @@ void PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
                   char16_t separator) {
     const core::TemperatureTable figures =
         core::ComputeTemperatureTable(target.table, target.texts[0], target.texts[1], temperatures, separator);
-    QString out = Q(pt::kTemperatureHeading) + QLatin1Char('\t') + Q(pt::kYieldHeading) + QLatin1Char('\t') +
-                  Q(pt::kTensileHeading) + QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
+    QString out = ToQString(pt::kTemperatureHeading) + QLatin1Char('\t') + ToQString(pt::kYieldHeading) +
+                  QLatin1Char('\t') + ToQString(pt::kTensileHeading) +
+                  QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
     for (const core::TemperatureLine& line : figures.lines) {
         // A number is written with the regional mark, like every figure.
         const QString temperature =
-            line.isNumber ? Q(core::FloatToStr(line.temperatureValue, separator)) : Q(line.temperature);
-        out += temperature + QLatin1Char('\t') + Q(line.yield) + QLatin1Char('\t') + Q(line.tensile) +
-               QLatin1Char('\t') + Q(line.stress) + QLatin1Char('\t') + Q(line.note) + QLatin1Char('\n');
+            line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
+        out += temperature + QLatin1Char('\t') + ToQString(line.yield) + QLatin1Char('\t') + ToQString(line.tensile) +
+               QLatin1Char('\t') + ToQString(line.stress) + QLatin1Char('\t') + ToQString(line.note) +
+               QLatin1Char('\n');
     }
     const QByteArray bytes = out.toUtf8();
     std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     std::fflush(stdout);
     const std::u16string note = core::SkippedRowsNote(figures.skipped, 20);
-    if (!note.empty()) Err(Q(note));
-    if (!figures.factors.accepted) Err(Q(core::kCheckFactorsMessage));
+    if (!note.empty()) Err(ToQString(note));
+    if (!figures.factors.accepted) Err(ToQString(core::kCheckFactorsMessage));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "ui/Desktop.h"
 #include "app/Batch.h"
+#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 

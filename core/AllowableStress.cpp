@@ -71,10 +71,10 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
         for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
         // A strength that is not a number, the empty text included, gives 0;
         // the check throws nothing, so a table of empty rows costs no exceptions.
-        const std::optional<double> d = StoredNumber(prop.Cell(kYieldColumn, r));
-        const std::optional<double> f = d ? StoredNumber(prop.Cell(kTensileColumn, r)) : std::nullopt;
-        const double v = d && f ? AllowableStress(*d, *f, *np, *nm) : 0.0;
-        sigma.SetCell(kStressColumn, r, FloatToStr(v, separator));
+        const std::optional<double> yield = StoredNumber(prop.Cell(kYieldColumn, r));
+        const std::optional<double> tensile = yield ? StoredNumber(prop.Cell(kTensileColumn, r)) : std::nullopt;
+        const double stress = yield && tensile ? AllowableStress(*yield, *tensile, *np, *nm) : 0.0;
+        sigma.SetCell(kStressColumn, r, FloatToStr(stress, separator));
     }
     return true;
 }

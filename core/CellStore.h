@@ -18,7 +18,7 @@
 // column-0 texts a renumbering replaces. A rewrite (a load) instead hands the
 // rows it replaces to its change by handle, never copying a text.
 
-#include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/ClipboardText.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace core {
 

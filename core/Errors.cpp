@@ -1,5 +1,7 @@
 #include "core/Errors.h"
 
+#include <string>
+
 namespace core {
 
 EListError::EListError(long long index) : Exception("List index out of bounds (" + std::to_string(index) + ")") {}

@@ -2,7 +2,6 @@
 // The failures of the calculation core. Messages are UTF-8.
 
 #include <stdexcept>
-#include <string>
 
 namespace core {
 

@@ -55,22 +55,23 @@ std::u16string RowAndTemperature(std::u16string_view label, std::int32_t row, co
 
 }  // namespace
 
-double InterpolateValue(double t1, double t2, double tr, double v1, double v2) {
-    if (v1 == v2) return v1;
+double InterpolateValue(double firstTemperature, double secondTemperature, double resultTemperature, double firstValue,
+                        double secondValue) {
+    if (firstValue == secondValue) return firstValue;
     // Every step in extended precision, in this order: the two differences,
     // their product, the division, then the base value; RoundTo receives the
     // extended sum. Cutting the sum to a double first would move results that
     // lie next to a half of a hundredth (278.775 would become 278.77).
-    const Extended t1x = t1;
-    const Extended t2x = t2;
-    const Extended trx = tr;
-    const Extended v1x = v1;
-    const Extended v2x = v2;
+    const Extended t1 = firstTemperature;
+    const Extended t2 = secondTemperature;
+    const Extended tr = resultTemperature;
+    const Extended v1 = firstValue;
+    const Extended v2 = secondValue;
     Extended sum = 0.0;
     if (v1 > v2) {
-        sum = v2x + ((v1x - v2x) * (t2x - trx)) / (t2x - t1x);
+        sum = v2 + ((v1 - v2) * (t2 - tr)) / (t2 - t1);
     } else {
-        sum = v1x + ((v2x - v1x) * (trx - t1x)) / (t2x - t1x);
+        sum = v1 + ((v2 - v1) * (tr - t1)) / (t2 - t1);
     }
     return StoreDouble(RoundTo(sum, kHundredths));
 }

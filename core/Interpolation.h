@@ -38,8 +38,10 @@ struct InterpolationResult {
                                               std::u16string_view secondRow, std::u16string_view resultRow,
                                               char16_t separator);
 
-// The interpolation formula for one column, for a result temperature strictly
-// between t1 and t2: the result R as stored (a double).
-double InterpolateValue(double t1, double t2, double tr, double v1, double v2);
+// The interpolation formula for one column: the value at resultTemperature,
+// strictly between the other two, on the line through the first and the
+// second row's (temperature, value); as stored (a double).
+double InterpolateValue(double firstTemperature, double secondTemperature, double resultTemperature, double firstValue,
+                        double secondValue);
 
 }  // namespace core

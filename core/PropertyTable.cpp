@@ -1,7 +1,5 @@
 #include "core/PropertyTable.h"
 
-#include "core/NumberText.h"
-
 namespace core::property_table {
 
 void SetUp(CellStore& table) {

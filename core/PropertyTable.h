@@ -3,9 +3,7 @@
 // window sequences these with its own events (current-row moves, selector
 // refills); nothing here knows about a window.
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/CellStore.h"
 
@@ -35,12 +33,13 @@ void SetUp(CellStore& table);
 // Cell (0, r) := IntToStr(r) for r in 1 .. RowCount - 1.
 void Renumber(CellStore& table);
 
-// Add after row current: the caller has already raised RowCount to newCount.
+// Add after row current: the caller has already raised RowCount by one.
 // Copies rows down so that row current + 1 becomes a copy of row current.
 void InsertCopyAfter(CellStore& table, int current);
 
 // Delete row current when allowed: copies rows up. Returns false (nothing
-// done) when RowCount <= 4. The caller then lowers RowCount by one and renumbers.
+// done) when RowCount < kMinRowsForDelete. Otherwise the caller then lowers
+// RowCount by one and renumbers.
 bool DeleteShift(CellStore& table, int current);
 
 // The selector lists follow the table: "1" .. rowCount - 1, described by their

@@ -57,22 +57,22 @@ PropertyCurve::PropertyCurve(const CellStore& table) {
     std::vector<RowPoint> points;
     points.reserve(static_cast<std::size_t>(std::max(0, table.RowCount() - 1)));
     for (int r = 1; r < table.RowCount(); ++r) {
-        const std::u16string& t = table.Cell(pt::kTemperatureColumn, r);
-        const std::u16string& y = table.Cell(pt::kYieldColumn, r);
-        const std::u16string& f = table.Cell(pt::kTensileColumn, r);
-        if (t.empty() && y.empty() && f.empty()) {
+        const std::u16string& temperatureText = table.Cell(pt::kTemperatureColumn, r);
+        const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
+        const std::u16string& tensileText = table.Cell(pt::kTensileColumn, r);
+        if (temperatureText.empty() && yieldText.empty() && tensileText.empty()) {
             skipped_.push_back({r, u"пустая строка"});
             continue;
         }
         std::u16string reason;
-        const std::optional<double> tv = CellValue(t, pt::kTemperatureColumn, reason);
-        const std::optional<double> yv = tv ? CellValue(y, pt::kYieldColumn, reason) : std::nullopt;
-        const std::optional<double> fv = yv ? CellValue(f, pt::kTensileColumn, reason) : std::nullopt;
-        if (!fv) {
+        const std::optional<double> temperature = CellValue(temperatureText, pt::kTemperatureColumn, reason);
+        const std::optional<double> yield = temperature ? CellValue(yieldText, pt::kYieldColumn, reason) : std::nullopt;
+        const std::optional<double> tensile = yield ? CellValue(tensileText, pt::kTensileColumn, reason) : std::nullopt;
+        if (!tensile) {
             skipped_.push_back({r, std::move(reason)});
             continue;
         }
-        points.push_back({*tv, *yv, *fv, r});
+        points.push_back({*temperature, *yield, *tensile, r});
     }
     // One sort; rows at the same temperature keep their table order.
     std::stable_sort(points.begin(), points.end(),

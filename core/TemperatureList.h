@@ -11,7 +11,7 @@
 // values are a conflict that is reported, never averaged. Outside the table's
 // range nothing is extrapolated.
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

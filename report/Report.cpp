@@ -20,7 +20,7 @@ namespace {
 
 namespace pt = core::property_table;
 
-QString Q(std::u16string_view text) {
+QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
@@ -28,7 +28,7 @@ const char16_t kDesignCodes[][32] = {u"ПНАЭ Г-7-002-86 (АЭС)", u"ГОС�
 
 // A quotient as the report shows it: to hundredths, with the separator.
 QString QuotientText(core::Extended q, char16_t separator) {
-    return Q(core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator));
+    return ToQString(core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator));
 }
 
 QString GovernsText(core::Governs governs) {
@@ -242,7 +242,8 @@ QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensil
     for (int i = 0; i < 2; ++i) {
         const core::FactorPreset preset = *core::DesignCodeFactors(i);
         const core::SafetyFactors code = core::ParseSafetyFactors(preset.yield, preset.tensile);
-        if (given.accepted && given.yield == code.yield && given.tensile == code.tensile) return Q(kDesignCodes[i]);
+        if (given.accepted && given.yield == code.yield && given.tensile == code.tensile)
+            return ToQString(kDesignCodes[i]);
     }
     return QStringLiteral("коэффициенты запаса заданы пользователем");
 }
@@ -253,17 +254,17 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     ReportData data;
     data.fileName = fileName;
     data.created = created;
-    data.yieldFactor = Q(yieldFactor);
-    data.tensileFactor = Q(tensileFactor);
+    data.yieldFactor = ToQString(yieldFactor);
+    data.tensileFactor = ToQString(tensileFactor);
     data.designCode = DesignCodeOf(yieldFactor, tensileFactor);
 
     QStringList grades;
-    data.properties.headings = {QStringLiteral("№"), Q(pt::kGradeHeading), Q(pt::kTemperatureHeading),
-                                Q(pt::kYieldHeading), Q(pt::kTensileHeading)};
+    data.properties.headings = {QStringLiteral("№"), ToQString(pt::kGradeHeading), ToQString(pt::kTemperatureHeading),
+                                ToQString(pt::kYieldHeading), ToQString(pt::kTensileHeading)};
     data.properties.widths = {0.6, 2, 1.6, 1.6, 1.6};
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < pt::kColumns; ++c) row << Q(table.Cell(c, r));
+        for (int c = 0; c < pt::kColumns; ++c) row << ToQString(table.Cell(c, r));
         if (!row[1].isEmpty() && !grades.contains(row[1])) grades << row[1];
         data.properties.rows.push_back(row);
     }
@@ -273,42 +274,43 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     const core::SafetyFactors factors = core::ParseSafetyFactors(yieldFactor, tensileFactor);
     std::vector<core::TemperatureLine> lines;
     for (const std::u16string& t : temperatures) lines.push_back(core::FiguresAt(curve, factors, t, separator));
-    data.temperatures.headings = {QStringLiteral("Температура, град"), Q(pt::kYieldHeading), Q(pt::kTensileHeading),
-                                  QStringLiteral("Доп. напряжение, МПа"), QStringLiteral("Откуда")};
+    data.temperatures.headings = {QStringLiteral("Температура, град"), ToQString(pt::kYieldHeading),
+                                  ToQString(pt::kTensileHeading), QStringLiteral("Доп. напряжение, МПа"),
+                                  QStringLiteral("Откуда")};
     data.temperatures.widths = {1.3, 1.5, 1.5, 1.5, 2.2};
     for (const core::TemperatureLine& line : lines) {
-        data.temperatures.rows.push_back(
-            {Q(line.temperature), Q(line.yield), Q(line.tensile), Q(line.stress), Q(line.note)});
+        data.temperatures.rows.push_back({ToQString(line.temperature), ToQString(line.yield), ToQString(line.tensile),
+                                          ToQString(line.stress), ToQString(line.note)});
     }
-    data.temperatureNote = Q(core::SkippedRowsNote(curve.Skipped(), 50));
+    data.temperatureNote = ToQString(core::SkippedRowsNote(curve.Skipped(), 50));
     if (!factors.accepted) {
         if (!data.temperatureNote.isEmpty()) data.temperatureNote += QLatin1Char('\n');
-        data.temperatureNote += Q(core::kCheckFactorsMessage);
+        data.temperatureNote += ToQString(core::kCheckFactorsMessage);
     }
 
     // The stress column exactly as the allowable-stress tab writes it.
     core::CellStore sigma(core::kSigmaColumns, table.RowCount());
     const bool rebuilt = core::RebuildAllowableStresses(table, sigma, yieldFactor, tensileFactor, separator);
     data.stresses.headings = {QStringLiteral("№"),
-                              Q(pt::kGradeHeading),
-                              Q(pt::kTemperatureHeading),
+                              ToQString(pt::kGradeHeading),
+                              ToQString(pt::kTemperatureHeading),
                               QStringLiteral("Rp / np, МПа"),
                               QStringLiteral("Rm / nm, МПа"),
                               QStringLiteral("Определяет"),
                               QStringLiteral("Доп. напряжение, МПа")};
     data.stresses.widths = {0.6, 1.5, 1.3, 1.2, 1.2, 1.4, 1.5};
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{Q(table.Cell(0, r)), Q(table.Cell(1, r)), Q(table.Cell(2, r))};
-        const std::optional<core::Extended> d = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
-        const std::optional<core::Extended> f = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
-        if (rebuilt && d && f) {
-            const core::StressQuotients q = core::AllowableStressQuotients(core::StoreDouble(*d), core::StoreDouble(*f),
-                                                                           factors.yield, factors.tensile);
+        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)), ToQString(table.Cell(2, r))};
+        const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
+        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
+        if (rebuilt && yield && tensile) {
+            const core::StressQuotients q = core::AllowableStressQuotients(
+                core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
             row << QuotientText(q.yield, separator) << QuotientText(q.tensile, separator) << GovernsText(q.governs);
         } else {
             row << QStringLiteral("—") << QStringLiteral("—") << QStringLiteral("—");
         }
-        row << (rebuilt ? Q(sigma.Cell(3, r)) : QString());
+        row << (rebuilt ? ToQString(sigma.Cell(3, r)) : QString());
         data.stresses.rows.push_back(row);
     }
 

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyleOptionTabWidgetFrame>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <limits>

@@ -1,11 +1,22 @@
 #pragma once
-// The window's geometry rules, free of Qt so that plain unit tests reach them:
-// how much the window grows when a row is added, and where the row buttons stand.
+// The window's designed sizes and geometry rules, free of Qt so that plain
+// unit tests reach them: how much the window grows when a row is added, and
+// where the row buttons stand.
 
 #include <climits>
 #include <cstdint>
 
 namespace ui::layout {
+
+// The designed client area (below the menu bar) and the window's outer size
+// limits, frame included: the width is held, the height kept at least.
+inline constexpr int kClientWidth = 675;
+inline constexpr int kClientHeight = 524;
+inline constexpr int kOuterWidth = 683;
+inline constexpr int kMinOuterHeight = 345;
+// The designed size of a tab page's content.
+inline constexpr int kPageWidth = 667;
+inline constexpr int kPageHeight = 496;
 
 inline constexpr int kPixelsPerRow = 22;
 inline constexpr int kGrowthLimit = 350;

@@ -1,15 +1,11 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
-#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -55,27 +51,6 @@ int RunBox(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardBut
     }
     if (prepare) prepare(box);
     return box.exec();
-}
-
-// The file dialog itself; nameFilters holds the one "*.ani" type.
-bool RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter, int filterIndex,
-                   const QString& defaultSuffix, QString& fileName) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Replacing and creating are confirmed by TSaveDialog itself, for every way of choosing.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = filter.split(QStringLiteral(";;"));
-    dialog.setNameFilters(filters);
-    const qsizetype index = filterIndex - 1;
-    if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters.at(index));
-    if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    fileName = QDir::toNativeSeparators(chosen.first());
-    return true;
 }
 
 }  // namespace
@@ -166,52 +141,6 @@ void ShowFailure(const QString& message) {
     ToSink(ShownMessage::Kind::Failure, text, handled);
     if (handled) return;
     RunBox(QMessageBox::Critical, text, QMessageBox::Ok);
-}
-
-DialogScript& TOpenDialog::TestScript() {
-    static DialogScript script;
-    return script;
-}
-
-bool TOpenDialog::Execute(QWidget* parent) {
-    QString chosen = FileName;
-    const bool confirmed = TestScript()
-                               ? TestScript()(chosen)
-                               : RunFileDialog(parent, QFileDialog::AcceptOpen, Filter, FilterIndex, {}, chosen);
-    if (confirmed) FileName = chosen;
-    return confirmed;
-}
-
-DialogScript& TSaveDialog::TestScript() {
-    static DialogScript script;
-    return script;
-}
-
-QString TSaveDialog::OverwriteQuestion(const QString& fileName) {
-    return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(fileName);
-}
-
-QString TSaveDialog::CreateQuestion(const QString& fileName) {
-    return QStringLiteral("Файл %1 не существует. Создать его?").arg(fileName);
-}
-
-bool TSaveDialog::Execute(QWidget* parent) {
-    QString chosen = FileName;
-    for (;;) {
-        const bool confirmed =
-            TestScript() ? TestScript()(chosen)
-                         : RunFileDialog(parent, QFileDialog::AcceptSave, Filter, FilterIndex, DefaultExt, chosen);
-        if (!confirmed) return false;
-        // The real dialog appends the suffix to a typed name already; a name
-        // that arrives without one any other way gets it here.
-        if (!DefaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith(u'.'))
-            chosen += u'.' + DefaultExt;
-        const bool exists = QFileInfo::exists(chosen);
-        if (AskQuestion(exists ? OverwriteQuestion(chosen) : CreateQuestion(chosen))) {
-            FileName = chosen;
-            return true;
-        }
-    }
 }
 
 }  // namespace ui

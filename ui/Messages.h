@@ -1,7 +1,7 @@
 #pragma once
-// Message boxes, the general failure handler and the two file dialogs. Every
-// one of them is modal; tests can install a sink (messages) or a script
-// (dialogs) that answers at once instead of blocking.
+// Message boxes and the general failure handler (the file dialogs are in
+// ui/FileDialogs.h). Every box is modal; tests can install a sink that
+// answers at once instead of blocking.
 
 #include <QString>
 
@@ -10,7 +10,6 @@
 #include <utility>
 
 class QFont;
-class QWidget;
 
 namespace ui {
 
@@ -68,41 +67,5 @@ void RunGuarded(Handler&& handler) noexcept {
         ShowFailure(QStringLiteral("Unknown failure"));
     }
 }
-
-// The answer a scripted dialog gives: true with fileName set when confirmed.
-using DialogScript = std::function<bool(QString& fileName)>;
-
-// The open-file dialog: "*.ani" files; a typed name of a missing file is
-// returned as it is (the reader reports it).
-class TOpenDialog {
-public:
-    QString Filter = QStringLiteral("*.ani (*.ani)");
-    int FilterIndex = 1;
-    QString FileName;
-
-    // Shows the dialog; true when the user confirmed a name (in FileName).
-    bool Execute(QWidget* parent);
-
-    static DialogScript& TestScript();
-};
-
-// The save-file dialog: "*.ani" files, ".ani" appended to a name without an
-// extension, confirmation before replacing an existing file and before
-// creating a new one; declining either returns to the dialog.
-class TSaveDialog {
-public:
-    QString Filter = QStringLiteral("*.ani (*.ani)");
-    int FilterIndex = 1;
-    QString DefaultExt = QStringLiteral("ani");
-    QString FileName;
-
-    bool Execute(QWidget* parent);
-
-    static DialogScript& TestScript();
-
-    // The confirmation texts, for the name about to be used.
-    static QString OverwriteQuestion(const QString& fileName);
-    static QString CreateQuestion(const QString& fileName);
-};
 
 }  // namespace ui

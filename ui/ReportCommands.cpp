@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/TemperaturePage.h"

@@ -2,8 +2,6 @@
 // "Файл → Печать…" (with a preview) and "Файл → Экспорт в PDF…": the report
 // (report::PaintReport) of the window's present data.
 
-#include <QString>
-
 #include "report/Report.h"
 
 class TForm1;

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-#include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/TextGrid.h"

@@ -22,6 +22,20 @@
 // the other fixed cells; the space beyond the last column or row, headers
 // included, has the grid's background. A data cell whose text is wider than
 // the cell shows the whole text in a tooltip.
+//
+// Writing cells. Program code writes through the grid, one of three ways:
+// - SetCell: one cell, reported to the view at once (inside a BulkUpdate,
+//   when that ends).
+// - EditCells(work): work, a core function taking the CellStore, writes many
+//   cells, reported once when work returns or throws. work must not change
+//   the counts: the model would not hear of it.
+// - BulkUpdate: a scope for code that never sees the store, such as the file
+//   reader writing through its target with SetCell, SetRowCount and
+//   SetColCount; its cell writes are reported once, when the outermost scope
+//   ends, the counts as they change.
+// Every write is recorded in the history the same way (SetHistory). The
+// model's setData is the view's own way in (the cell editor and its Escape),
+// not the program's.
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -58,9 +72,12 @@ public:
 
     const core::CellStore& Store() const { return store_; }
 
+    // Data rows and columns only: the fixed ones are the headers. Not
+    // TextGrid::RowCount / ColCount, which count the fixed ones too.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The view's cell editor writes here; program code uses the grid's writes.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -70,17 +87,6 @@ public:
     int GridRow(const QModelIndex& index) const { return index.row() + store_.FixedRows(); }
     QModelIndex IndexOf(int col, int row) const;
 
-    void SetCell(int col, int row, std::u16string text);
-    void SetColCount(int count);
-    void SetRowCount(int count);
-    // Counts and fixed counts as given, as a reset when the fixed ones change.
-    void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
-
-    // Writes straight to the store; every change is reported by one refresh
-    // when the outermost batch ends.
-    void BeginBatch() { ++batchDepth_; }
-    void EndBatch();
-    core::CellStore& BatchStore() { return store_; }
     // Reports the writes of an open batch now: before a modal box, so that
     // the grid behind it shows them.
     void ReportPending() {
@@ -98,7 +104,18 @@ public:
 
 private:
     class Journal;
+    // The grid writes cells and counts; everyone else goes through the grid.
+    friend class TextGrid;
 
+    void SetCell(int col, int row, std::u16string text);
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    // Counts and fixed counts as given, as a reset when the fixed ones change.
+    void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
+    // Inside a batch cells are written straight to the store; every change is
+    // reported by one refresh when the outermost batch ends.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
     void RefreshAll();
 
     core::CellStore store_;
@@ -113,9 +130,12 @@ public:
     TextGrid(int colCount, int rowCount, QWidget* parent = nullptr);
 
     const std::u16string& Cells(int col, int row) const { return model_->Store().Cell(col, row); }
+    // One cell (see "Writing cells" above).
     void SetCell(int col, int row, std::u16string text) { model_->SetCell(col, row, std::move(text)); }
     const core::CellStore& Store() const { return model_->Store(); }
 
+    // All rows and columns, the fixed ones included; the model's rowCount and
+    // columnCount count the data ones only.
     int ColCount() const { return model_->Store().ColCount(); }
     int RowCount() const { return model_->Store().RowCount(); }
     int FixedCols() const { return model_->Store().FixedCols(); }
@@ -157,15 +177,15 @@ public:
     // (for a fixed cell), without the grid line.
     QRect CellRect(int col, int row) const;
 
-    // Cell writes that are reported once, when the outermost one ends (also
-    // when it ends by a failure). Counts still go through SetColCount/SetRowCount.
+    // Cell writes through the grid that are reported once, when the outermost
+    // one ends (also when it ends by a failure). Counts still go through
+    // SetColCount/SetRowCount.
     class BulkUpdate {
     public:
         explicit BulkUpdate(TextGrid& grid) : model_(*grid.model_) { model_.BeginBatch(); }
         ~BulkUpdate() { model_.EndBatch(); }
         BulkUpdate(const BulkUpdate&) = delete;
         BulkUpdate& operator=(const BulkUpdate&) = delete;
-        core::CellStore& Store() { return model_.BatchStore(); }
 
     private:
         CellModel& model_;
@@ -174,8 +194,8 @@ public:
     // Runs work(store) on the cells as one bulk update; work must not change counts.
     template <class Work>
     void EditCells(Work&& work) {
-        BulkUpdate bulk(*this);
-        std::forward<Work>(work)(bulk.Store());
+        const BulkUpdate bulk(*this);
+        std::forward<Work>(work)(model_->store_);
     }
 
     CellModel* Model() const { return model_; }

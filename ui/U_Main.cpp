@@ -35,6 +35,7 @@
 #include "files/FileCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
+#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
@@ -48,16 +49,8 @@ namespace {
 
 namespace pt = core::property_table;
 
-// The designed client area and the window's outer size limits.
-constexpr int kClientWidth = 675;
-constexpr int kClientHeight = 524;
-constexpr int kOuterWidth = 683;
-constexpr int kMinOuterHeight = 345;
 // Between the end of a factor label's text and its edit box.
 constexpr int kFactorLabelGap = 6;
-// The designed size of a tab page's content.
-constexpr int kPageWidth = 667;
-constexpr int kPageHeight = 496;
 
 // A paste whose top-left would be a header cell or a row number.
 const char16_t kPasteOutsideData[] =
@@ -99,8 +92,6 @@ QString StatusForColumn(int col) {
         default: return QString();
     }
 }
-
-QString Q(const char16_t* text) { return ui::ToQString(text); }
 
 // The local file a drag carries, if it carries exactly one.
 QString DroppedFile(const QMimeData* data) {
@@ -307,11 +298,11 @@ void TForm1::BuildPropertyPage() {
     ed_nm->SetText(startFactors.tensile);
 
     GroupBox2 = new ui::GroupBox(QStringLiteral("Номера строк для интерполирования"), Panel1);
-    Label3 = new QLabel(Q(core::kFirstRowLabel), GroupBox2);
+    Label3 = new QLabel(ui::ToQString(core::kFirstRowLabel), GroupBox2);
     Label3->move(10, 24);
-    Label4 = new QLabel(Q(core::kSecondRowLabel), GroupBox2);
+    Label4 = new QLabel(ui::ToQString(core::kSecondRowLabel), GroupBox2);
     Label4->move(66, 24);
-    Label5 = new QLabel(Q(core::kResultRowLabel), GroupBox2);
+    Label5 = new QLabel(ui::ToQString(core::kResultRowLabel), GroupBox2);
     Label5->move(119, 24);
     int left = 8;
     for (ui::Selector** selector : {&CB_1, &CB_2, &CB}) {
@@ -373,13 +364,14 @@ void TForm1::BuildSigmaPage() {
 
 // Gives the window its designed size and lays it out before it is shown, so
 // that FormCreate reads the designed widths. The tab pages' margins make their
-// content the designed 667 x 496 whatever frame the style draws around a page.
+// content the designed kPageWidth x kPageHeight whatever frame the style draws
+// around a page.
 void TForm1::LayOutAsDesigned() {
-    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    resize(ui::layout::kClientWidth, ui::layout::kClientHeight + MainMenu1->sizeHint().height());
     layout()->activate();
     const QRect page = PageControl1->PageRect();
-    const int spareWidth = std::max(0, page.width() - kPageWidth);
-    const int spareHeight = std::max(0, page.height() - kPageHeight);
+    const int spareWidth = std::max(0, page.width() - ui::layout::kPageWidth);
+    const int spareHeight = std::max(0, page.height() - ui::layout::kPageHeight);
     for (QWidget* sheet : {TS_Prop, TS_Sigma}) {
         sheet->setGeometry(page);
         sheet->layout()->setContentsMargins(spareWidth / 2, spareHeight / 2, spareWidth - spareWidth / 2,
@@ -535,7 +527,7 @@ void TForm1::showEvent(QShowEvent* event) {
     const QRect available = shown->availableGeometry();
     const QSize frame = frameGeometry().size() - size();
     if (frameGeometry().height() > available.height())
-        resize(width(), std::max(kMinOuterHeight - frame.height(), available.height() - frame.height()));
+        resize(width(), std::max(ui::layout::kMinOuterHeight - frame.height(), available.height() - frame.height()));
     const QPoint place = ui::PlaceInside(frameGeometry(), available);
     if (place != frameGeometry().topLeft()) move(place);
 }
@@ -565,7 +557,7 @@ void TForm1::changeEvent(QEvent* event) {
 // ---- Handlers
 
 void TForm1::FormCreate() {
-    setWindowTitle(Q(kCaption) + ProgramVersion);
+    setWindowTitle(ui::ToQString(kCaption) + ProgramVersion);
     const ui::layout::ButtonPlacement place =
         ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
     bb_main_del->move(place.delLeft, bb_main_del->y());
@@ -577,13 +569,14 @@ void TForm1::FormCreate() {
     PageControl1->setCurrentWidget(TS_Prop);
 }
 
-// The outer size: the width held at 683, the height at least 345. The frame
-// is what the window system adds around the client area (none without one).
+// The outer size: the width held at kOuterWidth, the height at least
+// kMinOuterHeight. The frame is what the window system adds around the client
+// area (none without one).
 void TForm1::FormResize() {
     if (resizing_) return;
     const QSize frame = frameGeometry().size() - size();
-    const int width = kOuterWidth - frame.width();
-    const int height = std::max(this->height(), kMinOuterHeight - frame.height());
+    const int width = ui::layout::kOuterWidth - frame.width();
+    const int height = std::max(this->height(), ui::layout::kMinOuterHeight - frame.height());
     if (width == this->width() && height == this->height()) return;
     resizing_ = true;
     resize(width, height);
@@ -596,24 +589,24 @@ void TForm1::RG_NormClick() {
         ed_np->SetText(preset->yield);
         ed_nm->SetText(preset->tensile);
     }
-    info->setText(Q(kStatusDesignCode));
+    info->setText(ui::ToQString(kStatusDesignCode));
 }
 
-void TForm1::GroupBox1Click() { info->setText(Q(kStatusFactors)); }
-void TForm1::ed_npChange() { info->setText(Q(kStatusYieldFactor)); }
-void TForm1::ed_npClick() { info->setText(Q(kStatusYieldFactor)); }
-void TForm1::ed_nmChange() { info->setText(Q(kStatusTensileFactor)); }
-void TForm1::ed_nmClick() { info->setText(Q(kStatusTensileFactor)); }
-void TForm1::GroupBox2Click() { info->setText(Q(kStatusRowNumbers)); }
-void TForm1::CB_1Click() { info->setText(Q(kStatusFirstRow)); }
-void TForm1::CB_2Change() { info->setText(Q(kStatusSecondRow)); }
-void TForm1::CB_2Click() { info->setText(Q(kStatusSecondRow)); }
-void TForm1::CBChange() { info->setText(Q(kStatusResultRow)); }
-void TForm1::CBClick() { info->setText(Q(kStatusResultRow)); }
+void TForm1::GroupBox1Click() { info->setText(ui::ToQString(kStatusFactors)); }
+void TForm1::ed_npChange() { info->setText(ui::ToQString(kStatusYieldFactor)); }
+void TForm1::ed_npClick() { info->setText(ui::ToQString(kStatusYieldFactor)); }
+void TForm1::ed_nmChange() { info->setText(ui::ToQString(kStatusTensileFactor)); }
+void TForm1::ed_nmClick() { info->setText(ui::ToQString(kStatusTensileFactor)); }
+void TForm1::GroupBox2Click() { info->setText(ui::ToQString(kStatusRowNumbers)); }
+void TForm1::CB_1Click() { info->setText(ui::ToQString(kStatusFirstRow)); }
+void TForm1::CB_2Change() { info->setText(ui::ToQString(kStatusSecondRow)); }
+void TForm1::CB_2Click() { info->setText(ui::ToQString(kStatusSecondRow)); }
+void TForm1::CBChange() { info->setText(ui::ToQString(kStatusResultRow)); }
+void TForm1::CBClick() { info->setText(ui::ToQString(kStatusResultRow)); }
 
 void TForm1::BitBtn1Click() {
     const ui::EditHistory::Step step(history_);
-    info->setText(Q(kStatusInterpolate));
+    info->setText(ui::ToQString(kStatusInterpolate));
     const std::u16string first = ui::ToU16(CB_1->Text());
     const std::u16string second = ui::ToU16(CB_2->Text());
     const std::u16string result = ui::ToU16(CB->Text());
@@ -625,8 +618,8 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::sg_propSelectCell(int ACol, int ARow, bool& CanSelect) {
     static_cast<void>(CanSelect);  // every move goes ahead
-    bb_main_add->setText(Q(kCaptionAddAfter) + ui::ToQString(sg_prop->Cells(0, ARow)));
-    bb_main_del->setText(Q(kCaptionDeleteRow) + ui::ToQString(sg_prop->Cells(0, ARow)));
+    bb_main_add->setText(ui::ToQString(kCaptionAddAfter) + ui::ToQString(sg_prop->Cells(0, ARow)));
+    bb_main_del->setText(ui::ToQString(kCaptionDeleteRow) + ui::ToQString(sg_prop->Cells(0, ARow)));
     info->setText(StatusForColumn(ACol));
 }
 
@@ -640,7 +633,7 @@ void TForm1::sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect&
 
 void TForm1::bb_main_delClick() {
     const ui::EditHistory::Step step(history_);
-    info->setText(Q(kStatusDelete));
+    info->setText(ui::ToQString(kStatusDelete));
     const int current = sg_prop->Row();
     bool shifted = false;
     sg_prop->EditCells([&](core::CellStore& cells) { shifted = pt::DeleteShift(cells, current); });
@@ -653,7 +646,7 @@ void TForm1::bb_main_delClick() {
 
 void TForm1::bb_main_addClick() {
     const ui::EditHistory::Step step(history_);
-    info->setText(Q(kStatusAdd));
+    info->setText(ui::ToQString(kStatusAdd));
     const int current = sg_prop->Row();
     sg_prop->SetRowCount(sg_prop->RowCount() + 1);
     const int rows = sg_prop->RowCount();
@@ -671,7 +664,7 @@ void TForm1::bb_main_addClick() {
 // last are added and numbered as Add's are, columns beyond the last dropped.
 void TForm1::sg_propPaste(int col, int row) {
     if (col < sg_prop->FixedCols() || row < sg_prop->FixedRows()) {
-        ui::ShowMessage(Q(kPasteOutsideData));
+        ui::ShowMessage(ui::ToQString(kPasteOutsideData));
         return;
     }
     const core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
@@ -717,7 +710,7 @@ void TForm1::TS_SigmaShow() {
     sg_sigma->EditCells([&](core::CellStore& cells) {
         rebuilt = core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_);
     });
-    if (!rebuilt) ui::ShowMessage(Q(core::kCheckFactorsMessage));
+    if (!rebuilt) ui::ShowMessage(ui::ToQString(core::kCheckFactorsMessage));
 }
 
 void TForm1::N2Click() {
@@ -772,7 +765,7 @@ void TForm1::FillRecentMenu() {
 void TForm1::OpenRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         ui::RecentFiles::Remove(path);
-        ui::ShowMessage(Q(kRecentMissing).arg(path));
+        ui::ShowMessage(ui::ToQString(kRecentMissing).arg(path));
         return;
     }
     OpenFile(path);
@@ -780,7 +773,9 @@ void TForm1::OpenRecentFile(const QString& path) {
 
 void TForm1::NExitClick() { close(); }
 
-void TForm1::NAboutClick() { ui::ShowMessage(Q(kAboutTitle) + ProgramVersion + QStringLiteral(". ") + SiteAddress); }
+void TForm1::NAboutClick() {
+    ui::ShowMessage(ui::ToQString(kAboutTitle) + ProgramVersion + QStringLiteral(". ") + SiteAddress);
+}
 
 // An open cell editor ends first: what it holds is the last step.
 void TForm1::NUndoClick() {
@@ -797,7 +792,7 @@ void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
 
 bool TForm1::ConfirmUnsavedWork() {
     if (!Modified()) return true;
-    switch (ui::AskYesNoCancel(Q(kSaveChangesQuestion))) {
+    switch (ui::AskYesNoCancel(ui::ToQString(kSaveChangesQuestion))) {
         case ui::Answer::Yes:
             if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
             FileInStep();

@@ -1,30 +1,34 @@
 #pragma once
-// The main window. Data flow: all data lives as text in the controls. The
-// property table sg_prop holds the rows; ed_np/ed_nm the safety factors;
-// CB_1/CB_2/CB the row numbers. BitBtn1Click reads the selectors and sg_prop
-// and writes columns 3-4 of the result row (core::Interpolate). bb_main_addClick
-// and bb_main_delClick change sg_prop's rows (core::property_table); adding sets
-// the current row, which raises sg_propSelectCell, then refills the selectors,
-// which raises nothing. TS_SigmaShow (the second tab becomes visible) sets
-// sg_sigma's row count, which may raise sg_propSelectCell, then rebuilds sg_sigma
-// from sg_prop and the factors (core::RebuildAllowableStresses). RG_NormClick
-// sets the factor texts, which raises ed_npChange/ed_nmChange, then writes its
-// status text. N2Click loads a file through the window's PropertyFileTarget:
-// factor texts raise their change handlers, selector texts raise nothing,
-// counts may raise sg_propSelectCell, cells go straight into the store.
-// OpenFile does the same for a name from outside (the command line, a file
-// dropped anywhere on the window, "Последние файлы"); every load or save that
-// succeeds puts its file first in the recent files (ui::RecentFiles).
-// sg_propSelectCell (both grids) renames the row buttons and writes the status
-// line info; the other small handlers only write info. Every handler runs
-// through ui::RunGuarded, so a failure it lets through ends in the general
+// The main window. All data lives as text in the controls: sg_prop holds the
+// property rows, ed_np/ed_nm the safety factors, CB_1/CB_2/CB the row numbers.
+// Each handler: what it reads -> what it writes; what that raises.
+//   FormCreate        -> caption, row button places, both grids' headings, widths and row numbers
+//   FormResize        window size -> outer width held at layout::kOuterWidth, height at least kMinOuterHeight
+//   RG_NormClick      design code -> factor texts (core::DesignCodeFactors), raising ed_npChange, ed_nmChange
+//   BitBtn1Click      selectors, sg_prop -> columns 3-4 of the result row (core::Interpolate); a box if refused
+//   bb_main_addClick  current row -> its copy below it, renumbered; raises sg_propSelectCell; selectors reset
+//   bb_main_delClick  current row -> removed (from 5 rows on), renumbered; may raise sg_propSelectCell; selectors reset
+//   sg_propPaste      clipboard -> a block from the cell on, rows added as Add adds them (selectors reset)
+//   sg_propClear      selected range -> its data cells emptied
+//   sg_propSelectCell the new cell of either grid -> row button captions, status line
+//   sg_*DrawCell      the cell's text -> drawn centred (writetext)
+//   TS_SigmaShow      sg_prop, factors -> sg_sigma (core::RebuildAllowableStresses); its row count may raise
+//                     sg_propSelectCell; a box if the factors are refused
+//   N2Click, OpenFile a file -> every control (files::PropertyFileTarget): factors raise their Change handlers,
+//                     counts may raise sg_propSelectCell, selectors and cells raise nothing
+//   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand)
+//   FormCloseQuery    unsaved work -> "Сохранить изменения?" (also before N2Click and OpenFile load)
+//   NUndoClick/Redo   history_ -> one step back or forward, after the cell editor closes
+//   NAboutClick       -> a box with the version and the site
+//   the rest          (GroupBox*Click, ed_n*Change/Click, CB*Change/Click) -> the status line info only
+// The command handlers also write their status text in info. A load or save that succeeds puts its file first in
+// ui::RecentFiles. OpenFile takes names from outside (the command line, a drop anywhere on the window,
+// "Последние файлы"). Every handler runs through ui::RunGuarded: a failure it lets through ends in the general
 // failure handler. Numbers use the decimal separator of the system locale.
 //
 // Undo: every handler that changes data opens one step of history_ with one
 // line; sg_prop (its store and counts), the factor boxes, the selectors and
-// RG_Norm record into it what they change (ui/EditHistory.h). NUndoClick and
-// NRedoClick replay steps. Closing the window (FormCloseQuery) and N2Click
-// ask "Сохранить изменения?" when the state is not the one last loaded or saved.
+// RG_Norm record into it what they change (ui/EditHistory.h).
 
 #include <QMainWindow>
 
@@ -36,7 +40,7 @@
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
 #include "ui/EditHistory.h"
-#include "ui/Messages.h"
+#include "ui/FileDialogs.h"
 #include "ui/TextGrid.h"
 
 class QAction;

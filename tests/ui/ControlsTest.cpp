@@ -15,6 +15,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/Controls.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 class ControlsTest : public QObject {

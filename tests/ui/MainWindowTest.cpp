@@ -23,6 +23,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "ui/Layout.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 
@@ -259,15 +260,15 @@ void MainWindowTest::designedLayout() {
 
 void MainWindowTest::sizeLimits() {
     QVERIFY(ShowWindow());
-    QTRY_COMPARE(form->frameGeometry().width(), 683);
+    QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
     // The buttons keep the places FormCreate gave them.
     QCOMPARE(form->bb_main_del->x(), 89);
     QCOMPARE(form->bb_main_add->x(), 378);
     form->resize(900, 200);
-    QTRY_COMPARE(form->frameGeometry().width(), 683);
-    QTRY_COMPARE(form->frameGeometry().height(), 345);
+    QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
+    QTRY_COMPARE(form->frameGeometry().height(), ui::layout::kMinOuterHeight);
     form->resize(500, 700);  // a taller window keeps its height
-    QTRY_COMPARE(form->frameGeometry().width(), 683);
+    QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
     QCOMPARE(form->height(), 700);
     QVERIFY(capture->shown.empty());
 }
@@ -918,7 +919,7 @@ void MainWindowTest::aboutAndExit() {
 void MainWindowTest::windowGrowsWhileGridIsShort() {
     QVERIFY(ShowWindow());
 
-    QTRY_COMPARE(form->frameGeometry().width(), 683);
+    QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
     QCOMPARE(form->sg_prop->height(), 351);  // the designed grid: never grows the window
     const int designed = form->height();
     for (int i = 0; i < 14; ++i) Click(form->bb_main_add);
@@ -926,7 +927,7 @@ void MainWindowTest::windowGrowsWhileGridIsShort() {
     QCOMPARE(form->height(), designed);
 
     form->resize(form->width(), 300);
-    QTRY_COMPARE(form->frameGeometry().height(), 345);
+    QTRY_COMPARE(form->frameGeometry().height(), ui::layout::kMinOuterHeight);
     const int shortGrid = form->sg_prop->height();
     QVERIFY(shortGrid < 350);
     // 18 rows of 22 pixels exceed the short grid: the next row grows the

@@ -43,6 +43,7 @@
 #include "WindowTexts.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "ui/Layout.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 
@@ -1646,8 +1647,10 @@ void Monkey::Resize() {
     mayShrink_ = true;
     form_.resize(width, height);
     const int frame = form_.frameGeometry().height() - form_.height();
-    Expect(WaitFor(
-               [&] { return form_.frameGeometry().width() == 683 && form_.height() == std::max(height, 345 - frame); }),
+    Expect(WaitFor([&] {
+               return form_.frameGeometry().width() == ui::layout::kOuterWidth &&
+                      form_.height() == std::max(height, ui::layout::kMinOuterHeight - frame);
+           }),
            QStringLiteral("the window measures %1 x %2")
                .arg(form_.frameGeometry().width())
                .arg(form_.frameGeometry().height()));

@@ -29,6 +29,7 @@
 
 #include "tests/files/FileBytes.h"
 #include "ui/Messages.h"
+#include "ui/FileDialogs.h"
 #include "ui/TextGrid.h"
 
 namespace uitest {

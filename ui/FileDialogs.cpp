@@ -1,0 +1,84 @@
+#include "ui/FileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "ui/Messages.h"
+
+namespace ui {
+
+namespace {
+
+// The toolkit's file dialog: filter lists the types with ";;" between them,
+// filterIndex picks the one shown first (from 1).
+bool RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter, int filterIndex,
+                   const QString& defaultSuffix, QString& fileName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Replacing and creating are confirmed by TSaveDialog itself, for every way of choosing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    const qsizetype index = filterIndex - 1;
+    if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters.at(index));
+    if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    fileName = QDir::toNativeSeparators(chosen.first());
+    return true;
+}
+
+}  // namespace
+
+DialogScript& TOpenDialog::TestScript() {
+    static DialogScript script;
+    return script;
+}
+
+bool TOpenDialog::Execute(QWidget* parent) {
+    QString chosen = FileName;
+    const bool confirmed = TestScript()
+                               ? TestScript()(chosen)
+                               : RunFileDialog(parent, QFileDialog::AcceptOpen, Filter, FilterIndex, {}, chosen);
+    if (confirmed) FileName = chosen;
+    return confirmed;
+}
+
+DialogScript& TSaveDialog::TestScript() {
+    static DialogScript script;
+    return script;
+}
+
+QString TSaveDialog::OverwriteQuestion(const QString& fileName) {
+    return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(fileName);
+}
+
+QString TSaveDialog::CreateQuestion(const QString& fileName) {
+    return QStringLiteral("Файл %1 не существует. Создать его?").arg(fileName);
+}
+
+bool TSaveDialog::Execute(QWidget* parent) {
+    QString chosen = FileName;
+    for (;;) {
+        const bool confirmed =
+            TestScript() ? TestScript()(chosen)
+                         : RunFileDialog(parent, QFileDialog::AcceptSave, Filter, FilterIndex, DefaultExt, chosen);
+        if (!confirmed) return false;
+        // The real dialog appends the suffix to a typed name already; a name
+        // that arrives without one any other way gets it here.
+        if (!DefaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith(u'.'))
+            chosen += u'.' + DefaultExt;
+        const bool exists = QFileInfo::exists(chosen);
+        if (AskQuestion(exists ? OverwriteQuestion(chosen) : CreateQuestion(chosen))) {
+            FileName = chosen;
+            return true;
+        }
+    }
+}
+
+}  // namespace ui

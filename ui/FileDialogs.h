@@ -1,0 +1,50 @@
+#pragma once
+// The open-file and save-file dialogs. Both are modal; tests can install a
+// script that answers at once instead of blocking.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// The answer a scripted dialog gives: true with fileName set when confirmed.
+using DialogScript = std::function<bool(QString& fileName)>;
+
+// The open-file dialog: "*.ani" files unless Filter says otherwise; a typed
+// name of a missing file is returned as it is (the reader reports it).
+class TOpenDialog {
+public:
+    QString Filter = QStringLiteral("*.ani (*.ani)");
+    int FilterIndex = 1;
+    QString FileName;
+
+    // Shows the dialog; true when the user confirmed a name (in FileName).
+    bool Execute(QWidget* parent);
+
+    static DialogScript& TestScript();
+};
+
+// The save-file dialog: "*.ani" files unless Filter says otherwise, "." and
+// DefaultExt appended to a name without an extension, confirmation before
+// replacing an existing file and before creating a new one; declining either
+// returns to the dialog.
+class TSaveDialog {
+public:
+    QString Filter = QStringLiteral("*.ani (*.ani)");
+    int FilterIndex = 1;
+    QString DefaultExt = QStringLiteral("ani");
+    QString FileName;
+
+    bool Execute(QWidget* parent);
+
+    static DialogScript& TestScript();
+
+    // The confirmation texts, for the name about to be used.
+    static QString OverwriteQuestion(const QString& fileName);
+    static QString CreateQuestion(const QString& fileName);
+};
+
+}  // namespace ui
