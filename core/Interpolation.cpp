@@ -20,18 +20,11 @@ struct Fault {
     std::u16string line;
 };
 
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(u"«").append(text).append(u"»");
-    return quoted;
-}
-
 std::int32_t RowNumber(std::u16string_view text, std::u16string_view label) {
     try {
         return StrToInt(text);
     } catch (const EConvertError&) {
-        throw Fault{u"Номер строки " + Quoted(label) + u": " + Quoted(text) + u" не является целым числом"};
+        throw Fault{u"Номер строки " + pt::Quoted(label) + u": " + pt::Quoted(text) + u" не является целым числом"};
     }
 }
 
@@ -42,8 +35,8 @@ double CellNumber(const CellStore& table, int col, int row) {
     const std::u16string& text = table.Cell(col, row);
     const std::optional<Extended> value = text.empty() ? std::nullopt : ParseFloatExt(text);
     if (!value) {
-        const std::u16string place = u"Строка " + IntToStr(row) + u", " + Quoted(pt::Heading(col)) + u": ";
-        throw Fault{place + (text.empty() ? u"пустая ячейка" : Quoted(text) + u" не является числом")};
+        const std::u16string place = u"Строка " + IntToStr(row) + u", " + pt::Quoted(pt::Heading(col)) + u": ";
+        throw Fault{place + (text.empty() ? u"пустая ячейка" : pt::Quoted(text) + u" не является числом")};
     }
     return StoreDouble(*value);
 }

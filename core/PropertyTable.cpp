@@ -19,6 +19,13 @@ std::u16string_view Heading(int col) {
     }
 }
 
+std::u16string Quoted(std::u16string_view text) {
+    std::u16string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(u"«").append(text).append(u"»");
+    return quoted;
+}
+
 void Renumber(CellStore& table) { table.SetRowNumbers(1, table.RowCount()); }
 
 void InsertCopyAfter(CellStore& table, int current) {

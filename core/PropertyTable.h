@@ -3,6 +3,7 @@
 // window sequences these with its own events (current-row moves, selector
 // refills); nothing here knows about a window.
 
+#include <string>
 #include <string_view>
 
 #include "core/CellStore.h"
@@ -26,6 +27,8 @@ inline constexpr char16_t kYieldHeading[] = u"Предел текучести, �
 inline constexpr char16_t kTensileHeading[] = u"Предел прочности, МПа";
 // The heading of column col of the property table; empty for any other column.
 std::u16string_view Heading(int col);
+// A cell text or heading as the messages about the table quote it: «text».
+std::u16string Quoted(std::u16string_view text);
 
 // Header texts and row numbers 1..3 (the column width is the window's).
 void SetUp(CellStore& table);

@@ -13,13 +13,6 @@ namespace {
 
 namespace pt = property_table;
 
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(u"«").append(text).append(u"»");
-    return quoted;
-}
-
 // A cell's number as the interpolation reads it: the text parsed and stored
 // as a double. nullopt for an empty text, a text that is not a number and a
 // value beyond the double range; why goes into reason.
@@ -31,13 +24,13 @@ std::optional<double> CellValue(const std::u16string& text, int col, std::u16str
     }
     const std::optional<Extended> value = ParseFloatExt(text);
     if (!value) {
-        reason = heading + u": " + Quoted(text) + u" не является числом";
+        reason = heading + u": " + pt::Quoted(text) + u" не является числом";
         return std::nullopt;
     }
     try {
         return StoreDouble(*value);
     } catch (const EOverflow&) {
-        reason = heading + u": " + Quoted(text) + u" вне диапазона чисел";
+        reason = heading + u": " + pt::Quoted(text) + u" вне диапазона чисел";
         return std::nullopt;
     }
 }
@@ -142,14 +135,14 @@ TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& facto
     if (temperature.empty()) return line;
     const std::optional<Extended> parsed = ParseFloatExt(temperature);
     if (!parsed) {
-        line.note = Quoted(temperature) + u" не является числом";
+        line.note = pt::Quoted(temperature) + u" не является числом";
         return line;
     }
     double t = 0.0;
     try {
         t = StoreDouble(*parsed);
     } catch (const EOverflow&) {
-        line.note = Quoted(temperature) + u" вне диапазона чисел";
+        line.note = pt::Quoted(temperature) + u" вне диапазона чисел";
         return line;
     }
     line.isNumber = true;

@@ -638,10 +638,9 @@ TEST(CellStore, JournalUndoesAMillionRowDelete) {
     store.SetRowNumbers(1, kRows);
     ASSERT_EQ(journal.changes.size(), 2U);
     EXPECT_EQ(store.Cell(0, kRows - 2), core::IntToStr(kRows - 2));
-    const auto start = std::chrono::steady_clock::now();
+    // (The time this takes is a goal of bench_window's undo run.)
     journal.changes[1]->Undo(store);
     journal.changes[0]->Undo(store);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
     EXPECT_EQ(store.Cell(0, 3), u"3");
     EXPECT_EQ(store.Cell(0, kRows - 1), core::IntToStr(kRows - 1));
     EXPECT_EQ(store.Cell(2, 3), u"20");

@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -403,9 +399,7 @@ TEST(PropertyFileCountLimit, HugeCountsOfAShortFileAreCheap) {
         const std::string path = folder / "huge.ani";
         WriteBytes(path, kFiveTexts + Lines({std::to_string(limits.cols), std::to_string(limits.rows), "first"}));
         FakeTarget target = Before();
-        const auto start = std::chrono::steady_clock::now();
         const files::LoadResult result = LoadPropertyFile(path, target);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
         ASSERT_TRUE(result.loaded);
         EXPECT_EQ(result.endedAtLine, 10);
         EXPECT_EQ(target.colCount, limits.cols);
@@ -415,7 +409,6 @@ TEST(PropertyFileCountLimit, HugeCountsOfAShortFileAreCheap) {
         EXPECT_EQ(target.Cell(0, 1), u"first");
         EXPECT_EQ(target.Cell(1, 1), u"");
         EXPECT_EQ(target.Cell(1, 5), u"") << "inside the count: cleared";
-        EXPECT_LT(std::chrono::duration<double>(elapsed).count(), 1.0);
     }
 }
 
@@ -814,49 +807,12 @@ TEST(PropertyFileLoadFailureUnreadable, UnreadableFileIsAccessDenied) {
 
 #endif  // _WIN32
 
-// ---------------------------------------------------------------- speed
+// ---------------------------------------------------------------- size
 
-// The system's own decoding of Windows-1251 bytes into out (sized to fit):
-// iconv, on Windows MultiByteToWideChar.
-void SystemDecode(const std::string& bytes, std::u16string& out) {
-#ifdef _WIN32
-    const int got = MultiByteToWideChar(1251, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                        reinterpret_cast<wchar_t*>(out.data()), static_cast<int>(out.size()));
-    ASSERT_EQ(static_cast<std::size_t>(got), bytes.size());
-#else
-    iconv_t cd = iconv_open("UTF-16LE", "CP1251");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(std::intptr_t{-1}));
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    std::size_t outLeft = out.size() * 2;
-    ASSERT_NE(iconv(cd, &in, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
-    iconv_close(cd);
-    ASSERT_EQ(inLeft, 0u);
-#endif
-}
-
-double BestSeconds(int runs, const std::function<void()>& work) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-// The bound is set against glibc's iconv; Windows' own decoder is a plain
-// table copy several times faster, so the ratio would measure another thing.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__) || defined(_WIN32)
-#define PROPERTY_FILE_TIMING_MEANINGFUL 0
-#else
-#define PROPERTY_FILE_TIMING_MEANINGFUL 1
-#endif
-
-// Five columns of a million rows load in at most three times what iconv needs
-// to convert the same bytes, and come back byte for byte.
-TEST(PropertyFileSpeed, MillionRowsLoadWithinThreeTimesIconv) {
+// Five columns of a million rows come back byte for byte, and a second load
+// over the loaded table gives the table that was saved. (How fast this goes
+// beside iconv is a goal of bench_window, not of a test.)
+TEST(PropertyFileLarge, MillionRowsComeBackByteForByte) {
     constexpr int kRows = 1'000'001;
     FakeTarget table = FakeTarget::Fresh();
     table.rowCount = kRows;
@@ -871,10 +827,9 @@ TEST(PropertyFileSpeed, MillionRowsLoadWithinThreeTimesIconv) {
     }
     ScratchFolder folder;
     const std::string path = folder / "big.ani";
-    const double saveSeconds = BestSeconds(1, [&] { SavePropertyFile(path, table); });
+    SavePropertyFile(path, table);
     const std::string bytes = ReadBytes(path);
 
-    // The result first: a load of the file saves back to the same bytes.
     FakeTarget loaded;
     ASSERT_TRUE(LoadPropertyFile(path, loaded).loaded);
     ASSERT_EQ(loaded.rowCount, kRows);
@@ -882,19 +837,8 @@ TEST(PropertyFileSpeed, MillionRowsLoadWithinThreeTimesIconv) {
     SavePropertyFile(folder / "again.ani", loaded);
     ASSERT_EQ(ReadBytes(folder / "again.ani"), bytes);
 
-    // Loading again over the loaded table, whose rows are already laid out as
-    // the window's grid keeps them: the time is the reader's, not the fake's.
-    const double loadSeconds = BestSeconds(3, [&] { LoadPropertyFile(path, loaded); });
-    ASSERT_EQ(loaded, table);
-    std::u16string converted(bytes.size(), u'\0');
-    const double iconvSeconds = BestSeconds(3, [&] { SystemDecode(bytes, converted); });
-    RecordProperty("bytes", std::to_string(bytes.size()));
-    std::cout << "[ timing   ] " << bytes.size() << " bytes: save " << saveSeconds << " s, load " << loadSeconds
-              << " s, iconv " << iconvSeconds << " s, ratio " << loadSeconds / iconvSeconds << "\n";
-    if (!PROPERTY_FILE_TIMING_MEANINGFUL) {
-        GTEST_SKIP() << "timing needs an optimised build without sanitizers, against glibc's iconv";
-    }
-    EXPECT_LE(loadSeconds, 3.0 * iconvSeconds);
+    ASSERT_TRUE(LoadPropertyFile(path, loaded).loaded);
+    EXPECT_EQ(loaded, table);
 }
 
 }  // namespace

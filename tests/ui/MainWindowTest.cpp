@@ -251,7 +251,7 @@ void MainWindowTest::designedLayout() {
     } else {
         QCOMPARE(widget->geometry(), geometry);
     }
-    QCOMPARE(form->centralWidget()->size(), QSize(675, 524));
+    QCOMPARE(form->centralWidget()->size(), QSize(ui::layout::kClientWidth, ui::layout::kClientHeight));
     QCOMPARE(form->sg_prop->ColWidths(0), 25);
     QCOMPARE(form->sg_prop->ColWidths(1), 150);
     QCOMPARE(form->sg_sigma->ColWidths(0), 25);
@@ -929,14 +929,14 @@ void MainWindowTest::windowGrowsWhileGridIsShort() {
     form->resize(form->width(), 300);
     QTRY_COMPARE(form->frameGeometry().height(), ui::layout::kMinOuterHeight);
     const int shortGrid = form->sg_prop->height();
-    QVERIFY(shortGrid < 350);
-    // 18 rows of 22 pixels exceed the short grid: the next row grows the
-    // window until the grid measures 19 x 22.
+    QVERIFY(shortGrid < ui::layout::kGrowthLimit);
+    // 18 rows of kPixelsPerRow exceed the short grid: the next row grows the
+    // window until the grid measures 19 rows.
     const int before = form->height();
     Click(form->bb_main_add);
-    QTRY_COMPARE(form->sg_prop->height(), 19 * 22);
-    QCOMPARE(form->height(), before + 19 * 22 - shortGrid);
-    // Past 350 pixels nothing grows any more.
+    QTRY_COMPARE(form->sg_prop->height(), 19 * ui::layout::kPixelsPerRow);
+    QCOMPARE(form->height(), before + 19 * ui::layout::kPixelsPerRow - shortGrid);
+    // Past kGrowthLimit pixels nothing grows any more.
     const int tall = form->height();
     Click(form->bb_main_add);
     QCOMPARE(form->height(), tall);
