@@ -1530,12 +1530,20 @@ Monkey::LoadCase Monkey::BadCountFile(const SourceFile& source) {
 void Monkey::Load() {
     struct FileKind {
         int weight;  // out of 100
-        LoadCase (Monkey::*make)(const SourceFile&);
+        LoadCase (*make)(Monkey&, const SourceFile&);
     };
-    static const FileKind kinds[] = {{6, &Monkey::Cancelled},      {36, &Monkey::SavedFile},
-                                     {6, &Monkey::MissingFile},    {10, &Monkey::OtherVersion},
-                                     {16, &Monkey::TruncatedFile}, {16, &Monkey::ReshapedFile},
-                                     {10, &Monkey::BadCountFile}};
+    // Plain functions rather than member pointers: g++ -O0 with the sanitizers
+    // warns (wrongly) that a call through a member pointer reads an
+    // uninitialised value.
+    static const FileKind kinds[] = {
+        {6, [](Monkey& m, const SourceFile& s) { return m.Cancelled(s); }},
+        {36, [](Monkey& m, const SourceFile& s) { return m.SavedFile(s); }},
+        {6, [](Monkey& m, const SourceFile& s) { return m.MissingFile(s); }},
+        {10, [](Monkey& m, const SourceFile& s) { return m.OtherVersion(s); }},
+        {16, [](Monkey& m, const SourceFile& s) { return m.TruncatedFile(s); }},
+        {16, [](Monkey& m, const SourceFile& s) { return m.ReshapedFile(s); }},
+        {10, [](Monkey& m, const SourceFile& s) { return m.BadCountFile(s); }},
+    };
     int pick = rng_.Below(100);
     std::size_t k = 0;
     while (pick >= kinds[k].weight) pick -= kinds[k++].weight;
@@ -1546,7 +1554,7 @@ void Monkey::Load() {
     source.path = names.at(static_cast<std::size_t>(rng_.Below(static_cast<int>(names.size()))));
     source.held = saved_.at(source.path);
     source.lines = LinesOf(ReadAll(source.path));
-    const LoadCase file = (this->*kinds[k].make)(source);
+    const LoadCase file = kinds[k].make(*this, source);
 
     Describe(file.what);
     QStringList offered;
