@@ -18,6 +18,7 @@
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
+#include "report/QtText.h"
 #include "report/Report.h"
 
 namespace app {
@@ -26,12 +27,8 @@ namespace {
 
 namespace pt = core::property_table;
 
-QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-std::u16string ToU16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
+using report::ToQString;
+using report::ToU16;
 
 void Err(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit() + '\n';

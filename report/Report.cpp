@@ -13,16 +13,13 @@
 #include "core/AllowableStress.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "report/QtText.h"
 
 namespace report {
 
 namespace {
 
 namespace pt = core::property_table;
-
-QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 const char16_t kDesignCodes[][32] = {u"ПНАЭ Г-7-002-86 (АЭС)", u"ГОСТ 14249-89 (сосуды)"};
 

@@ -1,6 +1,6 @@
 #pragma once
-// Conversions between the core's UTF-16 texts and QString (both UTF-16, so
-// these copy code units and never re-encode).
+// Texts and file names between the core and Qt: the UTF-16 conversions of
+// report/QtText.h, and file names as the files layer takes them.
 
 #include <QByteArray>
 #include <QFile>
@@ -10,15 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "report/QtText.h"
+
 namespace ui {
 
-inline QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-inline std::u16string ToU16(QStringView text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
+using report::ToQString;
+using report::ToU16;
 
 // A file name as the files layer takes it: UTF-8 on Windows (where the local
 // 8-bit code page cannot hold every name), else the system's own encoding of

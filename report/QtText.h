@@ -1,0 +1,23 @@
+#pragma once
+// Conversions between the core's UTF-16 texts and QString (both UTF-16, so
+// these copy code units and never re-encode). They live in the lowest layer
+// that uses Qt, so the report, the command-line runs and the window share
+// them (the window through ui/QtText.h).
+
+#include <QString>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+
+namespace report {
+
+inline QString ToQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+inline std::u16string ToU16(QStringView text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+}  // namespace report
