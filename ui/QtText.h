@@ -5,10 +5,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QStringView>
 
 #include <string>
-#include <string_view>
 
 #include "report/QtText.h"
 

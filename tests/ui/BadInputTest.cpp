@@ -31,11 +31,9 @@ using Kind = ui::ShownMessage::Kind;
 // a fresh window's: factors 1.4 and 2.4, selectors 7, 8, 9, cell (c, r) "c<c>r<r>"
 // beside the row numbers. Line 1 + i is lines[i].
 QList<QByteArray> FileLines() {
-    QList<QByteArray> lines{"1.0", "1.4", "2.4", "7", "8", "9", "5", "4"};
-    for (int c = 0; c < 5; ++c)
-        for (int r = 1; r < 4; ++r)
-            lines << (c == 0 ? QByteArray::number(r) : "c" + QByteArray::number(c) + "r" + QByteArray::number(r));
-    return lines;
+    return uitest::FileLines({.texts = {"1.4", "2.4", "7", "8", "9"}, .cell = [](int c, int r) {
+                                  return c == 0 ? std::to_string(r) : files_test::CellName(c, r);
+                              }});
 }
 
 QByteArray FileWithLine(int line, const QByteArray& text) {

@@ -34,12 +34,10 @@ using namespace uitest::texts;
 // A property file with the given settings and counts; column 0 holds the row
 // numbers, every other cell "cR" for column c and row R.
 QByteArray PropertyFileWith(const QString& np, const QString& nm, int cols, int rows) {
-    QList<QByteArray> lines{"1.0", np.toLatin1(), nm.toLatin1(), "1", "3", "2"};
-    lines << QByteArray::number(cols) << QByteArray::number(rows);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 1; r < rows; ++r)
-            lines << (c == 0 ? QByteArray::number(r) : QByteArray::number(c) + QByteArray::number(r));
-    return uitest::FileBytes(lines);
+    return uitest::FileBytes({.texts = {np.toStdString(), nm.toStdString(), "1", "3", "2"},
+                              .colCount = cols,
+                              .rowCount = rows,
+                              .cell = uitest::NumberedCell});
 }
 
 }  // namespace

@@ -44,6 +44,22 @@ inline QByteArray FileBytes(const QList<QByteArray>& lines) {
     return QByteArray::fromStdString(files_test::Lines(text));
 }
 
+inline QByteArray FileBytes(const files_test::FileContent& content) {
+    return QByteArray::fromStdString(content.Bytes());
+}
+
+// The lines of a property file, line 1 + i as element i.
+inline QList<QByteArray> FileLines(const files_test::FileContent& content) {
+    QList<QByteArray> lines;
+    for (const std::string& line : content.FileLines()) lines << QByteArray::fromStdString(line);
+    return lines;
+}
+
+// The row number in column 0, else the column's and the row's digits ("cR").
+inline std::string NumberedCell(int c, int r) {
+    return c == 0 ? std::to_string(r) : std::to_string(c) + std::to_string(r);
+}
+
 // What a modal window does to the window under it: the widget with the
 // keyboard focus loses it while the modal window is up (an open cell editor
 // commits its text and closes), and the focus comes back when it closes (to

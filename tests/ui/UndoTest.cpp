@@ -33,11 +33,7 @@ using namespace uitest::texts;
 // A file of five data rows "cR" in every column but the numbers, factors 1.4 / 2.2
 // and selectors 1, 4, 2.
 QByteArray FiveRowFile() {
-    QList<QByteArray> lines{"1.0", "1.4", "2.2", "1", "4", "2", "5", "6"};
-    for (int c = 0; c < 5; ++c)
-        for (int r = 1; r < 6; ++r)
-            lines << (c == 0 ? QByteArray::number(r) : QByteArray::number(c) + QByteArray::number(r));
-    return uitest::FileBytes(lines);
+    return uitest::FileBytes({.texts = {"1.4", "2.2", "1", "4", "2"}, .rowCount = 6, .cell = uitest::NumberedCell});
 }
 
 // What a step must give back: everything but the status line, the captions,
