@@ -3,7 +3,10 @@
 // iconv over the same bytes, repainting the property table of 1,000,000 rows
 // against one of 10, the program's start-up against a bare Qt program, and
 // undoing a delete and a load on a table of 1,000,000 rows against fixed
-// limits (time and heap in use, the latter as a multiple of the table's own).
+// limits (time and heap in use, the latter as a multiple of the table's own),
+// undo and redo of a 100,000-row paste and of a 100,000 x 4 Delete-key clear
+// against the action itself, and the heap after 20 loads of 1,000,000 rows
+// against the history's memory bound.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 
 #include <malloc.h>
@@ -292,6 +296,71 @@ bool Undo(const std::string& path) {
     return ok;
 }
 
+// 9. Undo and redo of a paste of 100,000 rows of 4 cells and of a Delete-key
+// clear of as many cells, each against the action itself: a step costs what
+// the change cost, the view refreshed once.
+bool UndoCostsTheChange(const std::string& path100k) {
+    constexpr int kRows = 100'000;
+    bool ok = true;
+    {
+        std::unique_ptr<TForm1> form = NewWindow();
+        QString text;
+        for (int r = 0; r < kRows; ++r)
+            text += QStringLiteral("Ст3\t%1\t%2.5\t%3\n").arg(r).arg(200 + r % 97).arg(r % 400);
+        QGuiApplication::clipboard()->setText(text);
+        ui::TextGrid& prop = *form->sg_prop;
+        const double paste = Seconds([&] { form->sg_propPaste(1, 1); });
+        Require(prop.RowCount() == kRows + 1 && prop.Cells(2, kRows) == u"99999", "the paste fills 100,000 rows");
+        const double undo = Seconds([&] { form->NUndoClick(); });
+        Require(prop.RowCount() == 4 && prop.Cells(2, 1).empty(), "the undo takes the paste back");
+        const double redo = Seconds([&] { form->NRedoClick(); });
+        Require(prop.RowCount() == kRows + 1 && prop.Cells(2, kRows) == u"99999", "the redo pastes again");
+        ok &= Report("Undo of a paste of 100,000 rows", "the paste", {undo, paste}, 2.0);
+        ok &= Report("Redo of a paste of 100,000 rows", "the paste", {redo, paste}, 2.0);
+        form.reset();
+    }
+    {
+        std::unique_ptr<TForm1> form = NewWindow();
+        Require(form->LoadPropertyFile(path100k).loaded, "the 100,000-row file is accepted");
+        QApplication::processEvents();
+        ui::TextGrid& prop = *form->sg_prop;
+        const std::u16string kept = prop.Cells(3, kRows);
+        prop.selectionModel()->select(QItemSelection(prop.Model()->IndexOf(1, 1), prop.Model()->IndexOf(4, kRows)),
+                                      QItemSelectionModel::ClearAndSelect);
+        const double clear = Seconds([&] { form->sg_propClear(); });
+        Require(prop.Cells(3, kRows).empty(), "the Delete key clears 100,000 x 4 cells");
+        const double undo = Seconds([&] { form->NUndoClick(); });
+        Require(prop.Cells(3, kRows) == kept, "the undo gives the cells back");
+        const double redo = Seconds([&] { form->NRedoClick(); });
+        Require(prop.Cells(3, kRows).empty(), "the redo clears them again");
+        ok &= Report("Undo of a Delete-key clear, 100,000 x 4", "the clear", {undo, clear}, 2.0);
+        ok &= Report("Redo of a Delete-key clear, 100,000 x 4", "the clear", {redo, clear}, 2.0);
+        form.reset();
+    }
+    Form1 = nullptr;
+    return ok;
+}
+
+// 10. Twenty loads of the 1,000,000-row file in one window: the heap in use
+// stays within the table and the history's bound (4 times the table, or
+// 1 GiB if that is more).
+bool HistoryBound(const std::string& path) {
+    std::unique_ptr<TForm1> form = NewWindow();
+    const double empty = HeapInUse();
+    Require(form->LoadPropertyFile(path).loaded, "the benchmark file is accepted");
+    const double table = HeapInUse() - empty;
+    for (int i = 1; i < 20; ++i) Require(form->LoadPropertyFile(path).loaded, "the benchmark file is accepted again");
+    malloc_trim(0);
+    const double heap = HeapInUse() - empty;
+    const double bound = table + static_cast<double>(form->History().MemoryBudget());
+    Note("after 20 loads: %.0f MB of heap, the history keeps %d steps of %.0f MB, the table %.0f MB", heap / 1e6,
+         form->History().Count(), static_cast<double>(form->History().KeptBytes()) / 1e6, table / 1e6);
+    const bool ok = bench::ReportLimit("Heap after 20 loads of 1,000,000 rows", heap / bound, "x bound", 1.0);
+    form.reset();
+    Form1 = nullptr;
+    return ok;
+}
+
 // 7. Start-up to the window first shown against a bare Qt program that shows
 // an empty QMainWindow: whole processes, spawned and waited for in turns. A
 // window of the same widgets from Qt's stock classes runs in the same turns,
@@ -312,7 +381,7 @@ bool Startup() {
 }  // namespace
 
 // Runs every figure, or those named on the command line (load, save, paint,
-// startup, undo; save and paint load first). Start-up goes first, while this
+// startup, undo, undocost, bound; save and paint load first). Start-up goes first, while this
 // process is still small.
 int main(int argc, char* argv[]) {
     std::set<std::string> figures(argv + 1, argv + argc);
@@ -324,7 +393,9 @@ int main(int argc, char* argv[]) {
 
     bool ok = true;
     if (wanted("startup")) ok &= Startup();
-    if (!wanted("load") && !wanted("save") && !wanted("paint") && !wanted("undo")) return ok ? 0 : 1;
+    if (!wanted("load") && !wanted("save") && !wanted("paint") && !wanted("undo") && !wanted("undocost") &&
+        !wanted("bound"))
+        return ok ? 0 : 1;
 
     Require(bench::DecodeWithIconv(bench::kGradeBytes[0]) == bench::kGrades[0] &&
                 bench::DecodeWithIconv(bench::kGradeBytes[5]) == bench::kGrades[5],
@@ -336,6 +407,12 @@ int main(int argc, char* argv[]) {
     bench::WriteTableFile(small, kSmallRows);
 
     if (wanted("undo")) ok &= Undo(table);
+    if (wanted("undocost")) {
+        const std::string rows100k = folder.File("rows100k.ani");
+        bench::WriteTableFile(rows100k, 100'000);
+        ok &= UndoCostsTheChange(rows100k);
+    }
+    if (wanted("bound")) ok &= HistoryBound(table);
     if (wanted("load") || wanted("save") || wanted("paint")) {
         std::unique_ptr<TForm1> form;
         ok &= Load(table, form);

@@ -29,6 +29,26 @@ bool IsBlank(const std::vector<std::u16string>& row) {
     return std::all_of(row.begin(), row.end(), [](const std::u16string& t) { return t.empty(); });
 }
 
+// Memory a text takes: its object, and its characters when they do not fit
+// inside it.
+std::size_t TextBytes(const std::u16string& text) {
+    static const std::size_t inside = std::u16string().capacity();
+    return sizeof(text) + (text.capacity() > inside ? (text.capacity() + 1) * sizeof(char16_t) : 0);
+}
+
+std::size_t RowBytes(const std::vector<std::u16string>& row) {
+    std::size_t bytes = sizeof(row) + (row.capacity() - row.size()) * sizeof(std::u16string);
+    for (const std::u16string& text : row) bytes += TextBytes(text);
+    return bytes;
+}
+
+template <class Pairs>
+std::size_t PairBytes(const Pairs& texts) {
+    std::size_t bytes = texts.capacity() * sizeof(typename Pairs::value_type);
+    for (const auto& [row, text] : texts) bytes += TextBytes(text) - sizeof(text);
+    return bytes;
+}
+
 }  // namespace
 
 // The changes a store tells its journal.
@@ -65,6 +85,7 @@ public:
             store.SetCell(col_, row_, after_);
         }
         bool Empty() const override { return before_ == after_; }
+        std::size_t Bytes() const override { return sizeof(*this) + TextBytes(before_) + TextBytes(after_); }
         bool Absorb(StoreChange& later) override {
             auto* next = dynamic_cast<CellWrite*>(&later);
             if (next == nullptr || next->col_ != col_ || next->row_ != row_) return false;
@@ -91,6 +112,7 @@ public:
             const CellStore::Quiet quiet(store);
             store.CopyRow(dst_, src_);
         }
+        std::size_t Bytes() const override { return sizeof(*this) + RowBytes(before_); }
 
     private:
         int dst_;
@@ -122,6 +144,7 @@ public:
                 store.ShiftRowsUp(first_, last_);
             }
         }
+        std::size_t Bytes() const override { return sizeof(*this) + RowBytes(lost_); }
 
     private:
         bool down_;
@@ -142,6 +165,9 @@ public:
             const CellStore::Quiet quiet(store);
             store.SetRowNumbers(from_, to_);
         }
+        std::size_t Bytes() const override {
+            return sizeof(*this) + numbering_.capacity() * sizeof(CellStore::Numbering) + PairBytes(texts_);
+        }
 
     private:
         int from_;
@@ -161,6 +187,9 @@ public:
         void Redo(CellStore& store) override {
             const CellStore::Quiet quiet(store);
             store.ClearColumn(col_, from_, to_);
+        }
+        std::size_t Bytes() const override {
+            return sizeof(*this) + numbering_.capacity() * sizeof(CellStore::Numbering) + PairBytes(texts_);
         }
 
     private:
@@ -189,6 +218,12 @@ public:
 
     void Undo(CellStore& store) override { Exchange(store); }
     void Redo(CellStore& store) override { Exchange(store); }
+    std::size_t Bytes() const override {
+        std::size_t bytes = sizeof(*this) + kept.capacity() * sizeof(Row*) + written.capacity() * sizeof(std::uint64_t);
+        for (const Row* row : kept)
+            if (row != nullptr && row != Untouched()) bytes += RowBytes(*row);
+        return bytes;
+    }
 
     // Marks a row the rewrite did not reach (it stayed in the store).
     static Row* Untouched() {
@@ -517,6 +552,16 @@ void CellStore::AddNumbering(Numbering added) {
         (at - 1)->end = at->end;
         numbering_.erase(at);
     }
+}
+
+std::size_t CellStore::MemoryBytes() const {
+    // A map node holds its key and handle beside the tree's links.
+    constexpr std::size_t kNode = 4 * sizeof(void*) + sizeof(int) + sizeof(void*);
+    std::size_t bytes = sizeof(*this) + dense_.capacity() * sizeof(Row*) + numbering_.capacity() * sizeof(Numbering);
+    for (const Row* row : dense_)
+        if (row != nullptr) bytes += RowBytes(*row);
+    for (const auto& [index, row] : sparse_) bytes += kNode + RowBytes(*row);
+    return bytes;
 }
 
 std::size_t CellStore::StoredRowCount() const {

@@ -43,6 +43,8 @@ public:
         static_cast<void>(later);
         return false;
     }
+    // What the change keeps in memory, roughly, in bytes.
+    virtual std::size_t Bytes() const { return sizeof(*this); }
 };
 
 class CellStore {
@@ -99,6 +101,8 @@ public:
 
     // Number of rows that hold storage (for memory checks).
     std::size_t StoredRowCount() const;
+    // The memory the store takes, roughly, in bytes (rows and their texts).
+    std::size_t MemoryBytes() const;
 
     // The journal told of every change from now on (nullptr: none). Not
     // taken over by a move.

@@ -19,9 +19,9 @@ void AppendOneLine(std::u16string& cell, std::u16string_view text) {
     }
 }
 
+// A tab, a line end (CR LF, LF or CR alone) or the end of the text.
 bool EndsCell(std::u16string_view text, std::size_t at) {
-    return at == text.size() || text[at] == u'\t' || text[at] == u'\n' ||
-           (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n');
+    return at == text.size() || text[at] == u'\t' || text[at] == u'\n' || text[at] == u'\r';
 }
 
 // The end of the quoted cell starting at begin (one past its closing quote),
@@ -89,11 +89,13 @@ TextBlock ParseTextBlock(std::u16string_view text) {
             if (at == text.size()) row.emplace_back();
             continue;
         }
-        at += text[at] == u'\r' ? 2U : 1U;
+        at += text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2U : 1U;
         rows.push_back(std::move(row));
         row.clear();
     }
     if (!row.empty()) rows.push_back(std::move(row));
+    // Empty lines at the end (spreadsheets end a block with one) are no rows.
+    while (!rows.empty() && rows.back().size() == 1 && rows.back().front().empty()) rows.pop_back();
     return rows;
 }
 

@@ -16,8 +16,10 @@ using TextBlock = std::vector<std::vector<std::u16string>>;
 // The rows joined as above, "\n" after every row (the last one included).
 std::u16string FormatTextBlock(const TextBlock& rows);
 
-// Splits clipboard text into rows and cells. Rows end in CR LF or LF; a final
-// line end adds no row, so the empty text is no rows. A cell that starts with
+// Splits clipboard text into rows and cells. Rows end in CR LF, LF or CR; a
+// final line end adds no row, and neither do empty lines at the end (a block
+// copied from a spreadsheet ends in one), so the empty text is no rows. A cell
+// that starts with
 // a quote and has its closing quote right before a tab, a line end or the end
 // of the text is a quoted one: its doubled quotes become one and it may hold
 // tabs and line breaks. Any other cell is taken as it stands. A line break

@@ -133,6 +133,29 @@ public:
         return count;
     }
 
+    // A line of the blocks after the last cell: it ends in CR LF, LF, or a CR
+    // alone (which the writer never writes, so it is told apart).
+    std::optional<TrailingLine> ReadTrailingLine() {
+        if (AtEnd()) {
+            return std::nullopt;
+        }
+        const std::size_t lf = FindLineEnd();
+        const void* cr = std::memchr(buffer_.get() + pos_, '\r', lf - pos_);
+        std::size_t last = lf;
+        std::size_t next = lf < end_ ? lf + 1 : end_;
+        TrailingLine line;
+        if (cr != nullptr) {
+            last = static_cast<std::size_t>(static_cast<const char*>(cr) - buffer_.get());
+            line.crAlone = last + 1 != lf || lf == end_;
+            if (line.crAlone) {
+                next = last + 1;
+            }
+        }
+        line.text = DecodeCp1251(std::string_view(buffer_.get() + pos_, last - pos_));
+        pos_ = next;
+        return line;
+    }
+
 private:
     static constexpr std::size_t kMaxBlock = 1024 * 1024;
     static constexpr std::size_t kMaxCountBytes = 32;
@@ -338,10 +361,8 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     }
     // Where the cells ended is known before the optional block is read.
     result.endedAtLine = reader.EndedAtLine();
-    TemperatureBlock temperatures = ReadTemperatureBlock([&reader]() -> std::optional<std::u16string> {
-        if (reader.AtEnd()) return std::nullopt;
-        return reader.ReadTextLine();
-    });
+    TrailingLines trailing([&reader] { return reader.ReadTrailingLine(); });
+    TemperatureBlock temperatures = ReadTemperatureBlock(trailing);
     target.SetTemperatures(std::move(temperatures.texts));
     result.temperatureProblem = std::move(temperatures.problem);
     file.Close();

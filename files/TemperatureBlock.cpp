@@ -1,6 +1,5 @@
 #include "files/TemperatureBlock.h"
 
-#include "core/Errors.h"
 #include "core/NumberText.h"
 
 namespace files {
@@ -8,8 +7,58 @@ namespace files {
 namespace {
 
 const char16_t kDamaged[] = u"Список расчетных температур в файле поврежден: ";
+constexpr std::size_t kMaxCountDigits = 7;
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view Trimmed(std::u16string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool SameLetters(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+// The count as the writer writes it: decimal digits only, no sign, no blank.
+std::optional<int> Count(std::u16string_view text) {
+    if (text.empty() || text.size() > kMaxCountDigits) return std::nullopt;
+    int value = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (value > kMaxTemperatureCount) return std::nullopt;
+    return value;
+}
+
+bool StartsBlock(const TrailingLine& line) {
+    const std::u16string_view text = Trimmed(line.text);
+    return !text.empty() && text.front() == u'@';
+}
 
 }  // namespace
+
+const TrailingLine* TrailingLines::Peek() {
+    if (!peeked_ && !ended_) {
+        peeked_ = read_();
+        ended_ = !peeked_;
+    }
+    return peeked_ ? &*peeked_ : nullptr;
+}
+
+std::optional<TrailingLine> TrailingLines::Next() {
+    Peek();
+    std::optional<TrailingLine> line = std::move(peeked_);
+    peeked_.reset();
+    return line;
+}
 
 void WriteTemperatureBlock(const std::vector<std::u16string>& texts,
                            const std::function<void(std::u16string_view)>& appendLine) {
@@ -19,35 +68,50 @@ void WriteTemperatureBlock(const std::vector<std::u16string>& texts,
     for (const std::u16string& text : texts) appendLine(text);
 }
 
-TemperatureBlock ReadTemperatureBlock(const std::function<std::optional<std::u16string>()>& nextLine) {
+TemperatureBlock ReadTemperatureBlock(TrailingLines& lines) {
     TemperatureBlock block;
-    const std::optional<std::u16string> marker = nextLine();
-    if (!marker || *marker != kTemperatureMarker) return block;
+    const TrailingLine* first = lines.Peek();
+    if (first == nullptr || !SameLetters(Trimmed(first->text), kTemperatureMarker)) return block;
+    const TrailingLine marker = *lines.Next();
 
-    const std::optional<std::u16string> countLine = nextLine();
-    std::int32_t count = -1;
-    if (countLine) {
-        try {
-            count = core::StrToInt(*countLine);
-        } catch (const core::EConvertError&) {
+    std::vector<std::u16string> faults;
+    if (marker.text != kTemperatureMarker) faults.push_back(u"метка «" + marker.text + u"»");
+    bool crAlone = marker.crAlone;
+    const std::optional<TrailingLine> countLine = lines.Next();
+    const std::optional<int> count = countLine ? Count(countLine->text) : std::nullopt;
+    if (countLine) crAlone = crAlone || countLine->crAlone;
+    if (!countLine) {
+        faults.push_back(u"число температур отсутствует");
+    } else if (!count) {
+        faults.push_back(u"число температур «" + countLine->text + u"»");
+    }
+
+    if (count) {
+        block.texts.reserve(static_cast<std::size_t>(*count));
+        for (int i = 0; i < *count; ++i) {
+            std::optional<TrailingLine> text = lines.Next();
+            if (!text) {
+                faults.push_back(u"файл кончился после " + core::IntToStr(i) + u" из " + core::IntToStr(*count) +
+                                 u" температур");
+                break;
+            }
+            crAlone = crAlone || text->crAlone;
+            block.texts.push_back(std::move(text->text));
+        }
+    } else {
+        // Without a count the texts are the lines up to the next block.
+        while (const TrailingLine* next = lines.Peek()) {
+            if (StartsBlock(*next) || block.texts.size() >= static_cast<std::size_t>(kMaxTemperatureCount)) break;
+            crAlone = crAlone || next->crAlone;
+            block.texts.push_back(lines.Next()->text);
         }
     }
-    if (count < 0 || count > kMaxTemperatureCount) {
-        block.problem = std::u16string(kDamaged) + u"число температур " +
-                        (countLine ? u"«" + *countLine + u"»" : std::u16string(u"отсутствует")) +
-                        u"; список не загружен.";
-        return block;
-    }
-    block.texts.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::optional<std::u16string> text = nextLine();
-        if (!text) {
-            block.problem = std::u16string(kDamaged) + u"файл кончился после " + core::IntToStr(i) + u" из " +
-                            core::IntToStr(count) + u" температур; загружены имеющиеся.";
-            break;
-        }
-        block.texts.push_back(std::move(*text));
-    }
+    if (crAlone) faults.insert(faults.begin(), u"строки кончаются одним символом CR");
+
+    if (faults.empty()) return block;
+    block.problem = kDamaged;
+    for (std::size_t i = 0; i < faults.size(); ++i) block.problem += (i > 0 ? u"; " : u"") + faults[i];
+    block.problem += block.texts.empty() ? u"; список не загружен." : u"; загружены имеющиеся.";
     return block;
 }
 

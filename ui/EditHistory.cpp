@@ -4,67 +4,86 @@
 
 namespace ui {
 
-// One kept step. Its changes were made before it was pushed, so the redo
-// that QUndoStack::push runs at once does nothing.
-class EditHistory::Command final : public QUndoCommand {
+namespace {
+
+// The name of a step whose handler gave none.
+constexpr char16_t kChangeName[] = u"изменение";
+
+}  // namespace
+
+// One kept step: its changes (made before it was kept), its name, the owners
+// they belong to and a serial number that names the state after it.
+class EditHistory::Command {
 public:
-    Command(EditHistory& history, std::vector<std::unique_ptr<Change>> changes)
-        : history_(history), changes_(std::move(changes)) {}
-
-    void undo() override {
-        const Replay replay(history_);
-        for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) (*it)->Undo();
+    Command(std::vector<std::unique_ptr<Change>> changes, std::vector<const void*> owners, QString name,
+            std::uint64_t serial)
+        : changes_(std::move(changes)), owners_(std::move(owners)), name_(std::move(name)), serial_(serial) {
+        for (const auto& change : changes_) bytes_ += change->Bytes();
     }
 
-    void redo() override {
-        if (pushed_) {
-            pushed_ = false;
-            return;
+    void Replay(bool undo) {
+        // Each view refreshes once, after the last change.
+        std::vector<ReplayGroup*> groups;
+        for (const auto& change : changes_)
+            if (ReplayGroup* group = change->Group();
+                group && std::find(groups.begin(), groups.end(), group) == groups.end())
+                groups.push_back(group);
+        for (ReplayGroup* group : groups) group->BeginReplay();
+        struct End {
+            std::vector<ReplayGroup*>& groups;
+            ~End() {
+                for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->EndReplay();
+            }
+        } end{groups};
+        if (undo) {
+            for (auto it = changes_.rbegin(); it != changes_.rend(); ++it) (*it)->Undo();
+        } else {
+            for (const auto& change : changes_) change->Redo();
         }
-        const Replay replay(history_);
-        for (const auto& change : changes_) change->Redo();
     }
+
+    const std::vector<const void*>& Owners() const { return owners_; }
+    const QString& Name() const { return name_; }
+    std::uint64_t Serial() const { return serial_; }
+    std::size_t Bytes() const { return bytes_; }
 
 private:
-    struct Replay {
-        explicit Replay(EditHistory& h) : history(h) { history.replaying_ = true; }
-        ~Replay() { history.replaying_ = false; }
-        Replay(const Replay&) = delete;
-        Replay& operator=(const Replay&) = delete;
-        EditHistory& history;
-    };
-
-    EditHistory& history_;
     std::vector<std::unique_ptr<Change>> changes_;
-    bool pushed_ = true;
+    std::vector<const void*> owners_;
+    QString name_;
+    std::uint64_t serial_;
+    std::size_t bytes_ = sizeof(Command);
 };
 
-EditHistory::EditHistory() { stack_.setUndoLimit(kStepLimit); }
+EditHistory::EditHistory() { clean_[std::string()] = 0; }
 
 EditHistory::~EditHistory() = default;
 
-EditHistory::Step::Step(EditHistory* history) : history_(history) {
-    if (history_ != nullptr) history_->Begin();
+EditHistory::Step::Step(EditHistory* history, const char16_t* name) : history_(history) {
+    if (history_ != nullptr) history_->Begin(name);
 }
 
 EditHistory::Step::~Step() {
     if (history_ != nullptr) history_->End();
 }
 
-void EditHistory::Begin() {
+void EditHistory::Begin(const char16_t* name) {
     if (depth_++ == 0) Push(loose_);
+    if (step_.name.isEmpty() && name != nullptr) step_.name = QString::fromUtf16(name);
 }
 
 void EditHistory::End() {
     if (--depth_ > 0) return;
     Push(step_);
-    if (cleanWhenClosed_) stack_.setClean();
-    cleanWhenClosed_ = false;
+    if (markWhenClosed_) clean_[markKey_] = StateId();
+    markWhenClosed_ = false;
+    Changed();
 }
 
 void EditHistory::Record(const void* owner, std::unique_ptr<Change> change) {
     if (replaying_) return;
-    Add(For(owner), std::move(change));
+    Open& open = For(owner);
+    Add(open, owner, std::move(change));
 }
 
 EditHistory::Open& EditHistory::For(const void* owner) {
@@ -72,59 +91,129 @@ EditHistory::Open& EditHistory::For(const void* owner) {
     if (loose_.owner != owner) {
         Push(loose_);
         loose_.owner = owner;
+        loose_.name = QString::fromUtf16(kTypingName);
     }
     return loose_;
 }
 
-void EditHistory::Add(Open& open, std::unique_ptr<Change> change) {
-    if (!open.changes.empty() && open.changes.back()->Absorb(*change)) return;
-    open.changes.push_back(std::move(change));
+void EditHistory::Add(Open& open, const void* owner, std::unique_ptr<Change> change) {
+    const bool first = open.changes.empty();
+    if (!first && open.changes.back().change->Absorb(*change)) return;
+    open.changes.push_back(Owned{owner, std::move(change)});
+    // The menu names a loose step as soon as it holds something.
+    if (first && &open == &loose_) Changed();
 }
 
 void EditHistory::Push(Open& open) {
-    std::vector<std::unique_ptr<Change>> changes = std::move(open.changes);
+    std::vector<Owned> made = std::move(open.changes);
+    QString name = open.name.isEmpty() ? QString::fromUtf16(kChangeName) : std::move(open.name);
+    const bool loose = &open == &loose_;
     open = Open{};
-    for (const auto& change : changes) change->Close();
-    if (std::all_of(changes.begin(), changes.end(), [](const auto& change) { return change->Empty(); })) return;
-    stack_.push(new Command(*this, std::move(changes)));
+    // Changes that changed nothing are not kept (nor their owners named).
+    std::vector<std::unique_ptr<Change>> changes;
+    std::vector<const void*> owners;
+    for (Owned& owned : made) {
+        owned.change->Close();
+        if (owned.change->Empty()) continue;
+        if (std::find(owners.begin(), owners.end(), owned.owner) == owners.end()) owners.push_back(owned.owner);
+        changes.push_back(std::move(owned.change));
+    }
+    if (changes.empty()) {
+        if (loose && !made.empty()) Changed();
+        return;
+    }
+    // A new step ends the steps that were undone.
+    while (steps_.size() > index_) {
+        keptBytes_ -= steps_.back()->Bytes();
+        steps_.pop_back();
+    }
+    steps_.push_back(std::make_unique<Command>(std::move(changes), std::move(owners), std::move(name), nextSerial_++));
+    keptBytes_ += steps_.back()->Bytes();
+    index_ = steps_.size();
+    const std::size_t budget = MemoryBudget();
+    while (steps_.size() > static_cast<std::size_t>(kStepLimit) || (steps_.size() > 1 && keptBytes_ > budget))
+        DropOldest();
+    Changed();
 }
+
+void EditHistory::DropOldest() {
+    baseSerial_ = steps_.front()->Serial();
+    keptBytes_ -= steps_.front()->Bytes();
+    steps_.pop_front();
+    --index_;
+}
+
+std::size_t EditHistory::MemoryBudget() const {
+    const std::size_t inUse = MemoryInUse ? MemoryInUse() : 0;
+    return std::max(kMinBudgetBytes, inUse * kBudgetFactor);
+}
+
+std::uint64_t EditHistory::StateId() const { return index_ == 0 ? baseSerial_ : steps_[index_ - 1]->Serial(); }
 
 void EditHistory::CloseLoose() {
     if (depth_ == 0 && !replaying_) Push(loose_);
 }
 
-void EditHistory::Undo() {
+void EditHistory::Replay(bool undo) {
     CloseLoose();
-    if (depth_ == 0 && stack_.canUndo()) stack_.undo();
+    if (depth_ > 0 || replaying_) return;
+    if (undo ? index_ == 0 : index_ == steps_.size()) return;
+    Command& command = *steps_[undo ? index_ - 1 : index_];
+    {
+        struct Replaying {
+            bool& flag;
+            explicit Replaying(bool& f) : flag(f) { flag = true; }
+            ~Replaying() { flag = false; }
+        } replaying(replaying_);
+        undo ? --index_ : ++index_;
+        command.Replay(undo);
+    }
+    Changed();
+    if (OnReplayed) OnReplayed(command.Owners());
 }
 
-void EditHistory::Redo() {
-    CloseLoose();
-    if (depth_ == 0 && stack_.canRedo()) stack_.redo();
-}
+void EditHistory::Undo() { Replay(true); }
+void EditHistory::Redo() { Replay(false); }
 
 bool EditHistory::CanUndo() {
     CloseLoose();
-    return stack_.canUndo();
+    return index_ > 0;
 }
 
 bool EditHistory::CanRedo() {
     CloseLoose();
-    return stack_.canRedo();
+    return index_ < steps_.size();
 }
 
-void EditHistory::MarkClean() {
+QString EditHistory::UndoName() const {
+    if (!loose_.changes.empty()) return loose_.name;
+    return index_ > 0 ? steps_[index_ - 1]->Name() : QString();
+}
+
+QString EditHistory::RedoName() const {
+    if (!loose_.changes.empty() || index_ == steps_.size()) return QString();
+    return steps_[index_]->Name();
+}
+
+int EditHistory::Count() {
+    CloseLoose();
+    return static_cast<int>(steps_.size());
+}
+
+void EditHistory::MarkClean(const std::string& key) {
     if (depth_ > 0) {
-        cleanWhenClosed_ = true;
+        markWhenClosed_ = true;
+        markKey_ = key;
         return;
     }
     CloseLoose();
-    stack_.setClean();
+    clean_[key] = StateId();
 }
 
-bool EditHistory::IsClean() {
+bool EditHistory::IsClean(const std::string& key) {
     CloseLoose();
-    return stack_.isClean();
+    const auto it = clean_.find(key);
+    return it != clean_.end() && it->second == StateId();
 }
 
 }  // namespace ui

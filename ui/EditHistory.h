@@ -1,29 +1,62 @@
 #pragma once
-// The window's undo history: one step per user action, kept on a QUndoStack.
+// The window's undo history: one step per user action, one history for the
+// whole window (every tab, the file name the window is bound to included).
 //
-// A handler opens a step with one line (EditHistory::Step); a step opened
-// inside another joins it. While it is open, the places where texts change
-// record what they change, each record able to undo and redo itself: the cell
-// store under a grid (through its journal), the grid's counts and current
-// cell, and the controls' texts and lists (a control's state is taken when the
-// step first touches it and again when the step closes). Changes made while
-// no step is open, the user's typing in a cell editor, a factor box or a
-// selector, gather in a loose step of their own, closed when the editor
-// closes, when another control records, when a step opens, and before undo,
-// redo and the clean check. A step that changed nothing is not kept.
+// Opening a step. A handler opens a step with one line,
+//     const EditHistory::Step step(history, u"вставка");
+// the name being what "Отменить: …" and "Повторить: …" show; a step opened
+// inside another joins it (the first name given stands). While it is open,
+// the places where data changes record what they change, each record able to
+// undo and redo itself: the cell stores under the grids (through their
+// journals), the grids' counts and current cells, and the controls' texts and
+// lists (a control's state is taken when the step first touches it and again
+// when the step closes; RecordState does this for any value with ==).
+//
+// Typing. Changes made while no step is open, the user's typing in a cell
+// editor, a factor box or a selector, gather in a loose step of their own
+// (named kTypingName), closed when the editor closes, when another owner
+// records, when a step opens, and before undo, redo and the clean check. A
+// step that changed nothing is not kept.
 //
 // Undo and redo put back what the records hold through the controls' and the
-// grid's own setters, so the notifications the restored state implies are
-// raised (a moved current cell, a changed factor text) and nothing else.
+// grids' own setters, so the notifications the restored state implies are
+// raised (a moved current cell, a changed factor text) and nothing else. The
+// view of each grid is refreshed once per undo or redo (ReplayGroup).
+// OnReplayed then names the owners the step touched (the window brings their
+// tab to front).
+//
+// Clean states. MarkClean(key) says the present state is the one in the file
+// named key (the window uses its file name; the empty key is a window bound
+// to no file, clean when created). IsClean(key) is true while the state is
+// the one last marked for that key, whatever was undone or redone between.
+//
+// Bounds. At most kStepLimit steps are kept, and the oldest are dropped while
+// the kept steps together hold more than the byte budget (MemoryBudget).
 
-#include <QUndoStack>
+#include <QString>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace ui {
+
+// Something that shows data and refreshes once around a run of replayed
+// changes (a grid's model).
+class ReplayGroup {
+public:
+    virtual void BeginReplay() = 0;
+    virtual void EndReplay() = 0;
+
+protected:
+    ~ReplayGroup() = default;
+};
 
 class Change {
 public:
@@ -39,12 +72,22 @@ public:
         static_cast<void>(later);
         return false;
     }
+    // What the change keeps in memory, roughly, in bytes.
+    virtual std::size_t Bytes() const { return sizeof(*this); }
+    // Refreshed once around the replay of a step (none: the change shows itself).
+    virtual ReplayGroup* Group() const { return nullptr; }
 };
 
 class EditHistory {
 public:
     // The steps kept; older ones are dropped.
     static constexpr int kStepLimit = 100;
+    // The byte budget of the kept steps: kBudgetFactor times what the present
+    // data takes (MemoryInUse), and never less than kMinBudgetBytes.
+    static constexpr std::size_t kBudgetFactor = 4;
+    static constexpr std::size_t kMinBudgetBytes = std::size_t{1} << 30;
+    // The name of a loose step.
+    static constexpr char16_t kTypingName[] = u"ввод";
 
     EditHistory();
     ~EditHistory();
@@ -55,8 +98,8 @@ public:
     // ends by a failure: what was done until then is one step). Null: none.
     class Step {
     public:
-        explicit Step(EditHistory* history);
-        explicit Step(EditHistory& history) : Step(&history) {}
+        explicit Step(EditHistory* history, const char16_t* name = nullptr);
+        explicit Step(EditHistory& history, const char16_t* name = nullptr) : Step(&history, name) {}
         ~Step();
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
@@ -67,7 +110,7 @@ public:
 
     // False while a step is undone or redone: nothing is recorded then.
     bool Recording() const { return !replaying_; }
-    // A change made by owner (a grid, a control).
+    // A change made by owner (a grid's model, a control).
     void Record(const void* owner, std::unique_ptr<Change> change);
 
     // Records a control's state once per step: before (the state just before
@@ -88,36 +131,71 @@ public:
     void Redo();
     bool CanUndo();
     bool CanRedo();
+    // The names of the steps Undo and Redo would take; null when there is
+    // none. They count the loose step without closing it (for the menu).
+    QString UndoName() const;
+    QString RedoName() const;
+    // The steps kept (the loose one closed first).
+    int Count();
 
-    // The present state is the one last loaded or saved (set when the open
-    // step, if any, closes).
-    void MarkClean();
-    bool IsClean();
+    // The present state is the one in the file key (set when the open step,
+    // if any, closes).
+    void MarkClean(const std::string& key);
+    bool IsClean(const std::string& key);
+    // A number naming the present state: that of the last step done, or of
+    // the start (0) or the last step dropped before it. Undo and redo coming
+    // back to a state come back to its number; no other state has it.
+    std::uint64_t StateId() const;
 
-    QUndoStack& Stack() { return stack_; }
+    // Bytes the present data takes (the budget's base); unset: none.
+    std::function<std::size_t()> MemoryInUse;
+    std::size_t MemoryBudget() const;
+    // Bytes the kept steps hold.
+    std::size_t KeptBytes() const { return keptBytes_; }
+
+    // After an undo or redo: the owners whose changes it replayed.
+    std::function<void(const std::vector<const void*>& owners)> OnReplayed;
+    // Whenever UndoName or RedoName may have changed.
+    std::function<void()> OnChanged;
 
 private:
     class Command;
     template <class State>
     class StateChange;
 
+    struct Owned {
+        const void* owner;
+        std::unique_ptr<Change> change;
+    };
     struct Open {
-        std::vector<std::unique_ptr<Change>> changes;
+        std::vector<Owned> changes;
         std::set<const void*> touched;
         const void* owner = nullptr;  // of the loose step's changes
+        QString name;
     };
 
-    void Begin();
+    void Begin(const char16_t* name);
     void End();
     // The open step, or the loose one (closed first when another owner records).
     Open& For(const void* owner);
-    void Add(Open& open, std::unique_ptr<Change> change);
+    void Add(Open& open, const void* owner, std::unique_ptr<Change> change);
     void Push(Open& open);
+    void Replay(bool undo);
+    void DropOldest();
+    void Changed() const {
+        if (OnChanged) OnChanged();
+    }
 
-    QUndoStack stack_;
+    std::deque<std::unique_ptr<Command>> steps_;
+    std::size_t index_ = 0;  // steps_[0 .. index_) are done
+    std::uint64_t nextSerial_ = 1;
+    std::uint64_t baseSerial_ = 0;
+    std::size_t keptBytes_ = 0;
+    std::map<std::string, std::uint64_t> clean_;
     int depth_ = 0;
     bool replaying_ = false;
-    bool cleanWhenClosed_ = false;
+    bool markWhenClosed_ = false;
+    std::string markKey_;
     Open step_;
     Open loose_;
 };
@@ -145,7 +223,7 @@ void EditHistory::RecordState(const void* owner, const State& before, std::funct
     if (replaying_) return;
     Open& open = For(owner);
     if (!open.touched.insert(owner).second) return;
-    Add(open, std::make_unique<StateChange<State>>(before, std::move(read), std::move(write)));
+    Add(open, owner, std::make_unique<StateChange<State>>(before, std::move(read), std::move(write)));
 }
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #include "ui/TemperaturePage.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -14,7 +16,9 @@
 
 #include <algorithm>
 
+#include "core/ClipboardText.h"
 #include "core/PropertyTable.h"
+#include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
@@ -107,6 +111,8 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     connect(addButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddRow(); }); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { DeleteRow(); }); });
     connect(savePlotButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePlotClick(); }); });
+    grid->OnPaste = [this](int col, int row) { RunGuarded([&] { Paste(col, row); }); };
+    grid->OnClear = [this] { RunGuarded([this] { ClearSelected(); }); };
     // A typed temperature; the page's own figure writes are not the user's.
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, [this] {
         if (!writing_) Invalidate();
@@ -153,7 +159,8 @@ void TemperaturePage::Recompute() {
             core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
 
     writing_ = true;
-    grid->EditCells([&](core::CellStore& cells) {
+    // The figures follow from the data: they are no step of the history.
+    grid->EditDerivedCells([&](core::CellStore& cells) {
         for (int r = 1; r < rows; ++r) {
             const core::TemperatureLine& line = figures_.lines[static_cast<std::size_t>(r - 1)];
             cells.SetCell(kYieldColumn, r, line.yield);
@@ -200,6 +207,7 @@ void TemperaturePage::SetTemperatures(std::vector<std::u16string> texts) {
 // As the property table's command: the new row after the current one is a
 // copy of it and becomes the current row.
 void TemperaturePage::AddRow() {
+    const EditHistory::Step step(grid->Model()->History(), u"добавление строки");
     const int current = grid->Row();
     grid->SetRowCount(grid->RowCount() + 1);
     grid->EditCells([&](core::CellStore& cells) {
@@ -213,10 +221,47 @@ void TemperaturePage::AddRow() {
 // Deletes the current row; the last row left stays.
 void TemperaturePage::DeleteRow() {
     if (grid->RowCount() <= kMinRows) return;
+    const EditHistory::Step step(grid->Model()->History(), u"удаление строки");
     const int current = grid->Row();
     grid->EditCells([&](core::CellStore& cells) { cells.ShiftRowsUp(current, cells.RowCount() - 1); });
     grid->SetRowCount(grid->RowCount() - 1);
     grid->EditCells(pt::Renumber);
+    Invalidate();
+}
+
+// The block's first column goes into the temperature column from row on (the
+// other columns are figures, computed); rows beyond the last are added.
+void TemperaturePage::Paste(int col, int row) {
+    static_cast<void>(col);
+    if (row < grid->FixedRows()) row = grid->FixedRows();
+    const core::TextBlock block = core::ParseTextBlock(ToU16(QGuiApplication::clipboard()->text()));
+    if (block.empty()) return;
+    const EditHistory::Step step(grid->Model()->History(), u"вставка");
+    grid->FinishEditing();
+    const int bottom = row + static_cast<int>(block.size()) - 1;
+    if (bottom >= grid->RowCount()) grid->SetRowCount(bottom + 1);
+    grid->EditCells([&](core::CellStore& cells) {
+        for (std::size_t i = 0; i < block.size(); ++i)
+            cells.SetCell(kTemperatureColumn, row + static_cast<int>(i),
+                          block[i].empty() ? std::u16string() : block[i].front());
+        pt::Renumber(cells);
+    });
+    grid->selectionModel()->select(QItemSelection(grid->Model()->IndexOf(kTemperatureColumn, row),
+                                                  grid->Model()->IndexOf(kTemperatureColumn, bottom)),
+                                   QItemSelectionModel::ClearAndSelect);
+    Invalidate();
+}
+
+// Delete: the temperatures of the selected rows are emptied when the
+// selection takes in their column (the other columns are figures).
+void TemperaturePage::ClearSelected() {
+    const TextGrid::Range range = grid->SelectedRange();
+    if (range.left > kTemperatureColumn || range.right < kTemperatureColumn) return;
+    const EditHistory::Step step(grid->Model()->History(), u"очистка");
+    grid->EditCells([&](core::CellStore& cells) {
+        for (int r = std::max(range.top, grid->FixedRows()); r <= range.bottom; ++r)
+            cells.SetCell(kTemperatureColumn, r, std::u16string());
+    });
     Invalidate();
 }
 

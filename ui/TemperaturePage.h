@@ -4,6 +4,10 @@
 // stress at each (core::FiguresAt over one curve of the property table), a
 // note under the grid naming the rows the curve skipped, and the plot.
 //
+// Editing: typed temperatures, Add, Delete, paste (Ctrl+V, "Вставить") and
+// the Delete key are steps of the history the grid records into (the
+// window's); the figures are derived and never recorded.
+//
 // Data flow: the window calls Invalidate whenever the property table, the
 // factors or the decimal separator change, and the page's own grid does the
 // same for a typed temperature; the figures are recomputed once per turn of
@@ -94,6 +98,9 @@ protected:
 private:
     void AddRow();
     void DeleteRow();
+    // Ctrl+V and "Вставить" at (col, row); Delete on the selection.
+    void Paste(int col, int row);
+    void ClearSelected();
     void SavePlotClick();
     void Recompute();
 

@@ -52,6 +52,8 @@ public:
         auto* next = dynamic_cast<StoreStep*>(&later);
         return next != nullptr && &next->model_ == &model_ && change_->Absorb(*next->change_);
     }
+    std::size_t Bytes() const override { return sizeof(*this) + change_->Bytes(); }
+    ReplayGroup* Group() const override { return &model_; }
 
 private:
     CellModel& model_;
@@ -64,6 +66,7 @@ public:
         : grid_(grid), before_(before), after_(after) {}
     void Undo() override { grid_.RestoreShape(before_); }
     void Redo() override { grid_.RestoreShape(after_); }
+    ReplayGroup* Group() const override { return grid_.Model(); }
 
 private:
     TextGrid& grid_;
@@ -380,6 +383,8 @@ void TextGrid::SetRow(int row) {
 
 void TextGrid::SetRowCount(int count) {
     const Shape before = CurrentShape();
+    core::CellStore& store = model_->store_;
+    for (int c = 0; c < before.colCount; ++c) store.ClearColumn(c, before.rowCount, count);
     syncing_ = true;
     model_->SetRowCount(count);
     syncing_ = false;
@@ -389,6 +394,8 @@ void TextGrid::SetRowCount(int count) {
 
 void TextGrid::SetColCount(int count) {
     const Shape before = CurrentShape();
+    core::CellStore& store = model_->store_;
+    for (int c = before.colCount; c < count; ++c) store.ClearColumn(c, 0, before.rowCount);
     syncing_ = true;
     model_->SetColCount(count);
     syncing_ = false;
@@ -620,7 +627,25 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
     if (EditHistory* history = grid_->Model()->History()) history->CloseLoose();
 }
 
+// A block of several cells on the clipboard goes to the grid's paste at the
+// edited cell, not into the editor.
+bool GridDelegate::PastesBlock(QEvent* event) const {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Paste) || !grid_->OnPaste || !edited_.isValid()) return false;
+    const core::TextBlock block = core::ParseTextBlock(ToU16(QGuiApplication::clipboard()->text()));
+    return block.size() > 1 || core::TextBlockWidth(block) > 1;
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (key && object == editor_ && PastesBlock(event)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            const CellModel* model = grid_->Model();
+            grid_->OnPaste(model->GridCol(edited_), model->GridRow(edited_));
+        }
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && object == editor_ &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && edited_.isValid()) {
         grid_->Model()->setData(edited_, before_, Qt::EditRole);

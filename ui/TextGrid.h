@@ -51,10 +51,9 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "ui/EditHistory.h"
 
 namespace ui {
-
-class EditHistory;
 
 inline constexpr int kGridLineWidth = 1;
 inline constexpr int kDefaultColWidth = 150;
@@ -64,7 +63,7 @@ inline constexpr int kDefaultRowHeight = 20;
 // painter's font and pen with its top-left corner at topLeft, cut to rect.
 void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringView text);
 
-class CellModel : public QAbstractTableModel {
+class CellModel : public QAbstractTableModel, public ReplayGroup {
     Q_OBJECT
 public:
     CellModel(int colCount, int rowCount, QObject* parent = nullptr);
@@ -101,6 +100,9 @@ public:
     void RewriteRows();
     // Runs work on the store outside the history (undo, redo), then refreshes.
     void Replay(const std::function<void(core::CellStore&)>& work);
+    // Around the replay of one step: the view is refreshed once, at the end.
+    void BeginReplay() override { BeginBatch(); }
+    void EndReplay() override { EndBatch(); }
 
 private:
     class Journal;
@@ -135,7 +137,9 @@ public:
     const core::CellStore& Store() const { return model_->Store(); }
 
     // All rows and columns, the fixed ones included; the model's rowCount and
-    // columnCount count the data ones only.
+    // columnCount count the data ones only. A raised count shows its new rows
+    // (columns) empty: texts the store kept out of sight there (of deleted
+    // rows, of a longer table loaded before) are cleared, as a recorded change.
     int ColCount() const { return model_->Store().ColCount(); }
     int RowCount() const { return model_->Store().RowCount(); }
     int FixedCols() const { return model_->Store().FixedCols(); }
@@ -196,6 +200,23 @@ public:
     void EditCells(Work&& work) {
         const BulkUpdate bulk(*this);
         std::forward<Work>(work)(model_->store_);
+    }
+
+    // As EditCells, for texts derived from others (figures computed from the
+    // data): the writes are not recorded in the history.
+    template <class Work>
+    void EditDerivedCells(Work&& work) {
+        const BulkUpdate bulk(*this);
+        core::CellStore& store = model_->store_;
+        struct Unjournaled {
+            core::CellStore& store;
+            core::CellStore::Journal* journal = store.GetJournal();
+            explicit Unjournaled(core::CellStore& s) : store(s) { store.SetJournal(nullptr); }
+            ~Unjournaled() { store.SetJournal(journal); }
+            Unjournaled(const Unjournaled&) = delete;
+            Unjournaled& operator=(const Unjournaled&) = delete;
+        } unjournaled(store);
+        std::forward<Work>(work)(store);
     }
 
     CellModel* Model() const { return model_; }
@@ -268,7 +289,10 @@ private:
 // Paints data cells with the grid's colours, and edits them in place: the
 // cell holds the text as it is typed (so a command run while the editor is
 // open sees it), Escape brings back the text the cell had before, and a text
-// the program writes into the edited cell shows in the editor.
+// the program writes into the edited cell shows in the editor. Ctrl+V with a
+// block of several cells on the clipboard closes the editor (keeping what it
+// holds) and pastes the block at its cell through OnPaste; a single text is
+// pasted into the editor.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -282,6 +306,7 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    bool PastesBlock(QEvent* event) const;
     // The program changed cells: the open editor shows what its cell now holds.
     void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 

@@ -77,6 +77,8 @@ const char16_t kStatusGrade[] =
 const char16_t kStatusTemperature[] = u"Ввод температуры для интерполирования. ";
 const char16_t kStatusValues[] = u"Значения для интерполирования. ";
 
+const char16_t kLoadStepName[] = u"загрузка";
+
 const char16_t kRecentMissing[] = u"Файл %1 не найден. Он удалён из списка последних файлов.";
 const char16_t kSaveChangesQuestion[] = u"Сохранить изменения?";
 
@@ -215,14 +217,33 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ui::RunGuarded([this] { FormCreate(); });
     // The state as created is the first one: nothing to save, nothing to undo.
     sg_prop->SetHistory(&history_);
+    TS_Temp->grid->SetHistory(&history_);
     for (ui::EditBox* box : {ed_np, ed_nm}) box->History = &history_;
     for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = &history_;
     RG_Norm->History = &history_;
+    // Every state the history reaches is bound to the file the window was
+    // bound to when it was made (or saved); undo and redo bind it again.
+    fileOfState_[history_.StateId()] = CurrentFileName;
+    history_.OnChanged = [this] {
+        fileOfState_.emplace(history_.StateId(), CurrentFileName);
+        ShowHistorySteps();
+    };
+    history_.OnReplayed = [this](const std::vector<const void*>& owners) {
+        if (const auto it = fileOfState_.find(history_.StateId()); it != fileOfState_.end())
+            CurrentFileName = it->second;
+        ShowPageOf(owners);
+    };
+    history_.MemoryInUse = [this] { return sg_prop->Store().MemoryBytes() + TS_Temp->grid->Store().MemoryBytes(); };
+    ShowHistorySteps();
 }
 
 TForm1::~TForm1() {
     // The steps go before the controls they refer to; nothing records meanwhile.
+    history_.OnChanged = nullptr;
+    history_.OnReplayed = nullptr;
+    history_.MemoryInUse = nullptr;
     sg_prop->SetHistory(nullptr);
+    TS_Temp->grid->SetHistory(nullptr);
     for (ui::EditBox* box : {ed_np, ed_nm}) box->History = nullptr;
     for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = nullptr;
     RG_Norm->History = nullptr;
@@ -584,7 +605,7 @@ void TForm1::FormResize() {
 }
 
 void TForm1::RG_NormClick() {
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"выбор норм расчета");
     if (const std::optional<core::FactorPreset> preset = core::DesignCodeFactors(RG_Norm->ItemIndex())) {
         ed_np->SetText(preset->yield);
         ed_nm->SetText(preset->tensile);
@@ -605,7 +626,7 @@ void TForm1::CBChange() { info->setText(ui::ToQString(kStatusResultRow)); }
 void TForm1::CBClick() { info->setText(ui::ToQString(kStatusResultRow)); }
 
 void TForm1::BitBtn1Click() {
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"интерполирование");
     info->setText(ui::ToQString(kStatusInterpolate));
     const std::u16string first = ui::ToU16(CB_1->Text());
     const std::u16string second = ui::ToU16(CB_2->Text());
@@ -632,7 +653,7 @@ void TForm1::sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect&
 }
 
 void TForm1::bb_main_delClick() {
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"удаление строки");
     info->setText(ui::ToQString(kStatusDelete));
     const int current = sg_prop->Row();
     bool shifted = false;
@@ -645,7 +666,7 @@ void TForm1::bb_main_delClick() {
 }
 
 void TForm1::bb_main_addClick() {
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"добавление строки");
     info->setText(ui::ToQString(kStatusAdd));
     const int current = sg_prop->Row();
     sg_prop->SetRowCount(sg_prop->RowCount() + 1);
@@ -669,7 +690,7 @@ void TForm1::sg_propPaste(int col, int row) {
     }
     const core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
     if (block.empty()) return;
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"вставка");
     sg_prop->FinishEditing();
     const int oldRows = sg_prop->RowCount();
     const int rows = std::max(oldRows, row + static_cast<int>(block.size()));
@@ -695,7 +716,7 @@ void TForm1::sg_propClear() {
     const ui::TextGrid::Range range = sg_prop->SelectedRange();
     const int left = std::max(range.left, sg_prop->FixedCols());
     const int top = std::max(range.top, sg_prop->FixedRows());
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"очистка");
     sg_prop->EditCells([&](core::CellStore& cells) {
         for (int r = top; r <= range.bottom; ++r)
             for (int c = left; c <= range.right; ++c) cells.SetCell(c, r, std::u16string());
@@ -717,18 +738,24 @@ void TForm1::N2Click() {
     if (!ConfirmUnsavedWork()) return;
     // One undo step; the selectors' lists follow the loaded row count, also
     // after a load that failed midway, and their texts are the file's.
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, kLoadStepName);
     const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
     if (files::LoadCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
 void TForm1::N3Click() {
-    if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileInStep();
+    if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileSaved();
 }
 
 void TForm1::N1Click() {
-    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileInStep();
+    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileSaved();
+}
+
+// A save binds the present state to the file it went to.
+void TForm1::FileSaved() {
+    FileInStep();
+    fileOfState_[history_.StateId()] = CurrentFileName;
 }
 
 // The window holds what the current file holds: the state is clean, and the
@@ -741,7 +768,7 @@ void TForm1::FileInStep() {
 void TForm1::OpenFile(const QString& path) {
     ui::RunGuarded([&] {
         if (!ConfirmUnsavedWork()) return;
-        const ui::EditHistory::Step step(history_);
+        const ui::EditHistory::Step step(history_, kLoadStepName);
         const SelectorsFollowRows follow(*this);
         const ui::TextGrid::BulkUpdate bulk(*sg_prop);
         const QString fullName = QFileInfo(path).absoluteFilePath();
@@ -780,12 +807,42 @@ void TForm1::NAboutClick() {
 // An open cell editor ends first: what it holds is the last step.
 void TForm1::NUndoClick() {
     sg_prop->FinishEditing();
+    TS_Temp->grid->FinishEditing();
     history_.Undo();
 }
 
 void TForm1::NRedoClick() {
     sg_prop->FinishEditing();
+    TS_Temp->grid->FinishEditing();
     history_.Redo();
+}
+
+// "Отменить: вставка", "Повторить: интерполирование"; disabled when there is
+// nothing to take.
+void TForm1::ShowHistorySteps() {
+    const std::pair<QAction*, QString> actions[] = {{NUndo, history_.UndoName()}, {NRedo, history_.RedoName()}};
+    const QString captions[] = {QStringLiteral("&Отменить"), QStringLiteral("По&вторить")};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& [action, step] = actions[i];
+        action->setText(step.isNull() ? captions[i] : captions[i] + QStringLiteral(": ") + step);
+        action->setEnabled(!step.isNull());
+    }
+}
+
+// The tab of what an undo or redo changed comes to front (the one on view
+// stays when the change is on it too).
+void TForm1::ShowPageOf(const std::vector<const void*>& owners) {
+    const QObject* propertyPage[] = {sg_prop->Model(), ed_np, ed_nm, CB_1, CB_2, CB, RG_Norm};
+    std::vector<QWidget*> pages;
+    for (const void* owner : owners) {
+        QWidget* page = nullptr;
+        if (owner == TS_Temp->grid->Model()) page = TS_Temp;
+        if (std::find(std::begin(propertyPage), std::end(propertyPage), owner) != std::end(propertyPage))
+            page = TS_Prop;
+        if (page != nullptr && std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+    }
+    if (pages.empty() || std::find(pages.begin(), pages.end(), PageControl1->currentWidget()) != pages.end()) return;
+    PageControl1->setCurrentWidget(pages.front());
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
@@ -795,7 +852,7 @@ bool TForm1::ConfirmUnsavedWork() {
     switch (ui::AskYesNoCancel(ui::ToQString(kSaveChangesQuestion))) {
         case ui::Answer::Yes:
             if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
-            FileInStep();
+            FileSaved();
             return true;
         case ui::Answer::No: return true;
         case ui::Answer::Cancel: break;
@@ -803,14 +860,10 @@ bool TForm1::ConfirmUnsavedWork() {
     return false;
 }
 
-// The design temperatures are not undo steps; a list other than the one last
-// loaded or saved is a change all the same.
-bool TForm1::Modified() { return !history_.IsClean() || TS_Temp->Temperatures() != savedTemperatures_; }
+// Against what was last loaded or saved for the file the window is bound to.
+bool TForm1::Modified() { return !history_.IsClean(CurrentFileName); }
 
-void TForm1::MarkSaved() {
-    history_.MarkClean();
-    savedTemperatures_ = TS_Temp->Temperatures();
-}
+void TForm1::MarkSaved() { history_.MarkClean(CurrentFileName); }
 
 void TForm1::SavePropertyFile(const std::string& path) {
     files::SavePropertyFile(path, *fileAccess_);
@@ -818,7 +871,7 @@ void TForm1::SavePropertyFile(const std::string& path) {
 }
 
 files::LoadResult TForm1::LoadPropertyFile(const std::string& path) {
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, kLoadStepName);
     const SelectorsFollowRows follow(*this);
     const ui::TextGrid::BulkUpdate bulk(*sg_prop);
     const files::LoadResult result = files::LoadPropertyFile(path, *fileAccess_);

@@ -18,7 +18,8 @@
 //                     counts may raise sg_propSelectCell, selectors and cells raise nothing
 //   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand)
 //   FormCloseQuery    unsaved work -> "Сохранить изменения?" (also before N2Click and OpenFile load)
-//   NUndoClick/Redo   history_ -> one step back or forward, after the cell editor closes
+//   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
+//                     the change comes to front; the items name the step they take (ShowHistorySteps)
 //   NAboutClick       -> a box with the version and the site
 //   the rest          (GroupBox*Click, ed_n*Change/Click, CB*Change/Click) -> the status line info only
 // The command handlers also write their status text in info. A load or save that succeeds puts its file first in
@@ -26,13 +27,18 @@
 // "Последние файлы"). Every handler runs through ui::RunGuarded: a failure it lets through ends in the general
 // failure handler. Numbers use the decimal separator of the system locale.
 //
-// Undo: every handler that changes data opens one step of history_ with one
-// line; sg_prop (its store and counts), the factor boxes, the selectors and
-// RG_Norm record into it what they change (ui/EditHistory.h).
+// Undo: every handler that changes data opens one named step of history_ with
+// one line; sg_prop and the temperature tab's grid (their stores and counts),
+// the factor boxes, the selectors and RG_Norm record into it what they change
+// (ui/EditHistory.h). Each state of the history is bound to a file (the one
+// loaded or saved in it, else the one bound when it was made): undo and redo
+// set CurrentFileName to it, and Modified() compares with the state last
+// loaded or saved for CurrentFileName.
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,10 +211,14 @@ private:
     void MarkSaved();
     // After a load or save: MarkSaved, and the file heads the recent files.
     void FileInStep();
+    // The undo and redo items name their steps.
+    void ShowHistorySteps();
+    void ShowPageOf(const std::vector<const void*>& owners);
+    void FileSaved();
 
     ui::EditHistory history_;
-    // The design temperatures as last loaded or saved (none at start).
-    std::vector<std::u16string> savedTemperatures_;
+    // The file each state of the history was bound to (EditHistory::StateId).
+    std::map<std::uint64_t, std::string> fileOfState_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

@@ -23,7 +23,12 @@ TEST(ClipboardText, SplitsSpreadsheetText) {
         {"no final line end", u"20\t245\r\n100\t235", {{u"20", u"245"}, {u"100", u"235"}}},
         {"one cell", u"1,5", {{u"1,5"}}},
         {"empty text", u"", {}},
-        {"only a line end", u"\r\n", {{u""}}},
+        {"only a line end", u"\r\n", {}},
+        // Spreadsheets end a block with an empty line: it adds no row.
+        {"empty line at the end", u"X\tY\n\n", {{u"X", u"Y"}}},
+        {"empty CR LF lines at the end", u"X\r\n\r\n\r\n", {{u"X"}}},
+        {"CR alone ends a line", u"a\tb\rc\td\r", {{u"a", u"b"}, {u"c", u"d"}}},
+        {"CR alone at the end of a row of empty cells", u"\t\r", {{u"", u""}}},
         {"empty line inside", u"a\n\nb\n", {{u"a"}, {u""}, {u"b"}}},
         {"empty cells at both ends", u"\ta\t\n", {{u"", u"a", u""}}},
         {"tab at the very end", u"a\t", {{u"a", u""}}},
@@ -33,7 +38,7 @@ TEST(ClipboardText, SplitsSpreadsheetText) {
         {"quote not closing the cell", u"\"5\" mm\tx\n", {{u"\"5\" mm", u"x"}}},
         {"unclosed quote", u"\"abc\tx\ny\n", {{u"\"abc", u"x"}, {u"y"}}},
         {"quote inside a cell", u"a\"b\"\n", {{u"a\"b\""}}},
-        {"lone CR in a cell", u"a\rb\tc\n", {{u"a b", u"c"}}},
+        {"lone CR in a quoted cell", u"\"a\rb\"\tc\n", {{u"a b", u"c"}}},
     };
     for (const ParseCase& c : cases) EXPECT_EQ(core::ParseTextBlock(c.text), c.rows) << c.name;
 }

@@ -164,8 +164,6 @@ struct RefusalCase {
     core::InterpolationOutcome outcome;
     const char16_t* message;  // the whole message box text
     Selectors selectors = kUsualSelectors;
-    // A cell written before the refusal: column 3 of the result row, or none.
-    const char* yieldWritten = nullptr;
 };
 
 using enum core::InterpolationOutcome;
@@ -262,11 +260,16 @@ const RefusalCase kRefusals[] = {
      .changes = {"3,1=1e5000"},
      .outcome = BadInput,
      .message = u"Строка 1, «Предел текучести, МПа»: «1e5000» не является числом"},
-    {.name = "TensileFailsAfterYieldWritten",
+    // The yield strength's result is ready when the tensile input is refused:
+    // it is not written either.
+    {.name = "TensileFailsAfterYieldComputed",
      .changes = {"4,3=4x0"},
      .outcome = BadInput,
-     .message = u"Строка 3, «Предел прочности, МПа»: «4x0» не является числом",
-     .yieldWritten = "243.12"},
+     .message = u"Строка 3, «Предел прочности, МПа»: «4x0» не является числом"},
+    {.name = "TensileOfTheFirstRowEmpty",
+     .changes = {"4,1="},
+     .outcome = BadInput,
+     .message = u"Строка 1, «Предел прочности, МПа»: пустая ячейка"},
 };
 
 class InterpolationRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
@@ -275,8 +278,7 @@ TEST_P(InterpolationRefusalTest, WritesNothingAndNamesTheReason) {
     const RefusalCase& p = GetParam();
     CellStore table = TableWith(p.changes, u'.');  // the texts stand as written
     table.SetCell(2, 4, u"26a5");                  // a typo out of the command's reach stays too
-    auto expected = Snapshot(table, kSnapCols, kSnapRows);
-    if (p.yieldWritten != nullptr) expected[static_cast<std::size_t>(2 * kSnapCols + 3)] = U(p.yieldWritten);
+    const auto expected = Snapshot(table, kSnapCols, kSnapRows);
 
     const core::InterpolationResult result =
         core::Interpolate(table, U(p.selectors[0]), U(p.selectors[1]), U(p.selectors[2]), u'.');
@@ -319,12 +321,11 @@ TEST_P(InterpolationIndexTest, NegativeRowFailsBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterpolationIndexTest, ::testing::ValuesIn(kIndexFailures), core_test::CaseName());
 
-TEST(Interpolate, ValueBeyondTheDoubleRangeOverflowsAfterTheFirstColumnIsWritten) {
-    CellStore table = TableWith({"4,1=1e309", "4,2=old"}, u'.');
+TEST(Interpolate, ValueBeyondTheDoubleRangeOverflowsBeforeAnythingIsWritten) {
+    CellStore table = TableWith({"4,1=1e309", "3,2=kept", "4,2=old"}, u'.');
+    const auto before = Snapshot(table, kSnapCols, kSnapRows);
     EXPECT_THROW(static_cast<void>(core::Interpolate(table, u"1", u"3", u"2", u'.')), core::EOverflow);
-    EXPECT_EQ(table.Cell(3, 2), u"243.12");
-    EXPECT_EQ(table.Cell(4, 2), u"old");
-    EXPECT_EQ(table.Cell(4, 1), u"1e309");
+    EXPECT_EQ(Snapshot(table, kSnapCols, kSnapRows), before);
 }
 
 TEST(Interpolate, TemperatureBeyondTheDoubleRangeOverflowsBeforeAnythingIsWritten) {

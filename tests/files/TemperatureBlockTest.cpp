@@ -95,33 +95,58 @@ struct DamagedCase {
     std::u16string problem;
 };
 
+#define DAMAGED u"Список расчетных температур в файле поврежден: "
 const DamagedCase kDamaged[] = {
     {"OtherLinesAfterTheCellsAreIgnored", Lines({"something else", "2", "20"}), {}, u""},
-    {"MarkerMustMatchExactly", Lines({"@TEMPERATURES ", "1", "20"}), {}, u""},
+    // Blocks the writer never writes: reported, and what they hold is kept.
+    {"MarkerWithABlank",
+     Lines({"@TEMPERATURES ", "1", "20"}),
+     {u"20"},
+     DAMAGED u"метка «@TEMPERATURES »; загружены имеющиеся."},
+    {"MarkerInLowerCase",
+     Lines({" @temperatures", "2", "20", "30"}),
+     {u"20", u"30"},
+     DAMAGED u"метка « @temperatures»; загружены имеющиеся."},
+    {"CrAloneEndsTheLines",
+     "@TEMPERATURES\r2\r20\r37,5\r",
+     {u"20", u"37,5"},
+     DAMAGED u"строки кончаются одним символом CR; загружены имеющиеся."},
+    {"CrAloneAfterOneText",
+     Lines({"@TEMPERATURES", "2", "20"}) + "30\r",
+     {u"20", u"30"},
+     DAMAGED u"строки кончаются одним символом CR; загружены имеющиеся."},
     {"CountNotANumber",
      Lines({"@TEMPERATURES", "two", "20", "30"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур «two»; список не загружен."},
-    {"CountMissing",
-     Lines({"@TEMPERATURES"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур отсутствует; список не загружен."},
-    {"CountNegative",
-     Lines({"@TEMPERATURES", "-1"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур «-1»; список не загружен."},
+     {u"20", u"30"},
+     DAMAGED u"число температур «two»; загружены имеющиеся."},
+    {"CountInHexadecimal",
+     Lines({"@TEMPERATURES", "$2", "20", "30"}),
+     {u"20", u"30"},
+     DAMAGED u"число температур «$2»; загружены имеющиеся."},
+    {"CountWithBlankAndSign",
+     Lines({"@TEMPERATURES", " +2", "20", "30"}),
+     {u"20", u"30"},
+     DAMAGED u"число температур « +2»; загружены имеющиеся."},
+    {"WithoutACountTheTextsEndAtTheNextBlock",
+     Lines({"@TEMPERATURES", "2 ", "20", "@NEXT", "x"}),
+     {u"20"},
+     DAMAGED u"число температур «2 »; загружены имеющиеся."},
+    {"CountMissing", Lines({"@TEMPERATURES"}), {}, DAMAGED u"число температур отсутствует; список не загружен."},
+    {"CountNegative", Lines({"@TEMPERATURES", "-1"}), {}, DAMAGED u"число температур «-1»; список не загружен."},
     {"CountTooLarge",
      Lines({"@TEMPERATURES", "2000000", "20"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур «2000000»; список не загружен."},
+     {u"20"},
+     DAMAGED u"число температур «2000000»; загружены имеющиеся."},
     {"EndsBeforeItsTexts",
      Lines({"@TEMPERATURES", "3", "20", "100"}),
      {u"20", u"100"},
-     u"Список расчетных температур в файле поврежден: файл кончился после 2 из 3 температур; загружены имеющиеся."},
+     DAMAGED u"файл кончился после 2 из 3 температур; загружены имеющиеся."},
     {"LastTextWithoutLineEnd", Lines({"@TEMPERATURES", "2", "20"}) + "100", {u"20", u"100"}, u""},
     {"LinesAfterTheBlockAreIgnored", Lines({"@TEMPERATURES", "1", "20", "30"}), {u"20"}, u""},
     {"ZeroTextsIsAnEmptyList", Lines({"@TEMPERATURES", "0"}), {}, u""},
+    {"CountWithLeadingZero", Lines({"@TEMPERATURES", "01", "20"}), {u"20"}, u""},
 };
+#undef DAMAGED
 
 class DamagedBlockTest : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -136,6 +161,11 @@ TEST_P(DamagedBlockTest, TableLoadsAndTheBlockIsTakenOrReported) {
     EXPECT_EQ(static_cast<const FakeTarget&>(loaded), FakeTarget::Fresh());
     EXPECT_EQ(loaded.temperatures, p.texts);
     EXPECT_EQ(result.temperatureProblem, p.problem);
+    // The next save writes what was kept as a sound block.
+    SavePropertyFile(folder / "out.ani", loaded);
+    ListTarget again;
+    EXPECT_EQ(LoadPropertyFile(folder / "out.ani", again).temperatureProblem, u"");
+    EXPECT_EQ(again.temperatures, p.texts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedBlockTest, ::testing::ValuesIn(kDamaged),

@@ -198,10 +198,14 @@ void BadInputTest::unparsableCell_data() {
         << 2 << 3 << "1 000" << QStringLiteral("Строка 3, ") + temperature << QStringList{};
     QTest::newRow("empty yield strength")
         << 3 << 3 << "" << QStringLiteral("Строка 3, «Предел текучести, МПа»: пустая ячейка") << QStringList{};
-    // The yield strength of row 2 is written before the tensile strength fails.
+    // The yield strength's result is ready when the tensile strength fails:
+    // it is not written either.
     QTest::newRow("tensile fails after the yield result")
         << 4 << 3 << "4x0" << QStringLiteral("Строка 3, «Предел прочности, МПа»: «%1» не является числом")
-        << QStringList{"3,2=243{.}12"};
+        << QStringList{};
+    QTest::newRow("tensile of the first row not a number")
+        << 4 << 1 << "x" << QStringLiteral("Строка 1, «Предел прочности, МПа»: «%1» не является числом")
+        << QStringList{};
     // A bad cell in a row no selector names is not read; once named, it is.
     QTest::newRow("unread row until a selector names it")
         << 2 << 4 << "x" << QStringLiteral("Строка 4, ") + temperature << QStringList{};

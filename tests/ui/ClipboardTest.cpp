@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
 namespace {
@@ -74,6 +76,11 @@ private slots:
     void pastesSpreadsheetText();
     void refusesPasteOutsideData();
     void deleteClearsRange();
+    void addedRowsHoldOnlyWhatTheCommandWrote_data();
+    void addedRowsHoldOnlyWhatTheCommandWrote();
+    void pasteIntoOpenEditor_data();
+    void pasteIntoOpenEditor();
+    void temperatureTabPasteAndDelete();
 
 private:
     std::unique_ptr<uitest::WindowFixture> window;
@@ -169,6 +176,11 @@ void ClipboardTest::pastesSpreadsheetText_data() {
         tallCells << QStringList{QString::number(20 * r), QString::number(r)};
     }
     QTest::newRow("thirty rows") << tall << 1 << 1 << false << tallCells;
+    // A final line break ends the block, also when an empty line follows it.
+    QTest::newRow("LibreOffice Calc, ends in an empty line")
+        << QStringLiteral("X\tY\n\n") << 2 << 1 << false << Rows{{"X", "Y"}};
+    QTest::newRow("CR alone ends a line")
+        << QStringLiteral("a\tb\rc\td\r") << 2 << 2 << false << Rows{{"a", "b"}, {"c", "d"}};
 }
 
 void ClipboardTest::pastesSpreadsheetText() {
@@ -236,7 +248,7 @@ void ClipboardTest::refusesPasteOutsideData() {
     Fill(grid);
     const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
     QVERIFY(form->History().CanUndo());  // the filling
-    const int steps = form->History().Stack().count();
+    const int steps = form->History().Count();
     QGuiApplication::clipboard()->setText(QStringLiteral("20\t245\n"));
     // The menu on the header row and on the row numbers.
     QHeaderView* headers[] = {grid.horizontalHeader(), grid.verticalHeader()};
@@ -247,7 +259,7 @@ void ClipboardTest::refusesPasteOutsideData() {
     QCOMPARE(capture->Messages(), QStringList({kRefused, kRefused}));
     QCOMPARE(uitest::Differences(before, uitest::SnapshotOf(*form)), QStringList());
     form->History().CanUndo();
-    QCOMPARE(form->History().Stack().count(), steps);
+    QCOMPARE(form->History().Count(), steps);
 }
 
 void ClipboardTest::deleteClearsRange() {
@@ -277,6 +289,125 @@ void ClipboardTest::deleteClearsRange() {
     QTRY_VERIFY(!grid.IsEditing());
     QCOMPARE(grid.Cells(1, 3), u"bc");
     QCOMPARE(grid.Cells(2, 3), u"2.3");
+}
+
+void ClipboardTest::addedRowsHoldOnlyWhatTheCommandWrote_data() {
+    QTest::addColumn<QString>("before");  // what leaves texts out of sight
+    QTest::newRow("a longer file loaded before") << "longer file";
+    QTest::newRow("the last row deleted") << "deleted row";
+}
+
+// Rows a paste adds show the block's cells, the row numbers and nothing else:
+// no text of a longer table loaded before or of a deleted row comes back,
+// neither after the paste nor after its undo and redo.
+void ClipboardTest::addedRowsHoldOnlyWhatTheCommandWrote() {
+    QFETCH(QString, before);
+    ui::TextGrid& grid = *form->sg_prop;
+    QTemporaryDir dir;
+    const auto load = [&](int rows) {
+        const QString path = dir.filePath(QStringLiteral("%1.ani").arg(rows));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(uitest::FileBytes({.texts = {"1.5", "2.6", "1", "3", "2"},
+                                      .rowCount = rows + 1,
+                                      .cell = [](int c, int r) { return uitest::NumberedCell(c, r) + "old"; }}));
+        file.close();
+        window->LoadByMenu(path);
+    };
+    if (before == QStringLiteral("longer file")) {
+        load(6);
+        load(3);
+    } else {
+        Fill(grid);
+        grid.SetCell(1, 3, u"deleted");
+        uitest::ClickCell(grid, 1, 3);
+        form->bb_main_add->click();
+        uitest::ClickCell(grid, 1, 4);
+        form->bb_main_del->click();
+    }
+    QCOMPARE(grid.RowCount(), 4);
+    uitest::ClickCell(grid, 3, 3);
+    grid.setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("p\nq\nr\n"));
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid.RowCount(), 6);
+    const auto check = [&] {
+        for (int r = 4; r <= 5; ++r)
+            for (int c = 0; c < grid.ColCount(); ++c)
+                QCOMPARE(ui::ToQString(grid.Cells(c, r)), c == 0   ? QString::number(r)
+                                                          : c == 3 ? QStringLiteral("pqr").mid(r - 3, 1)
+                                                                   : QString());
+    };
+    check();
+    form->NUndo->trigger();
+    QCOMPARE(grid.RowCount(), 4);
+    form->NRedo->trigger();
+    check();
+}
+
+void ClipboardTest::pasteIntoOpenEditor_data() {
+    QTest::addColumn<bool>("temperatures");
+    QTest::newRow("property table") << false;
+    QTest::newRow("temperature tab") << true;
+}
+
+// Clicking the current cell opens its editor; Ctrl+V there with a block of
+// several cells pastes the block at the cell, a single text goes into the editor.
+void ClipboardTest::pasteIntoOpenEditor() {
+    QFETCH(bool, temperatures);
+    if (temperatures) form->PageControl1->setCurrentWidget(form->TS_Temp);
+    QApplication::processEvents();
+    ui::TextGrid& grid = temperatures ? *form->TS_Temp->grid : *form->sg_prop;
+    grid.setFocus();
+    uitest::ClickCell(grid, 1, 1);  // the current cell at start-up: the editor opens
+    QTRY_VERIFY(grid.IsEditing());
+    QGuiApplication::clipboard()->setText(QStringLiteral("20\t245\n100\t235\n"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(!grid.IsEditing());
+    QCOMPARE(grid.Cells(1, 1), u"20");
+    QCOMPARE(grid.Cells(1, 2), u"100");
+    if (!temperatures) QCOMPARE(grid.Cells(2, 2), u"235");
+    form->NUndo->trigger();
+    QCOMPARE(grid.Cells(1, 1), u"");
+    QCOMPARE(grid.Cells(1, 2), u"");
+
+    uitest::ClickCell(grid, 1, 1);
+    QTRY_VERIFY(grid.IsEditing());
+    uitest::TypeText(QStringLiteral("1"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(grid.IsEditing());
+    QCOMPARE(grid.Cells(1, 1), u"150");
+    QCOMPARE(grid.Cells(1, 2), u"");
+}
+
+// The temperature tab: Ctrl+V puts a column of temperatures from the current
+// row on (rows added), Delete empties the selected ones; each one undo step.
+void ClipboardTest::temperatureTabPasteAndDelete() {
+    form->PageControl1->setCurrentWidget(form->TS_Temp);
+    QApplication::processEvents();
+    ui::TextGrid& grid = *form->TS_Temp->grid;
+    const uitest::WindowSnapshot start = uitest::SnapshotOf(*form);
+    grid.setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("20\tx\n150\n300\n"));
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(uitest::SnapshotOf(*form).temperatures, (QStringList{"20", "150", "300"}));
+    const uitest::WindowSnapshot pasted = uitest::SnapshotOf(*form);
+    // Selected by keys from the current cell (1, 1).
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(uitest::SnapshotOf(*form).temperatures, (QStringList{"", "", "300"}));
+    // Copy as on the other tabs.
+    QTest::keyClick(&grid, Qt::Key_Left);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\n300\n"));
+    form->NUndo->trigger();
+    QCOMPARE(uitest::SnapshotOf(*form).temperatures, pasted.temperatures);
+    form->NUndo->trigger();
+    QCOMPARE(uitest::Differences(start, uitest::SnapshotOf(*form)), QStringList());
+    QVERIFY(capture->shown.empty());
 }
 
 QTEST_MAIN(ClipboardTest)

@@ -2,14 +2,17 @@
 // user gestures (clicks and double clicks on cells and headers of both grids,
 // typing into cells, selectors and factor boxes, choosing selector entries,
 // keys and the wheel in the grids, the row commands, interpolation, design
-// codes, tab switches, Save, Save as and Load with scripted dialog answers,
-// About, resizing), every message box answered at once. After each gesture
-// the window is compared with what that gesture may change, everything else
-// must be as it was, and the invariants that hold whatever the user does are
-// checked: the row numbers after a row command, at least four rows through
+// codes, tab switches, paste and the Delete key, the temperature tab's typing,
+// Add, Delete, paste and Delete key, Save, Save as and Load with scripted
+// dialog answers, loads from the recent files and by a drop, undo and redo on
+// either tab, About, resizing), every message box answered at once. After each
+// gesture the window is compared with what that gesture may change, everything
+// else must be as it was, and the invariants that hold whatever the user does
+// are checked: the row numbers after a row command, at least four rows through
 // deletion, the current cells inside their grids, the grid models showing
-// what the stores hold, a saved file loading back to the same table, and only
-// known message texts.
+// what the stores hold, after any save the file holding exactly what the window
+// shows (the temperature list included), no cell showing a text that no
+// gesture of the stream wrote, and only known message texts.
 //
 // Replay: a failure prints the seed and the step. MONKEY_SEED=<seed>
 // MONKEY_STEPS=<steps> run that one stream for that many steps,
@@ -38,13 +41,22 @@
 #include <random>
 #include <utility>
 
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <set>
+
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "core/ClipboardText.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
 namespace {
@@ -228,6 +240,7 @@ private:
         int weight;
         bool onProp;
         bool onSigma;
+        bool onTemp;
         std::function<void()> run;
     };
 
@@ -307,7 +320,24 @@ private:
     void ShowSigmaTab();
     void ShowPropTab();
     void Save(bool as);
-    void Load();
+    // How a file is opened: the menu's dialog, "Последние файлы", a drop.
+    enum class OpenBy { Menu, Recent, Drop };
+    void Load(OpenBy by = OpenBy::Menu);
+    void Paste();
+    void DeleteKey();
+    void ShowTempTab();
+    void TypeTemperature();
+    void AddTemperatureRow();
+    void DeleteTemperatureRow();
+    void PasteTemperatures();
+    void ClearTemperature();
+    // A block of cell texts as a spreadsheet puts it on the clipboard, with
+    // one of the line ends it may use.
+    QString ClipboardBlock(int rows, int cols);
+    // Every text a gesture wrote into a cell (typed, pasted, loaded, computed).
+    void Wrote(const QString& text) { written_.insert(text); }
+    void WroteContent(const uitest::FileContent& content);
+    void CheckWrittenTexts();
 
     // The files Load opens, each made from a saved one (the source): the
     // step's description, the name the dialog answers (none: it is
@@ -368,6 +398,7 @@ private:
     std::map<QString, uitest::FileContent> saved_;
     // What the window held at the last successful load or save.
     uitest::FileContent clean_;
+    std::set<QString> written_;
 };
 
 Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed)
@@ -388,9 +419,14 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     clean_ = saved_[readOnlyFile_];
     messagesSeen_ = messagesTaken_ = capture_.shown.size();
 
-    const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run) {
-        gestures_.push_back(Gesture{name, weight, onProp, onSigma, std::move(run)});
+    const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run,
+                            bool onTemp = false) {
+        gestures_.push_back(Gesture{name, weight, onProp, onSigma, onTemp, std::move(run)});
     };
+    // What the window holds at start was written by its set-up.
+    const Snapshot start = uitest::SnapshotOf(form_);
+    for (const QStringList& line : start.prop.cells)
+        for (const QString& text : line) Wrote(text);
     add("click cell", 12, true, false, [this] { ClickCell(true, false); });
     add("click sigma cell", 10, false, true, [this] { ClickCell(false, false); });
     add("double click", 2, true, false, [this] { ClickCell(true, true); });
@@ -422,13 +458,37 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     });
     add("interpolate", 8, true, false, [this] { Interpolate(); });
     add("show sigma tab", 4, true, false, [this] { ShowSigmaTab(); });
-    add("show prop tab", 8, false, true, [this] { ShowPropTab(); });
-    add("save", 3, true, true, [this] { Save(false); });
-    add("save as", 2, true, true, [this] { Save(true); });
-    add("load", 5, true, true, [this] { Load(); });
-    add("undo and redo", 4, true, false, [this] { UndoAndRedo(); });
-    add("about", 1, true, true, [this] { About(); });
-    add("resize", 1, true, true, [this] { Resize(); });
+    add(
+        "show prop tab", 8, false, true, [this] { ShowPropTab(); }, true);
+    add("show temperature tab", 3, true, true, [this] { ShowTempTab(); });
+    add("paste", 5, true, false, [this] { Paste(); });
+    add("delete key", 3, true, false, [this] { DeleteKey(); });
+    add(
+        "type temperature", 14, false, false, [this] { TypeTemperature(); }, true);
+    add(
+        "add temperature row", 5, false, false, [this] { AddTemperatureRow(); }, true);
+    add(
+        "delete temperature row", 4, false, false, [this] { DeleteTemperatureRow(); }, true);
+    add(
+        "paste temperatures", 4, false, false, [this] { PasteTemperatures(); }, true);
+    add(
+        "clear temperature", 3, false, false, [this] { ClearTemperature(); }, true);
+    add(
+        "save", 3, true, true, [this] { Save(false); }, true);
+    add(
+        "save as", 2, true, true, [this] { Save(true); }, true);
+    add(
+        "load", 5, true, true, [this] { Load(); }, true);
+    add(
+        "load recent", 2, true, true, [this] { Load(OpenBy::Recent); }, true);
+    add(
+        "drop file", 2, true, true, [this] { Load(OpenBy::Drop); }, true);
+    add(
+        "undo and redo", 4, true, false, [this] { UndoAndRedo(); }, true);
+    add(
+        "about", 1, true, true, [this] { About(); }, true);
+    add(
+        "resize", 1, true, true, [this] { Resize(); }, true);
 }
 
 void Monkey::Describe(const QString& text) {
@@ -464,7 +524,10 @@ QStringList Monkey::Step(int index) {
     editorBefore_ = editor_;
     heightBefore_ = form_.height();
     mayShrink_ = false;
-    const bool onProp = form_.PageControl1->currentWidget() == form_.TS_Prop;
+    const QWidget* page = form_.PageControl1->currentWidget();
+    const auto onPage = [&](const Gesture& g) {
+        return page == form_.TS_Prop ? g.onProp : page == form_.TS_Sigma ? g.onSigma : g.onTemp;
+    };
     const auto run = [this](const Gesture& g) {
         ++counts_[QString::fromLatin1(g.name)];
         g.run();
@@ -477,10 +540,10 @@ QStringList Monkey::Step(int index) {
     } else {
         int total = 0;
         for (const Gesture& g : gestures_)
-            if (onProp ? g.onProp : g.onSigma) total += g.weight;
+            if (onPage(g)) total += g.weight;
         int pick = rng_.Below(total);
         for (const Gesture& g : gestures_) {
-            if (!(onProp ? g.onProp : g.onSigma)) continue;
+            if (!onPage(g)) continue;
             if (pick < g.weight) {
                 run(g);
                 break;
@@ -689,6 +752,7 @@ void Monkey::ExpectRowNumbers() {
 void Monkey::GlobalChecks() {
     CheckGrid(*form_.sg_prop, QStringLiteral("sg_prop"));
     CheckGrid(*form_.sg_sigma, QStringLiteral("sg_sigma"));
+    CheckWrittenTexts();
     maxRows_ = std::max(maxRows_, form_.sg_prop->RowCount());
     if (!mayShrink_)
         Expect(form_.height() >= heightBefore_,
@@ -882,6 +946,7 @@ void Monkey::TypeIntoCell(bool prop) {
     }
     if (!grid.hasFocus()) grid.setFocus();
     editStart_ = EditStart{prop, col, row, ui::ToQString(grid.Cells(col, row))};
+    Wrote(text);
     if (text.isEmpty()) {
         QTest::keyClick(&grid, Qt::Key_F2);
         Expect(grid.IsEditing(), QStringLiteral("F2 opened no editor"));
@@ -1203,17 +1268,15 @@ void Monkey::Interpolate() {
             const QString now = a.Cell(c, r);
             if (was == now) continue;
             const QString where = QStringLiteral("cell (%1, %2): %3 -> %4").arg(c).arg(r).arg(Quoted(was), Quoted(now));
-            // A refused or failed command writes nothing, except column 3's
-            // result when column 4's input stopped it.
-            const bool nothingWritten = outcome == Outcome::ListIndex || outcome == Outcome::OutOfRange;
-            const bool onlyYield = outcome == Outcome::CheckInput || outcome == Outcome::Overflow;
-            if (nothingWritten || c < 3 || c > 4 || (onlyYield && c == 4)) {
+            // A refused or failed command writes nothing.
+            if (outcome != Outcome::Done || c < 3 || c > 4) {
                 Fail(QStringLiteral("interpolation changed ") + where);
                 continue;
             }
             if (resultRow >= 0 && resultRow != r)
                 Fail(QStringLiteral("results in two rows, %1 and ").arg(resultRow) + where);
             resultRow = r;
+            Wrote(now);
             Expect(ParsesExtended(now), QStringLiteral("result is no number: ") + where);
         }
     }
@@ -1433,7 +1496,9 @@ Monkey::LoadCase Monkey::OtherVersion(const SourceFile& source) {
 // is there is loaded, the rest left empty.
 Monkey::LoadCase Monkey::TruncatedFile(const SourceFile& source) {
     const uitest::FileContent& held = source.held;
-    const int total = static_cast<int>(source.lines.size());
+    // Cut inside the table: the temperature list after it goes with the cut.
+    const int total =
+        std::min(static_cast<int>(source.lines.size()), kRowCountLine + held.colCount * std::max(0, held.rowCount - 1));
     const int kept = rng_.Between(1, total);
     QByteArray bytes = uitest::FileBytes(source.lines.mid(0, kept));
     int partial = -1;  // characters of line kept + 1; its length + 1: with the CR
@@ -1527,7 +1592,7 @@ Monkey::LoadCase Monkey::BadCountFile(const SourceFile& source) {
     return c;
 }
 
-void Monkey::Load() {
+void Monkey::Load(OpenBy by) {
     struct FileKind {
         int weight;  // out of 100
         LoadCase (*make)(Monkey&, const SourceFile&);
@@ -1547,6 +1612,9 @@ void Monkey::Load() {
     int pick = rng_.Below(100);
     std::size_t k = 0;
     while (pick >= kinds[k].weight) pick -= kinds[k++].weight;
+    // Without a dialog there is nothing to cancel; a missing recent file is
+    // another matter (not taken here).
+    if (by != OpenBy::Menu && k <= 2 && k != 1) k = 1;
 
     std::vector<QString> names;
     for (const auto& [name, content] : saved_) names.push_back(name);
@@ -1556,7 +1624,9 @@ void Monkey::Load() {
     source.lines = LinesOf(ReadAll(source.path));
     const LoadCase file = kinds[k].make(*this, source);
 
-    Describe(file.what);
+    const QWidget* page = form_.PageControl1->currentWidget();
+    const char* how = by == OpenBy::Menu ? "" : by == OpenBy::Recent ? " from the recent files" : " by a drop";
+    Describe(file.what + QLatin1StringView(how));
     QStringList offered;
     {
         const uitest::ScopedScript script(ui::TOpenDialog::TestScript(), [&](QString& fileName) {
@@ -1566,7 +1636,31 @@ void Monkey::Load() {
             fileName = file.path;
             return true;
         });
-        form_.N2->trigger();
+        if (by == OpenBy::Menu) {
+            form_.N2->trigger();
+        } else if (by == OpenBy::Recent) {
+            ui::RecentFiles::Add(file.path);
+            emit form_.NRecent->aboutToShow();
+            QAction* item = nullptr;
+            for (QAction* action : form_.NRecent->actions())
+                if (action->text().endsWith(u' ' + QString(file.path).replace(u'&', QStringLiteral("&&"))))
+                    item = action;
+            if (item == nullptr) {
+                Fail(QStringLiteral("%1 is not among the recent files").arg(file.path));
+                return;
+            }
+            item->trigger();
+        } else {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(file.path)});
+            // Over the grid on view (its editor and cells would take text).
+            QWidget* target = (page == form_.TS_Temp ? form_.TS_Temp->grid : form_.sg_prop)->viewport();
+            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            Expect(enter.isAccepted() && drop.isAccepted(), QStringLiteral("the drop was not taken"));
+        }
     }
     std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
@@ -1580,7 +1674,8 @@ void Monkey::Load() {
     } else {
         Expect(!changed, QStringLiteral("a load over unsaved work asked nothing"));
     }
-    Expect(offered.size() == 1, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
+    const qsizetype dialogs = by == OpenBy::Menu ? 1 : 0;
+    Expect(offered.size() == dialogs, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
     ExpectMessages(shown, file.boxes);
 
     const Snapshot base = Committed();  // the dialog took the focus
@@ -1597,8 +1692,10 @@ void Monkey::Load() {
     // The selectors' lists follow the row count, whatever the load did.
     expected.selectorItems = std::vector<QStringList>(3, RowNumbers(after_.prop.rowCount));
     if (file.loads) {
+        WroteContent(*file.loads);
         expected.texts = file.loads->texts;
         expected.prop = after_.prop;
+        expected.temperatures = after_.temperatures;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);
         for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))
@@ -1619,25 +1716,234 @@ void Monkey::UndoAndRedo() {
     const int steps = rng_.Between(1, 3);
     const bool keys = rng_.Percent(50);
     Describe(QStringLiteral("undo %1 steps and redo them%2").arg(steps).arg(keys ? " by keys" : " by menu"));
+    ui::TextGrid* grid = form_.PageControl1->currentWidget() == form_.TS_Temp ? form_.TS_Temp->grid : form_.sg_prop;
     const auto run = [&](QAction* action, const QKeySequence& key) {
-        if (!keys || form_.sg_prop->IsEditing()) {
+        if (!keys || grid->IsEditing()) {
             action->trigger();
             return;
         }
-        form_.sg_prop->setFocus();
-        QTest::keySequence(form_.sg_prop, key);
+        grid->setFocus();
+        QTest::keySequence(grid, key);
     };
     for (int i = 0; i < steps; ++i) run(form_.NUndo, QKeySequence(QStringLiteral("Ctrl+Z")));
-    const Snapshot undone = uitest::SnapshotOf(form_);
-    Expect(undone.currentFile == before_.currentFile, QStringLiteral("undo changed the current file"));
     for (int i = 0; i < steps; ++i)
         run(form_.NRedo, QKeySequence(rng_.Percent(50) ? QStringLiteral("Ctrl+Y") : QStringLiteral("Ctrl+Shift+Z")));
     ExpectMessages(TakeMessages(), {});
     TakeAfter();
     Snapshot expected = Committed();
     AllowSelection(expected, after_);
+    // The tab of the last step redone comes to front.
+    expected.page = after_.page;
     Compare(expected);
     Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
+}
+
+// ---- Paste and the Delete key
+
+QString Monkey::ClipboardBlock(int rows, int cols) {
+    core::TextBlock block(static_cast<std::size_t>(rows));
+    for (auto& line : block) {
+        const int width = rng_.Percent(80) ? cols : rng_.Between(1, cols);
+        for (int c = 0; c < width; ++c) {
+            QString text = CellText();
+            // Tabs, line breaks and a leading quote would be the block's own marks.
+            if (text.startsWith(u'"')) text.prepend(u'x');
+            line.push_back(ui::ToU16(text));
+        }
+    }
+    QString text = ui::ToQString(core::FormatTextBlock(block));
+    switch (rng_.Below(4)) {
+        case 0: text.replace(u'\n', QStringLiteral("\r\n")); break;
+        case 1: text.replace(u'\n', u'\r'); break;
+        case 2: text += u'\n'; break;  // the empty line spreadsheets end with
+        default: break;
+    }
+    return text;
+}
+
+void Monkey::Paste() {
+    ui::TextGrid& grid = *form_.sg_prop;
+    const bool editing = grid.IsEditing() && editorBefore_ && editorBefore_->prop;
+    // In an open editor a block of several cells is pasted at its cell.
+    QString text = ClipboardBlock(rng_.Between(1, 5), rng_.Between(1, 4));
+    for (int tries = 0; editing && tries < 20; ++tries) {
+        const core::TextBlock block = core::ParseTextBlock(ui::ToU16(text));
+        if (block.size() > 1 || core::TextBlockWidth(block) > 1) break;
+        text = ClipboardBlock(rng_.Between(2, 5), 2);
+    }
+    const int col = editing ? editorBefore_->col : grid.Col();
+    const int row = editing ? editorBefore_->row : grid.Row();
+    Describe(QStringLiteral("paste %1 at (%2, %3)%4")
+                 .arg(Quoted(text))
+                 .arg(col)
+                 .arg(row)
+                 .arg(editing ? QStringLiteral(" in the open editor") : QString()));
+    QGuiApplication::clipboard()->setText(text);
+    const core::TextBlock block = core::ParseTextBlock(ui::ToU16(text));
+    if (!editing && !grid.hasFocus()) grid.setFocus();
+    QTest::keyClick(editing ? QApplication::focusWidget() : &grid, Qt::Key_V, Qt::ControlModifier);
+    TakeAfter();
+    Snapshot expected = Committed();
+    uitest::GridSnapshot& prop = expected.prop;
+    const int newRows = std::max(prop.rowCount, row + static_cast<int>(block.size()));
+    while (static_cast<int>(prop.cells.size()) < newRows) {
+        // An added row shows its number and the block's cells, nothing else.
+        QStringList line(prop.colCount);
+        line[0] = QString::number(prop.cells.size());
+        prop.cells.push_back(line);
+    }
+    for (std::size_t r = 0; r < block.size(); ++r)
+        for (std::size_t c = 0; c < block[r].size() && col + static_cast<int>(c) < prop.colCount; ++c) {
+            prop.SetCell(col + static_cast<int>(c), row + static_cast<int>(r), ui::ToQString(block[r][c]));
+            Wrote(ui::ToQString(block[r][c]));
+        }
+    if (newRows > prop.rowCount) {
+        for (int r = 1; r < newRows; ++r) prop.SetCell(0, r, QString::number(r));
+        prop.rowCount = newRows;
+        ResetSelectors(expected, newRows);
+    }
+    AllowSelection(expected, after_);
+    Compare(expected);
+    Expect(!grid.IsEditing(), QStringLiteral("the editor stayed open after a block was pasted"));
+}
+
+void Monkey::DeleteKey() {
+    ui::TextGrid& grid = *form_.sg_prop;
+    if (grid.IsEditing()) {
+        PressKey(true);
+        return;
+    }
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    Describe(QStringLiteral("press Delete on (%1, %2)-(%3, %4)")
+                 .arg(range.left)
+                 .arg(range.top)
+                 .arg(range.right)
+                 .arg(range.bottom));
+    if (!grid.hasFocus()) grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    TakeAfter();
+    Snapshot expected = Committed();
+    // The data cells: a loaded file may have left no fixed row or column.
+    for (int r = std::max(range.top, before_.prop.fixedRows); r <= range.bottom; ++r)
+        for (int c = std::max(range.left, before_.prop.fixedCols); c <= range.right; ++c)
+            expected.prop.SetCell(c, r, QString());
+    Compare(expected);
+}
+
+// ---- The temperature tab
+
+void Monkey::ShowTempTab() {
+    Describe(QStringLiteral("show the tab \"Свойства при температурах\""));
+    QTabBar* tabs = form_.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(2).center());
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.page = 2;
+    AllowSelection(expected, after_);
+    Compare(expected);
+}
+
+void Monkey::TypeTemperature() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    const int row = rng_.Between(1, grid.RowCount() - 1);
+    const QString text = rng_.Percent(85) ? NumberText() : CellText();
+    Describe(QStringLiteral("type %1 into temperature row %2").arg(Quoted(text)).arg(row));
+    Wrote(text);
+    uitest::ClickCell(grid, 1, row);
+    if (grid.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    uitest::TypeText(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Expect(WaitFor([&] { return !grid.IsEditing(); }), QStringLiteral("Return left the editor open"));
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.temperatures[row - 1] = text;
+    Compare(expected);
+}
+
+void Monkey::AddTemperatureRow() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    const int row = grid.Row();
+    Describe(QStringLiteral("add a temperature row after row %1").arg(row));
+    QTest::mouseClick(form_.TS_Temp->addButton, Qt::LeftButton);
+    TakeAfter();
+    Snapshot expected = Committed();
+    expected.temperatures.insert(row, expected.temperatures.at(row - 1));
+    Compare(expected);
+}
+
+void Monkey::DeleteTemperatureRow() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    const int row = grid.Row();
+    Describe(QStringLiteral("delete temperature row %1 of %2").arg(row).arg(grid.RowCount() - 1));
+    QTest::mouseClick(form_.TS_Temp->deleteButton, Qt::LeftButton);
+    TakeAfter();
+    Snapshot expected = Committed();
+    if (expected.temperatures.size() > 1) expected.temperatures.removeAt(row - 1);
+    Compare(expected);
+}
+
+void Monkey::PasteTemperatures() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    const int row = grid.Row();
+    const QString text = ClipboardBlock(rng_.Between(1, 6), rng_.Percent(80) ? 1 : 3);
+    Describe(QStringLiteral("paste %1 into the temperatures at row %2").arg(Quoted(text)).arg(row));
+    QGuiApplication::clipboard()->setText(text);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    TakeAfter();
+    Snapshot expected = Committed();
+    const core::TextBlock block = core::ParseTextBlock(ui::ToU16(text));
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const int at = row - 1 + static_cast<int>(i);
+        const QString cell = block[i].empty() ? QString() : ui::ToQString(block[i].front());
+        Wrote(cell);
+        while (expected.temperatures.size() <= at) expected.temperatures << QString();
+        expected.temperatures[at] = cell;
+    }
+    Compare(expected);
+}
+
+void Monkey::ClearTemperature() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    const int row = grid.Row();
+    Describe(QStringLiteral("press Delete on temperature row %1").arg(row));
+    grid.setFocus();
+    if (grid.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    TakeAfter();
+    Snapshot expected = Committed();
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    if (range.left <= 1)
+        for (int r = range.top; r <= range.bottom; ++r) expected.temperatures[r - 1] = QString();
+    Compare(expected);
+}
+
+// ---- Texts no gesture wrote
+
+void Monkey::WroteContent(const uitest::FileContent& content) {
+    for (const QStringList& line : content.cells)
+        for (const QString& text : line) Wrote(text);
+    for (const QString& text : content.temperatures) Wrote(text);
+}
+
+void Monkey::CheckWrittenTexts() {
+    const auto check = [&](const QString& text, const QString& where) {
+        bool number = false;
+        text.toUInt(&number);
+        if (number || text.isEmpty() || written_.count(text) > 0) return;
+        Fail(QStringLiteral("%1 shows %2, which no gesture wrote").arg(where, Quoted(text)));
+    };
+    const ui::TextGrid& prop = *form_.sg_prop;
+    for (int r = 1; r < prop.RowCount(); ++r)
+        for (int c = 0; c < prop.ColCount(); ++c)
+            check(ui::ToQString(prop.Cells(c, r)), QStringLiteral("sg_prop (%1, %2)").arg(c).arg(r));
+    const ui::TextGrid& temp = *form_.TS_Temp->grid;
+    for (int r = 1; r < temp.RowCount(); ++r)
+        check(ui::ToQString(temp.Cells(1, r)), QStringLiteral("temperature row %1").arg(r));
 }
 
 void Monkey::About() {

@@ -285,12 +285,32 @@ void TextGridTest::countOfOneDropsFixedRowWithoutNotification() {
     QVERIFY(notified.empty());
 }
 
+// A lowered count keeps the texts it hides (they read as stored), but a
+// raised count shows its new rows and columns empty: hidden texts never come
+// back into view. Undo gives them back where they were.
 void TextGridTest::countChangesKeepStoredTexts() {
+    ui::EditHistory history;
+    grid->SetHistory(&history);
     grid->SetCell(2, 3, u"kept");
+    grid->SetCell(4, 1, u"wide");
     grid->SetRowCount(2);
+    grid->SetColCount(3);
     QCOMPARE(grid->Cells(2, 3), std::u16string(u"kept"));
-    grid->SetRowCount(4);
-    QCOMPARE(grid->Model()->index(2, 1).data().toString(), QStringLiteral("kept"));
+    QCOMPARE(grid->Cells(4, 1), std::u16string(u"wide"));
+    {
+        const ui::EditHistory::Step step(history);
+        grid->SetRowCount(4);
+        grid->SetColCount(5);
+    }
+    QCOMPARE(grid->Model()->index(2, 1).data().toString(), QString());
+    QCOMPARE(grid->Model()->index(0, 3).data().toString(), QString());
+    history.Undo();
+    QCOMPARE(grid->RowCount(), 2);
+    QCOMPARE(grid->Cells(2, 3), std::u16string(u"kept"));
+    QCOMPARE(grid->Cells(4, 1), std::u16string(u"wide"));
+    history.Redo();
+    QCOMPARE(grid->Cells(2, 3), std::u16string());
+    grid->SetHistory(nullptr);
 }
 
 void TextGridTest::editingWritesTheStore() {

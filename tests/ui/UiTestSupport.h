@@ -4,6 +4,7 @@
 // written out when the process dies.
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -46,6 +47,12 @@ inline QByteArray FileBytes(const QList<QByteArray>& lines) {
 
 inline QByteArray FileBytes(const files_test::FileContent& content) {
     return QByteArray::fromStdString(content.Bytes());
+}
+
+// A file's bytes (empty when it cannot be read).
+inline QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The lines of a property file, line 1 + i as element i.

@@ -5,6 +5,7 @@
 // "Сохранить изменения?" answered each way on closing and on loading.
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "WindowTexts.h"
 #include "core/NumberText.h"
 #include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
 namespace {
@@ -37,16 +39,19 @@ QByteArray FiveRowFile() {
 }
 
 // What a step must give back: everything but the status line, the captions,
-// the page, the current file and the allowable-stress table (none of them data).
+// the page and the allowable-stress table (none of them data); the file the
+// window is bound to and the temperature list are data.
 uitest::WindowSnapshot DataOf(uitest::WindowSnapshot s) {
     s.info.clear();
     s.addCaption.clear();
     s.delCaption.clear();
     s.page = 0;
-    s.currentFile.clear();
     s.sigma = {};
     return s;
 }
+
+// The menu item's text without its mnemonic mark.
+QString Caption(const QAction* action) { return action->text().remove(u'&'); }
 
 struct Notified {
     std::vector<std::pair<int, int>> cells;  // select-cell notifications of sg_prop
@@ -66,6 +71,9 @@ private slots:
     void cleanup();
 
     void editMenu();
+    void undoOfLoadGivesBackFileAndList_data();
+    void undoOfLoadGivesBackFileAndList();
+    void oneHistoryForEveryTab();
     void everyKindOfStep_data();
     void everyKindOfStep();
     void stepsAcrossLoadedTable();
@@ -167,6 +175,28 @@ void UndoTest::Act(const QString& action) {
     } else if (action == QStringLiteral("design code")) {
         QRadioButton* vessels = form->RG_Norm->Item(1);
         uitest::ClickRadio(vessels);
+    } else if (action == QStringLiteral("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("p1\tp2\np3\tp4\n"));
+        QTest::keyClick(&prop, Qt::Key_V, Qt::ControlModifier);
+    } else if (action == QStringLiteral("clear")) {
+        QTest::keyClick(&prop, Qt::Key_Delete);
+    } else if (action.startsWith(QStringLiteral("temperature")) || action == QStringLiteral("typed temperature")) {
+        ui::TemperaturePage& page = *form->TS_Temp;
+        form->PageControl1->setCurrentWidget(&page);
+        ui::TextGrid& temp = *page.grid;
+        temp.setFocus();
+        if (action == QStringLiteral("typed temperature")) {
+            uitest::TypeIntoCell(temp, 1, 1, QStringLiteral("37,5"));
+        } else if (action == QStringLiteral("temperature add")) {
+            QTest::mouseClick(page.addButton, Qt::LeftButton);
+        } else if (action == QStringLiteral("temperature delete")) {
+            QTest::mouseClick(page.deleteButton, Qt::LeftButton);
+        } else if (action == QStringLiteral("temperature paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("100\n200\n300\n"));
+            QTest::keyClick(&temp, Qt::Key_V, Qt::ControlModifier);
+        } else if (action == QStringLiteral("temperature clear")) {
+            QTest::keyClick(&temp, Qt::Key_Delete);
+        }
     }
 }
 
@@ -181,8 +211,98 @@ void UndoTest::editMenu() {
     QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
     QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    // Nothing to take yet: both disabled.
+    QVERIFY(!form->NUndo->isEnabled());
+    QVERIFY(!form->NRedo->isEnabled());
     QCOMPARE(form->NRedo->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
                                                             QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+}
+
+void UndoTest::undoOfLoadGivesBackFileAndList_data() {
+    QTest::addColumn<bool>("editA");  // A's state changed before B was loaded (not saved)
+    QTest::newRow("A as loaded") << false;
+    QTest::newRow("A changed, not saved") << true;
+}
+
+// Load A (with a list), load B (with another), undo: the window is A's again,
+// bound to A.ani, with A's list; Save then writes A.ani, never B.ani, and only
+// A's unsaved state changes A.ani's bytes. Redo binds B again.
+void UndoTest::undoOfLoadGivesBackFileAndList() {
+    QFETCH(bool, editA);
+    const QByteArray aBytes = uitest::FileBytes({.texts = {"1.4", "2.2", "1", "4", "2"},
+                                                 .rowCount = 6,
+                                                 .cell = uitest::NumberedCell,
+                                                 .temperatures = {"20", "150"}});
+    const QByteArray bBytes = uitest::FileBytes(
+        {.texts = {"1.5", "2.4", "1", "3", "2"}, .rowCount = 4, .cell = uitest::NumberedCell, .temperatures = {"300"}});
+    const QString a = Write(QStringLiteral("a.ani"), aBytes);
+    const QString b = Write(QStringLiteral("b.ani"), bBytes);
+    Load(a);
+    QCOMPARE(uitest::SnapshotOf(*form).temperatures, (QStringList{"20", "150"}));
+    if (editA) uitest::TypeIntoCell(*form->sg_prop, 1, 2, QStringLiteral("edited"));
+    const uitest::WindowSnapshot stateA = uitest::SnapshotOf(*form);
+    Load(b);  // asked about A's changes: Нет
+    QCOMPARE(CurrentFileName, QFile::encodeName(b).toStdString());
+    const uitest::WindowSnapshot stateB = uitest::SnapshotOf(*form);
+    QCOMPARE(stateB.temperatures, QStringList{"300"});
+
+    form->NUndo->trigger();
+    for (const QString& d : uitest::Differences(DataOf(stateA), DataOf(uitest::SnapshotOf(*form))))
+        QFAIL(qPrintable(d));
+    QCOMPARE(form->Modified(), editA);
+    form->N3->trigger();
+    QVERIFY(capture->Failures().isEmpty());
+    QCOMPARE(uitest::ReadFile(b), bBytes);
+    if (!editA) QCOMPARE(uitest::ReadFile(a), aBytes);
+    TForm1 fresh;
+    QVERIFY(fresh.LoadPropertyFile(QFile::encodeName(a).toStdString()).loaded);
+    QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(stateA));
+    QVERIFY(!form->Modified());
+
+    form->NRedo->trigger();
+    for (const QString& d : uitest::Differences(DataOf(stateB), DataOf(uitest::SnapshotOf(*form))))
+        QFAIL(qPrintable(d));
+    QVERIFY(!form->Modified());
+
+    // Saved under another name, the state stays bound to it through undo and redo.
+    const QString c = dir->filePath(QStringLiteral("c.ani"));
+    window->SaveAsByMenu(c);
+    QCOMPARE(CurrentFileName, QFile::encodeName(c).toStdString());
+    form->NUndo->trigger();
+    QCOMPARE(CurrentFileName, QFile::encodeName(a).toStdString());
+    form->NRedo->trigger();
+    QCOMPARE(CurrentFileName, QFile::encodeName(c).toStdString());
+    QVERIFY(!form->Modified());
+}
+
+// A typed temperature, then Ctrl+Z on the temperature tab: the temperature
+// goes, the first tab's typing stays; the next Ctrl+Z takes that and shows the
+// first tab. The menu names each step and is disabled at the ends.
+void UndoTest::oneHistoryForEveryTab() {
+    ui::TextGrid& prop = *form->sg_prop;
+    uitest::TypeIntoCell(prop, 2, 1, QStringLiteral("20"));
+    form->PageControl1->setCurrentWidget(form->TS_Temp);
+    ui::TextGrid& temp = *form->TS_Temp->grid;
+    temp.setFocus();
+    uitest::TypeIntoCell(temp, 1, 1, QStringLiteral("150"));
+    QCOMPARE(Caption(form->NUndo), QStringLiteral("Отменить: ввод"));
+    QTest::keyClick(&temp, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(temp.Cells(1, 1), u"");
+    QCOMPARE(prop.Cells(2, 1), u"20");
+    QCOMPARE(form->PageControl1->currentWidget(), form->TS_Temp);
+    QCOMPARE(Caption(form->NRedo), QStringLiteral("Повторить: ввод"));
+    QTest::keyClick(&temp, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(prop.Cells(2, 1), u"");
+    QCOMPARE(form->PageControl1->currentWidget(), form->TS_Prop);
+    QVERIFY(!form->NUndo->isEnabled());
+    QCOMPARE(Caption(form->NUndo), QStringLiteral("Отменить"));
+    form->NRedo->trigger();
+    form->NRedo->trigger();
+    QCOMPARE(prop.Cells(2, 1), u"20");
+    QCOMPARE(temp.Cells(1, 1), u"150");
+    QCOMPARE(form->PageControl1->currentWidget(), form->TS_Temp);
+    QVERIFY(!form->NRedo->isEnabled());
+    QCOMPARE(Caption(form->NRedo), QStringLiteral("Повторить"));
 }
 
 void UndoTest::everyKindOfStep_data() {
@@ -194,18 +314,30 @@ void UndoTest::everyKindOfStep_data() {
     QTest::addColumn<QList<int>>("redoSelects");
     QTest::addColumn<int>("undoNm");  // ed_nm change notifications on undo
     QTest::addColumn<int>("undoNp");
-    QTest::newRow("typed cell") << "typed cell" << 3 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
-    QTest::newRow("interpolate") << "interpolate" << 3 << 1 << QList<int>{} << QList<int>{} << 0 << 0;
-    QTest::newRow("add after row 1") << "add" << 3 << 1 << QList<int>{1} << QList<int>{2} << 0 << 0;
-    QTest::newRow("add after the last row") << "add" << 4 << 4 << QList<int>{4} << QList<int>{5} << 0 << 0;
-    QTest::newRow("delete a middle row") << "delete" << 5 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
-    QTest::newRow("delete the last row") << "delete" << 5 << 5 << QList<int>{5} << QList<int>{4} << 0 << 0;
-    QTest::newRow("refused delete") << "delete" << 3 << 2 << QList<int>{} << QList<int>{} << 0 << 0;
-    QTest::newRow("load a longer file") << "load" << 3 << 3 << QList<int>{} << QList<int>{} << 1 << 1;
-    QTest::newRow("load over the current row") << "load" << 7 << 7 << QList<int>{7} << QList<int>{5} << 1 << 1;
-    QTest::newRow("design code") << "design code" << 3 << 1 << QList<int>{} << QList<int>{} << 1 << 0;
-    QTest::newRow("typed factor") << "typed factor" << 3 << 1 << QList<int>{} << QList<int>{} << 1 << 0;
-    QTest::newRow("typed selector") << "typed selector" << 3 << 1 << QList<int>{} << QList<int>{} << 0 << 0;
+    QTest::addColumn<QString>("name");  // of the step, in "Отменить: …"
+    using L = QList<int>;
+    const QString typed = QStringLiteral("ввод");
+    QTest::newRow("typed cell") << "typed cell" << 3 << 2 << L{} << L{} << 0 << 0 << typed;
+    QTest::newRow("interpolate") << "interpolate" << 3 << 1 << L{} << L{} << 0 << 0 << "интерполирование";
+    QTest::newRow("add after row 1") << "add" << 3 << 1 << L{1} << L{2} << 0 << 0 << "добавление строки";
+    QTest::newRow("add after the last row") << "add" << 4 << 4 << L{4} << L{5} << 0 << 0 << "добавление строки";
+    QTest::newRow("delete a middle row") << "delete" << 5 << 2 << L{} << L{} << 0 << 0 << "удаление строки";
+    QTest::newRow("delete the last row") << "delete" << 5 << 5 << L{5} << L{4} << 0 << 0 << "удаление строки";
+    QTest::newRow("refused delete") << "delete" << 3 << 2 << L{} << L{} << 0 << 0 << "";
+    QTest::newRow("load a longer file") << "load" << 3 << 3 << L{} << L{} << 1 << 1 << "загрузка";
+    QTest::newRow("load over the current row") << "load" << 7 << 7 << L{7} << L{5} << 1 << 1 << "загрузка";
+    QTest::newRow("design code") << "design code" << 3 << 1 << L{} << L{} << 1 << 0 << "выбор норм расчета";
+    QTest::newRow("typed factor") << "typed factor" << 3 << 1 << L{} << L{} << 1 << 0 << typed;
+    QTest::newRow("typed selector") << "typed selector" << 3 << 1 << L{} << L{} << 0 << 0 << typed;
+    QTest::newRow("paste") << "paste" << 3 << 2 << L{} << L{} << 0 << 0 << "вставка";
+    QTest::newRow("paste adding rows") << "paste" << 3 << 3 << L{} << L{} << 0 << 0 << "вставка";
+    QTest::newRow("Delete key") << "clear" << 3 << 2 << L{} << L{} << 0 << 0 << "очистка";
+    // The temperature tab's edits are steps of the same history.
+    QTest::newRow("typed temperature") << "typed temperature" << 3 << 1 << L{} << L{} << 0 << 0 << typed;
+    QTest::newRow("temperature added") << "temperature add" << 3 << 1 << L{} << L{} << 0 << 0 << "добавление строки";
+    QTest::newRow("temperature deleted") << "temperature delete" << 3 << 1 << L{} << L{} << 0 << 0 << "удаление строки";
+    QTest::newRow("temperatures pasted") << "temperature paste" << 3 << 1 << L{} << L{} << 0 << 0 << "вставка";
+    QTest::newRow("temperature cleared") << "temperature clear" << 3 << 1 << L{} << L{} << 0 << 0 << "очистка";
 }
 
 void UndoTest::everyKindOfStep() {
@@ -216,8 +348,14 @@ void UndoTest::everyKindOfStep() {
     QFETCH(QList<int>, redoSelects);
     QFETCH(int, undoNm);
     QFETCH(int, undoNp);
+    QFETCH(QString, name);
     ui::TextGrid& prop = *form->sg_prop;
     while (prop.RowCount() - 1 < startRows) QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
+    // A list of two temperatures, the second one current.
+    ui::TextGrid& temp = *form->TS_Temp->grid;
+    form->TS_Temp->addButton->click();
+    temp.SetCell(1, 1, u"20");
+    temp.SetCell(1, 2, u"150");
     // Every cell holds a text of its own, the selectors texts typed by hand.
     for (int r = 1; r < prop.RowCount(); ++r)
         for (int c = 1; c < 5; ++c) prop.SetCell(c, r, ui::ToU16(QStringLiteral("t%1%2").arg(c).arg(r)));
@@ -228,7 +366,7 @@ void UndoTest::everyKindOfStep() {
     prop.setFocus();
     const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
     static_cast<void>(form->History().CanUndo());  // the setup's writes are a step of their own
-    const int steps = form->History().Stack().count();
+    const int steps = form->History().Count();
 
     Act(action);
     const uitest::WindowSnapshot after = uitest::SnapshotOf(*form);
@@ -239,13 +377,26 @@ void UndoTest::everyKindOfStep() {
     static_cast<void>(form->History().CanUndo());
     if (DataOf(after) == DataOf(before)) {
         // A step that changed nothing is not kept.
-        QCOMPARE(form->History().Stack().count(), steps);
+        QCOMPARE(form->History().Count(), steps);
         return;
     }
-    QCOMPARE(form->History().Stack().count(), steps + 1);
+    QCOMPARE(form->History().Count(), steps + 1);
+    QCOMPARE(Caption(form->NUndo), QStringLiteral("Отменить: ") + name);
+    QVERIFY(form->NUndo->isEnabled());
+    QVERIFY(!form->NRedo->isEnabled());
 
+    // Undo and redo bring the tab of the change to front.
+    const bool onTemperatures =
+        action.startsWith(QStringLiteral("typed temperature")) || action.startsWith(QStringLiteral("temperature"));
+    QWidget* changed = onTemperatures ? static_cast<QWidget*>(form->TS_Temp) : form->TS_Prop;
+    QWidget* other = onTemperatures ? form->TS_Prop : form->TS_Temp;
+    // A load changes both tabs (it empties the list): from a third one, the first comes to front.
+    if (action == QStringLiteral("load")) other = form->TS_Sigma;
+    form->PageControl1->setCurrentWidget(other);
     Listen();
     form->NUndo->trigger();
+    QCOMPARE(form->PageControl1->currentWidget(), changed);
+    QCOMPARE(Caption(form->NRedo), QStringLiteral("Повторить: ") + name);
     const uitest::WindowSnapshot undone = uitest::SnapshotOf(*form);
     for (const QString& d : uitest::Differences(DataOf(before), DataOf(undone))) QFAIL(qPrintable("undo: " + d));
     QList<int> rows;
@@ -267,7 +418,9 @@ void UndoTest::everyKindOfStep() {
     }
 
     notified = {};
+    form->PageControl1->setCurrentWidget(other);
     form->NRedo->trigger();
+    QCOMPARE(form->PageControl1->currentWidget(), changed);
     const uitest::WindowSnapshot redone = uitest::SnapshotOf(*form);
     for (const QString& d : uitest::Differences(DataOf(after), DataOf(redone))) QFAIL(qPrintable("redo: " + d));
     rows.clear();
@@ -419,9 +572,13 @@ void UndoTest::cleanStateFollowsUndo() {
     Load(Write(QStringLiteral("five.ani"), FiveRowFile()));
     QCOMPARE(capture->Choices(), QStringList());
     QVERIFY(!form->Modified());
+    // Undoing the load binds the window to a.ani again, in the state saved there.
     form->NUndo->trigger();
-    QVERIFY(form->Modified());
+    QCOMPARE(CurrentFileName, QFile::encodeName(dir->filePath(QStringLiteral("a.ani"))).toStdString());
+    QVERIFY(!form->Modified());
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
+    form->NUndo->trigger();  // the typed grade, saved in a.ani
+    QVERIFY(form->Modified());
     QCOMPARE(capture->Choices(), QStringList());
 }
 

@@ -21,6 +21,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
 namespace uitest {
@@ -152,6 +153,9 @@ struct WindowSnapshot {
     std::string currentFile;
     GridSnapshot prop;
     GridSnapshot sigma;
+    // The temperature tab's column of typed temperatures, one per row (its
+    // other columns are figures computed from the rest).
+    QStringList temperatures;
 
     bool operator==(const WindowSnapshot&) const = default;
 };
@@ -168,6 +172,9 @@ inline WindowSnapshot SnapshotOf(const TForm1& form) {
     s.currentFile = CurrentFileName;
     s.prop = SnapshotOf(*form.sg_prop);
     s.sigma = SnapshotOf(*form.sg_sigma);
+    const ui::TextGrid& temp = *form.TS_Temp->grid;
+    for (int r = 1; r < temp.RowCount(); ++r)
+        s.temperatures << ui::ToQString(temp.Cells(ui::TemperaturePage::kTemperatureColumn, r));
     return s;
 }
 
@@ -224,16 +231,18 @@ inline QStringList Differences(const WindowSnapshot& expected, const WindowSnaps
             QFile::decodeName(QByteArray::fromStdString(actual.currentFile)));
     detail::CompareGrids(out, QStringLiteral("sg_prop"), expected.prop, actual.prop);
     detail::CompareGrids(out, QStringLiteral("sg_sigma"), expected.sigma, actual.sigma);
+    Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
     return out;
 }
 
 // What a property file keeps of a window: the five texts, the property
-// table's counts and its cells below the header row.
+// table's counts, its cells below the header row and the temperature list.
 struct FileContent {
     QStringList texts;
     int colCount = 0;
     int rowCount = 0;
     std::vector<QStringList> cells;  // cells[r - 1][c] for data rows r >= 1
+    QStringList temperatures;        // without empty rows at the end
 
     bool operator==(const FileContent&) const = default;
 };
@@ -244,6 +253,8 @@ inline FileContent ContentOf(const WindowSnapshot& s) {
     f.colCount = s.prop.colCount;
     f.rowCount = s.prop.rowCount;
     for (std::size_t r = 1; r < s.prop.cells.size(); ++r) f.cells.push_back(s.prop.cells[r]);
+    f.temperatures = s.temperatures;
+    while (!f.temperatures.isEmpty() && f.temperatures.back().isEmpty()) f.temperatures.removeLast();
     return f;
 }
 
@@ -259,6 +270,7 @@ inline QStringList Differences(const FileContent& expected, const FileContent& a
         Compare(out, QStringLiteral("row %1").arg(r + 1), r < expected.cells.size() ? expected.cells[r] : none,
                 r < actual.cells.size() ? actual.cells[r] : none);
     }
+    Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
     return out;
 }
 
