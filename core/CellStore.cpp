@@ -29,15 +29,19 @@ bool IsBlank(const std::vector<std::u16string>& row) {
     return std::all_of(row.begin(), row.end(), [](const std::u16string& t) { return t.empty(); });
 }
 
+// What the allocator adds to each block it hands out, about.
+constexpr std::size_t kBlockOverhead = 2 * sizeof(void*);
+
 // Memory a text takes: its object, and its characters when they do not fit
 // inside it.
 std::size_t TextBytes(const std::u16string& text) {
     static const std::size_t inside = std::u16string().capacity();
-    return sizeof(text) + (text.capacity() > inside ? (text.capacity() + 1) * sizeof(char16_t) : 0);
+    return sizeof(text) + (text.capacity() > inside ? (text.capacity() + 1) * sizeof(char16_t) + kBlockOverhead : 0);
 }
 
+// A row held by handle: the row object and its texts, each a block of its own.
 std::size_t RowBytes(const std::vector<std::u16string>& row) {
-    std::size_t bytes = sizeof(row) + (row.capacity() - row.size()) * sizeof(std::u16string);
+    std::size_t bytes = sizeof(row) + 2 * kBlockOverhead + (row.capacity() - row.size()) * sizeof(std::u16string);
     for (const std::u16string& text : row) bytes += TextBytes(text);
     return bytes;
 }

@@ -21,6 +21,11 @@ public:
         for (const auto& change : changes_) bytes_ += change->Bytes();
     }
 
+    // The bound file before and after, for a step that changed it.
+    bool rebinds = false;
+    std::string boundBefore;
+    std::string boundAfter;
+
     void Replay(bool undo) {
         // Each view refreshes once, after the last change.
         std::vector<ReplayGroup*> groups;
@@ -68,16 +73,40 @@ EditHistory::Step::~Step() {
 }
 
 void EditHistory::Begin(const char16_t* name) {
-    if (depth_++ == 0) Push(loose_);
+    if (depth_++ == 0) {
+        Push(loose_);
+        step_.boundBefore = bound_;
+    }
     if (step_.name.isEmpty() && name != nullptr) step_.name = QString::fromUtf16(name);
 }
 
 void EditHistory::End() {
     if (--depth_ > 0) return;
     Push(step_);
-    if (markWhenClosed_) clean_[markKey_] = StateId();
+    if (markWhenClosed_) clean_[bound_] = StateId();
     markWhenClosed_ = false;
     Changed();
+}
+
+void EditHistory::Bind(const std::string& file) {
+    if (depth_ > 0) {
+        step_.rebinds = true;
+        bound_ = file;
+        return;
+    }
+    if (file == bound_) return;
+    // The states between the binding steps around the present one are bound anew.
+    for (std::size_t i = index_; i-- > 0;)
+        if (steps_[i]->rebinds) {
+            steps_[i]->boundAfter = file;
+            break;
+        }
+    for (std::size_t i = index_; i < steps_.size(); ++i)
+        if (steps_[i]->rebinds) {
+            steps_[i]->boundBefore = file;
+            break;
+        }
+    bound_ = file;
 }
 
 void EditHistory::Record(const void* owner, std::unique_ptr<Change> change) {
@@ -108,6 +137,8 @@ void EditHistory::Push(Open& open) {
     std::vector<Owned> made = std::move(open.changes);
     QString name = open.name.isEmpty() ? QString::fromUtf16(kChangeName) : std::move(open.name);
     const bool loose = &open == &loose_;
+    const bool rebinds = open.rebinds && open.boundBefore != bound_;
+    std::string boundBefore = std::move(open.boundBefore);
     open = Open{};
     // Changes that changed nothing are not kept (nor their owners named).
     std::vector<std::unique_ptr<Change>> changes;
@@ -118,7 +149,7 @@ void EditHistory::Push(Open& open) {
         if (std::find(owners.begin(), owners.end(), owned.owner) == owners.end()) owners.push_back(owned.owner);
         changes.push_back(std::move(owned.change));
     }
-    if (changes.empty()) {
+    if (changes.empty() && !rebinds) {
         if (loose && !made.empty()) Changed();
         return;
     }
@@ -128,9 +159,15 @@ void EditHistory::Push(Open& open) {
         steps_.pop_back();
     }
     steps_.push_back(std::make_unique<Command>(std::move(changes), std::move(owners), std::move(name), nextSerial_++));
+    if (rebinds) {
+        steps_.back()->rebinds = true;
+        steps_.back()->boundBefore = std::move(boundBefore);
+        steps_.back()->boundAfter = bound_;
+    }
     keptBytes_ += steps_.back()->Bytes();
     index_ = steps_.size();
-    const std::size_t budget = MemoryBudget();
+    // The budget is never below kMinBudgetBytes: the tables are measured only past it.
+    const std::size_t budget = keptBytes_ > kMinBudgetBytes ? MemoryBudget() : kMinBudgetBytes;
     while (steps_.size() > static_cast<std::size_t>(kStepLimit) || (steps_.size() > 1 && keptBytes_ > budget))
         DropOldest();
     Changed();
@@ -167,6 +204,7 @@ void EditHistory::Replay(bool undo) {
         } replaying(replaying_);
         undo ? --index_ : ++index_;
         command.Replay(undo);
+        if (command.rebinds) bound_ = undo ? command.boundBefore : command.boundAfter;
     }
     Changed();
     if (OnReplayed) OnReplayed(command.Owners());
@@ -200,19 +238,18 @@ int EditHistory::Count() {
     return static_cast<int>(steps_.size());
 }
 
-void EditHistory::MarkClean(const std::string& key) {
+void EditHistory::MarkClean() {
     if (depth_ > 0) {
         markWhenClosed_ = true;
-        markKey_ = key;
         return;
     }
     CloseLoose();
-    clean_[key] = StateId();
+    clean_[bound_] = StateId();
 }
 
-bool EditHistory::IsClean(const std::string& key) {
+bool EditHistory::IsClean() {
     CloseLoose();
-    const auto it = clean_.find(key);
+    const auto it = clean_.find(bound_);
     return it != clean_.end() && it->second == StateId();
 }
 

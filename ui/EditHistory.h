@@ -25,10 +25,17 @@
 // OnReplayed then names the owners the step touched (the window brings their
 // tab to front).
 //
-// Clean states. MarkClean(key) says the present state is the one in the file
-// named key (the window uses its file name; the empty key is a window bound
-// to no file, clean when created). IsClean(key) is true while the state is
-// the one last marked for that key, whatever was undone or redone between.
+// The bound file. The history knows which file the data is bound to (the
+// window's file name; empty: none). Bind inside a step (a load) makes the
+// step change the binding: undo gives back the file bound before it, redo the
+// one after. Bind outside a step (a save under another name) renames the
+// binding of the present state and of every state reached from it without
+// undoing or redoing a binding step.
+//
+// Clean states. MarkClean says the present state is the one in the bound
+// file (the empty binding is clean when the history starts); IsClean is true
+// while the state is the one last marked for the file now bound, whatever was
+// undone or redone between.
 //
 // Bounds. At most kStepLimit steps are kept, and the oldest are dropped while
 // the kept steps together hold more than the byte budget (MemoryBudget).
@@ -138,14 +145,14 @@ public:
     // The steps kept (the loose one closed first).
     int Count();
 
-    // The present state is the one in the file key (set when the open step,
-    // if any, closes).
-    void MarkClean(const std::string& key);
-    bool IsClean(const std::string& key);
-    // A number naming the present state: that of the last step done, or of
-    // the start (0) or the last step dropped before it. Undo and redo coming
-    // back to a state come back to its number; no other state has it.
-    std::uint64_t StateId() const;
+    // The file the data is bound to, and its change (see the top).
+    void Bind(const std::string& file);
+    const std::string& Bound() const { return bound_; }
+
+    // The present state is the one in the bound file (set when the open
+    // step, if any, closes).
+    void MarkClean();
+    bool IsClean();
 
     // Bytes the present data takes (the budget's base); unset: none.
     std::function<std::size_t()> MemoryInUse;
@@ -172,6 +179,8 @@ private:
         std::set<const void*> touched;
         const void* owner = nullptr;  // of the loose step's changes
         QString name;
+        bool rebinds = false;
+        std::string boundBefore;
     };
 
     void Begin(const char16_t* name);
@@ -182,6 +191,9 @@ private:
     void Push(Open& open);
     void Replay(bool undo);
     void DropOldest();
+    // A number naming the present state: that of the last step done, or of
+    // the start (0) or the last step dropped before it.
+    std::uint64_t StateId() const;
     void Changed() const {
         if (OnChanged) OnChanged();
     }
@@ -192,10 +204,10 @@ private:
     std::uint64_t baseSerial_ = 0;
     std::size_t keptBytes_ = 0;
     std::map<std::string, std::uint64_t> clean_;
+    std::string bound_;
     int depth_ = 0;
     bool replaying_ = false;
     bool markWhenClosed_ = false;
-    std::string markKey_;
     Open step_;
     Open loose_;
 };

@@ -222,16 +222,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     for (ui::EditBox* box : {ed_np, ed_nm}) box->History = &history_;
     for (ui::Selector* selector : {CB_1, CB_2, CB}) selector->History = &history_;
     RG_Norm->History = &history_;
-    // Every state the history reaches is bound to the file the window was
-    // bound to when it was made (or saved); undo and redo bind it again.
-    fileOfState_[history_.StateId()] = CurrentFileName;
-    history_.OnChanged = [this] {
-        fileOfState_.emplace(history_.StateId(), CurrentFileName);
-        ShowHistorySteps();
-    };
+    history_.Bind(CurrentFileName);
+    history_.MarkClean();
+    history_.OnChanged = [this] { ShowHistorySteps(); };
+    // Undoing or redoing a load binds the window to the file it had then.
     history_.OnReplayed = [this](const std::vector<const void*>& owners) {
-        if (const auto it = fileOfState_.find(history_.StateId()); it != fileOfState_.end())
-            CurrentFileName = it->second;
+        CurrentFileName = history_.Bound();
         ShowPageOf(owners);
     };
     history_.MemoryInUse = [this] { return sg_prop->Store().MemoryBytes() + TS_Temp->grid->Store().MemoryBytes(); };
@@ -744,17 +740,11 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
-    if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileSaved();
+    if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
 void TForm1::N1Click() {
-    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileSaved();
-}
-
-// A save binds the present state to the file it went to.
-void TForm1::FileSaved() {
-    FileInStep();
-    fileOfState_[history_.StateId()] = CurrentFileName;
+    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
 // The window holds what the current file holds: the state is clean, and the
@@ -851,7 +841,7 @@ bool TForm1::ConfirmUnsavedWork() {
     switch (ui::AskYesNoCancel(ui::ToQString(kSaveChangesQuestion))) {
         case ui::Answer::Yes:
             if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
-            FileSaved();
+            FileInStep();
             return true;
         case ui::Answer::No: return true;
         case ui::Answer::Cancel: break;
@@ -860,9 +850,14 @@ bool TForm1::ConfirmUnsavedWork() {
 }
 
 // Against what was last loaded or saved for the file the window is bound to.
-bool TForm1::Modified() { return !history_.IsClean(CurrentFileName); }
+bool TForm1::Modified() { return !history_.IsClean(); }
 
-void TForm1::MarkSaved() { history_.MarkClean(CurrentFileName); }
+// The history binds its state to CurrentFileName (inside a load's step, the
+// step's change) and takes it as the file's.
+void TForm1::MarkSaved() {
+    history_.Bind(CurrentFileName);
+    history_.MarkClean();
+}
 
 void TForm1::SavePropertyFile(const std::string& path) {
     files::SavePropertyFile(path, *fileAccess_);

@@ -30,15 +30,13 @@
 // Undo: every handler that changes data opens one named step of history_ with
 // one line; sg_prop and the temperature tab's grid (their stores and counts),
 // the factor boxes, the selectors and RG_Norm record into it what they change
-// (ui/EditHistory.h). Each state of the history is bound to a file (the one
-// loaded or saved in it, else the one bound when it was made): undo and redo
-// set CurrentFileName to it, and Modified() compares with the state last
-// loaded or saved for CurrentFileName.
+// (ui/EditHistory.h). A load or save binds the history to CurrentFileName
+// (MarkSaved): undoing or redoing a load sets CurrentFileName back, and
+// Modified() compares with the state last loaded or saved for that file.
 
 #include <QMainWindow>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,11 +212,8 @@ private:
     // The undo and redo items name their steps.
     void ShowHistorySteps();
     void ShowPageOf(const std::vector<const void*>& owners);
-    void FileSaved();
 
     ui::EditHistory history_;
-    // The file each state of the history was bound to (EditHistory::StateId).
-    std::map<std::uint64_t, std::string> fileOfState_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

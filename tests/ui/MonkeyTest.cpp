@@ -61,7 +61,7 @@
 
 namespace {
 
-// About 10 s optimised, 45 s under the sanitizers.
+// About 25 s of processor time optimised, several times that under the sanitizers.
 constexpr int kSteps = 3000;
 constexpr quint64 kSeed = 20240611;
 // A failure report lists the steps that led to it.

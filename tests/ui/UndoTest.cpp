@@ -78,6 +78,7 @@ private slots:
     void everyKindOfStep();
     void stepsAcrossLoadedTable();
     void moreThanHundredSteps();
+    void historyBoundedByMemory();
     void shortcutsUndoAndRedo();
     void cleanStateFollowsUndo();
     void unchangedWindowAsksNothing();
@@ -499,6 +500,41 @@ void UndoTest::moreThanHundredSteps() {
     QVERIFY(ui::EditHistory::kStepLimit >= 100);
     for (int i = 0; i < ui::EditHistory::kStepLimit; ++i) form->NRedo->trigger();
     for (int row = 1; row <= 3; ++row) QCOMPARE(ui::ToQString(prop.Cells(2, row)), expected(kSteps, row));
+}
+
+// The oldest steps go while the kept ones hold more than the budget: 1 GiB,
+// or 4 times the data in use when that is more. The newest step always stays.
+void UndoTest::historyBoundedByMemory() {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    // A change that says it holds bytes (it holds none) and counts its undos.
+    struct Weight final : ui::Change {
+        Weight(std::size_t b, int& u) : bytes(b), undone(u) {}
+        void Undo() override { ++undone; }
+        void Redo() override {}
+        std::size_t Bytes() const override { return bytes; }
+        std::size_t bytes;
+        int& undone;
+    };
+    ui::EditHistory history;
+    int undone = 0;
+    const auto step = [&](std::size_t bytes) {
+        const ui::EditHistory::Step open(history, u"шаг");
+        history.Record(&history, std::make_unique<Weight>(bytes, undone));
+    };
+    for (int i = 0; i < 5; ++i) step(300 * kMiB);
+    QCOMPARE(history.Count(), 3);  // 900 MiB; a fourth would pass 1 GiB
+    QVERIFY(history.KeptBytes() <= ui::EditHistory::kMinBudgetBytes);
+    history.MemoryInUse = [&] { return 400 * kMiB; };  // 4 x 400 MiB = 1600 MiB
+    for (int i = 0; i < 3; ++i) step(300 * kMiB);
+    QCOMPARE(history.Count(), 5);
+    QCOMPARE(history.MemoryBudget(), 1600 * kMiB);
+    step(2048 * kMiB);
+    QCOMPARE(history.Count(), 1);
+    while (history.CanUndo()) history.Undo();
+    QCOMPARE(undone, 1);
+    // Small steps: the step limit holds.
+    for (int i = 0; i < 150; ++i) step(1);
+    QCOMPARE(history.Count(), ui::EditHistory::kStepLimit);
 }
 
 // Ctrl+Z in the grid undoes the last step; while a cell editor is open the
