@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
 #include <QString>
 
 #include <algorithm>
@@ -56,11 +55,6 @@ std::optional<bool> Load(const QString& path, files::TableTarget& target) {
     }
 }
 
-char16_t Separator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
-}
-
 // Every figure asked for was given: the factors were accepted and every
 // temperature typed has its figures.
 bool AllFigures(const core::TemperatureTable& figures) {
@@ -73,7 +67,7 @@ bool AllFigures(const core::TemperatureTable& figures) {
 bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
                   char16_t separator) {
     const core::TemperatureTable figures =
-        core::ComputeTemperatureTable(target.table, target.texts[0], target.texts[1], temperatures, separator);
+        core::ComputeTemperatureTable(target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
     QString out = ToQString(pt::kTemperatureHeading) + QLatin1Char('\t') + ToQString(pt::kYieldHeading) +
                   QLatin1Char('\t') + ToQString(pt::kTensileHeading) +
                   QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
@@ -115,7 +109,7 @@ int RunBatch(const StartOptions& options) {
         const std::optional<bool> damaged = Load(options.file, target);
         if (!damaged) return kFailureExitCode;
         bool complete = !*damaged;
-        const char16_t separator = Separator();
+        const char16_t separator = report::SystemDecimalSeparator();
         if (!options.at.empty()) {
             std::vector<std::u16string> temperatures;
             for (const QString& t : options.at) temperatures.push_back(ToU16(t));
@@ -123,11 +117,11 @@ int RunBatch(const StartOptions& options) {
         }
         if (!options.report.isNull()) {
             const report::ReportData data =
-                report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures,
+                report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures,
                                        options.file, separator, QDateTime::currentDateTime());
             // The report's list of temperatures, as the tab shows it.
             const core::TemperatureTable listed = core::ComputeTemperatureTable(
-                target.table, target.texts[0], target.texts[1], target.temperatures, separator);
+                target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, separator);
             if (!listed.factors.accepted && options.at.empty()) Err(ToQString(core::kCheckFactorsMessage));
             complete = AllFigures(listed) && complete;
             QString reason;
