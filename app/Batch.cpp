@@ -66,8 +66,8 @@ bool AllFigures(const core::TemperatureTable& figures) {
 // Prints a line per temperature; true when every figure was given.
 bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
                   char16_t separator) {
-    const core::TemperatureTable figures =
-        core::ComputeTemperatureTable(target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
+    const core::TemperatureTable figures = core::ComputeTemperatureTable(
+        target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
     QString out = ToQString(pt::kTemperatureHeading) + QLatin1Char('\t') + ToQString(pt::kYieldHeading) +
                   QLatin1Char('\t') + ToQString(pt::kTensileHeading) +
                   QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
@@ -117,8 +117,8 @@ int RunBatch(const StartOptions& options) {
         }
         if (!options.report.isNull()) {
             const report::ReportData data =
-                report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures,
-                                       options.file, separator, QDateTime::currentDateTime());
+                report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                                       target.temperatures, options.file, separator, QDateTime::currentDateTime());
             // The report's list of temperatures, as the tab shows it.
             const core::TemperatureTable listed = core::ComputeTemperatureTable(
                 target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, separator);

@@ -10,9 +10,7 @@
 namespace report {
 
 void WriteWholeFile(const std::string& nativePath, const QByteArray& bytes) {
-    files::OutputFile file(nativePath);
-    file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    file.Commit();
+    files::WriteFileSafely(nativePath, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool TryWriteWholeFile(const std::string& nativePath, const QByteArray& bytes, QString* reason) {

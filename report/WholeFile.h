@@ -1,6 +1,6 @@
 #pragma once
 // Pictures and reports are written as the property file is saved
-// (files::OutputFile): the bytes go to a temporary file in the target's folder,
+// (files::WriteFileSafely): the bytes go to a temporary file in the target's folder,
 // which takes the target's place only when complete, so a failed write leaves
 // an earlier file as it was and no partial file.
 
