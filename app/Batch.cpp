@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
 #include "report/QtText.h"
+#include "report/OdtReport.h"
 #include "report/Report.h"
 
 namespace app {
@@ -95,6 +97,7 @@ bool Load(const QString& path, files::TableTarget& target) {
             return false;
         }
         if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.temperatureProblem));
+        if (!result.sourceProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.sourceProblem));
         return true;
     } catch (const std::exception& e) {
         Err(path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
@@ -147,6 +150,9 @@ std::optional<int> RunBatch(int& argc, char** argv) {
     files::TableTarget target;
     if (!Load(request->file, target)) return 1;
     const char16_t separator = Separator();
+    // Hints on the data, never a failure: a script must not stop on a table that is right.
+    for (const std::u16string& line : core::WarningLines(core::CheckData(target.table, separator), 50))
+        Err(QStringLiteral("Замечание к данным: ") + ToQString(line));
     if (!request->at.empty()) PrintFigures(target, request->at, separator);
     if (request->report.isNull()) return 0;
 
@@ -159,8 +165,10 @@ std::optional<int> RunBatch(int& argc, char** argv) {
     try {
         const report::ReportData data =
             report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures, request->file,
-                                   separator, QDateTime::currentDateTime());
-        if (!report::WriteReportPdf(request->report, data)) {
+                                   separator, QDateTime::currentDateTime(), report::ReportOptions{target.source});
+        // The kind of report by the name's ending: an OpenDocument text, or PDF.
+        const bool odt = request->report.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive);
+        if (!(odt ? report::WriteReportOdt(request->report, data) : report::WriteReportPdf(request->report, data))) {
             Err(request->report + QStringLiteral(": не удалось записать отчет"));
             return 1;
         }

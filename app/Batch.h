@@ -1,6 +1,6 @@
 #pragma once
 // The program without a window:
-//   interpolation --report OUT.pdf FILE.ani          writes the report and exits
+//   interpolation --report OUT.pdf FILE.ani          writes the report and exits (OUT.odt: as OpenDocument text)
 //   interpolation --at 20 --at 37,5 FILE.ani         prints the figures at each temperature
 // (both may be given together). Numbers are written with the decimal mark of
 // the regional settings; temperatures take either mark.

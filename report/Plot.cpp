@@ -181,7 +181,7 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
         const qreal w = metrics.horizontalAdvance(label);
         painter.drawText(QPointF(plot.left() - w - lineHeight * 0.4, y(v) + metrics.ascent() / 2.5), label);
     }
-    const QString xTitle = QStringLiteral("Температура, °C");
+    const QString xTitle = QStringLiteral("Температура, град");
     painter.drawText(
         QPointF(plot.center().x() - metrics.horizontalAdvance(xTitle) / 2, area.bottom() - lineHeight * 0.4), xTitle);
     const QString yTitle = QStringLiteral("Напряжение, МПа");

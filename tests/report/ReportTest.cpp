@@ -82,7 +82,7 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
         QStringLiteral("285"), QStringLiteral("450"), QStringLiteral("255"), QStringLiteral("430"),
         QStringLiteral("26a5"), QStringLiteral("440"),
         // temperatures
-        QStringLiteral("339.38"), QStringLiteral("486.25"), QStringLiteral("187"), QStringLiteral("37,5"),
+        QStringLiteral("339.38"), QStringLiteral("486.25"), QStringLiteral("187"), QStringLiteral("37.5"),
         QStringLiteral("338.44"), QStringLiteral("485.62"), QStringLiteral("186.8"), QStringLiteral("300"),
         QStringLiteral("460"), QStringLiteral("176.9"), QStringLiteral("вне диапазона"),
         QStringLiteral("таблица от 20 до 300 град"), QStringLiteral("строки 1 и 2"),
@@ -93,8 +93,8 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
         QStringLiteral("173.1"), QStringLiteral("170"), QStringLiteral("165.38"), QStringLiteral("165.4"),
         QStringLiteral("Rm / nm"), QStringLiteral("Страница 1 из"),
         // the plot's legend and axes
-        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"), QStringLiteral("Температура, °C"),
-        QStringLiteral("Напряжение, МПа")};
+        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"),
+        QStringLiteral("Температура, град"), QStringLiteral("Напряжение, МПа")};
     for (const QString& figure : expected) QVERIFY2(text.contains(figure), qPrintable(figure));
 
     // And every text of the report's tables, as the program computed them.
