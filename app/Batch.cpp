@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -105,15 +104,10 @@ bool Load(const QString& path, files::TableTarget& target) {
     }
 }
 
-char16_t Separator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
-}
-
 void PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
                   char16_t separator) {
-    const core::TemperatureTable figures =
-        core::ComputeTemperatureTable(target.table, target.texts[0], target.texts[1], temperatures, separator);
+    const core::TemperatureTable figures = core::ComputeTemperatureTable(
+        target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
     QString out = ToQString(pt::kTemperatureHeading) + QLatin1Char('\t') + ToQString(pt::kYieldHeading) +
                   QLatin1Char('\t') + ToQString(pt::kTensileHeading) +
                   QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
@@ -149,7 +143,7 @@ std::optional<int> RunBatch(int& argc, char** argv) {
 
     files::TableTarget target;
     if (!Load(request->file, target)) return 1;
-    const char16_t separator = Separator();
+    const char16_t separator = report::SystemDecimalSeparator();
     // Hints on the data, never a failure: a script must not stop on a table that is right.
     for (const std::u16string& line : core::WarningLines(core::CheckData(target.table, separator), 50))
         Err(QStringLiteral("Замечание к данным: ") + ToQString(line));
@@ -163,9 +157,9 @@ std::optional<int> RunBatch(int& argc, char** argv) {
     }
     QGuiApplication application(argc, argv);
     try {
-        const report::ReportData data =
-            report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures, request->file,
-                                   separator, QDateTime::currentDateTime(), report::ReportOptions{target.source});
+        const report::ReportData data = report::MakeReportData(
+            target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, request->file,
+            separator, QDateTime::currentDateTime(), report::ReportOptions{target.source});
         // The kind of report by the name's ending: an OpenDocument text, or PDF.
         const bool odt = request->report.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive);
         if (!(odt ? report::WriteReportOdt(request->report, data) : report::WriteReportPdf(request->report, data))) {

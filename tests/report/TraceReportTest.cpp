@@ -91,8 +91,9 @@ QStringList EveryFigure(const report::ReportData& data) {
 report::ReportData FixtureData() {
     files::TableTarget target;
     files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target);
-    return report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures, kFixture, u'.',
-                                  QDateTime(), report::ReportOptions{target.source});
+    return report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                                  target.temperatures, kFixture, u'.', QDateTime(),
+                                  report::ReportOptions{target.source});
 }
 
 QString Written(const report::ReportData& data, QTemporaryDir& dir) {
