@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextTable>
 #include <QUrl>
+
+#include "report/WholeFile.h"
 
 namespace report {
 
@@ -154,21 +156,18 @@ std::unique_ptr<QTextDocument> MakeReportDocument(const ReportData& data) {
     return document;
 }
 
-bool WriteReportOdt(const QString& path, const ReportData& data) {
+bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason) {
     const std::unique_ptr<QTextDocument> document = MakeReportDocument(data);
-    // The writer closes the device it is given when done, which a save file
-    // forbids: the package is made in memory first.
+    // The package is made in memory, then written whole.
     QBuffer package;
     package.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&package, "ODF");
     if (!writer.write(document.get())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(package.data()) != package.data().size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return TryWriteWholeFile(nativePath, package.data(), reason);
+}
+
+bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason) {
+    return WriteReportOdt(QFile::encodeName(path).toStdString(), data, reason);
 }
 
 }  // namespace report

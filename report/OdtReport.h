@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 #include "report/Report.h"
 
@@ -16,8 +17,11 @@ namespace report {
 // The report as a rich-text document (what the ODF writer writes).
 std::unique_ptr<QTextDocument> MakeReportDocument(const ReportData& data);
 
-// Writes the document through a temporary file beside path, replacing path
-// only when complete; false when it cannot be written.
-bool WriteReportOdt(const QString& path, const ReportData& data);
+// Writes the document as every report is written (report/WholeFile.h): a
+// failed write leaves an earlier file as it was. False, and when reason is
+// given why, when it cannot be written. nativePath in the system's bytes.
+bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason = nullptr);
+// The same for a name as the toolkit gives it (a file dialog's).
+bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason = nullptr);
 
 }  // namespace report

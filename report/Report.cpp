@@ -1,5 +1,6 @@
 #include "report/Report.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -10,15 +11,18 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "core/AllowableStress.h"
 #include "core/CalculationSteps.h"
 #include "core/DataChecks.h"
+#include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "report/QtText.h"
+#include "report/WholeFile.h"
 
 namespace report {
 
@@ -30,7 +34,14 @@ const char16_t kDesignCodes[][32] = {u"ПНАЭ Г-7-002-86 (АЭС)", u"ГОС�
 
 // A quotient as the report shows it: to hundredths, with the separator.
 std::u16string QuotientText(core::Extended q, char16_t separator) {
-    return core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator);
+    try {
+        return core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator);
+    } catch (const core::EOverflow&) {
+        // A quotient that does not govern may lie beyond the double range (a tiny factor).
+        const double most = std::numeric_limits<double>::max();
+        return q < core::Extended(0.0) ? u"< " + core::FloatToStr(-most, separator)
+                                       : u"> " + core::FloatToStr(most, separator);
+    }
 }
 
 QString GovernsText(core::Governs governs) {
@@ -397,7 +408,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     for (const std::u16string& line : core::WarningLines(core::CheckData(table, curve, separator), 200))
         data.warnings << ToQString(line);
 
-    const core::SafetyFactors factors = core::ParseSafetyFactors(yieldFactor, tensileFactor);
+    const core::SafetyFactors factors = core::AcceptedFactors(table, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
     data.stressAt20 = at20.has ? QStringLiteral("[σ]20 = ") + strength(core::FloatToStr(at20.value, separator)) +
                                      QStringLiteral(" МПа")
@@ -477,18 +488,25 @@ int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
     return pages;
 }
 
-bool WriteReportPdf(const QString& path, const ReportData& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
-        pdf.setCreator(QStringLiteral("Интерполирование"));
-        if (PaintReport(pdf, data) == 0) return false;
-    }
-    file.close();
-    return file.error() == QFileDevice::NoError;
+QByteArray ReportPdf(const ReportData& data) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
+    pdf.setCreator(QStringLiteral("Интерполирование"));
+    if (PaintReport(pdf, data) == 0) return {};
+    return bytes;
+}
+
+bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason) {
+    const QByteArray bytes = ReportPdf(data);
+    return !bytes.isEmpty() && TryWriteWholeFile(nativePath, bytes, reason);
+}
+
+bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason) {
+    return WriteReportPdf(QFile::encodeName(path).toStdString(), data, reason);
 }
 
 }  // namespace report

@@ -32,7 +32,7 @@ namespace {
 // Asks for a name with the given ending, the current file's name by default,
 // and writes the report there with write; a failure is reported.
 void ExportReport(TForm1& form, const QString& filter, const QString& extension,
-                  bool (*write)(const QString&, const report::ReportData&)) {
+                  bool (*write)(const QString&, const report::ReportData&, QString*)) {
     TSaveDialog dialog;
     dialog.Filter = filter;
     dialog.DefaultExt = extension;
@@ -41,7 +41,7 @@ void ExportReport(TForm1& form, const QString& filter, const QString& extension,
         dialog.FileName = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') + extension;
     }
     if (!dialog.Execute(&form)) return;
-    if (!write(dialog.FileName, ReportDataOf(form)))
+    if (!write(dialog.FileName, ReportDataOf(form), nullptr))
         ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
 }
 

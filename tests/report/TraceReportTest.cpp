@@ -71,7 +71,8 @@ QString CommandLineReport(const QString& path) {
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(env);
     process.start(kProgram, {QStringLiteral("--report"), path, kFixture});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    // 3: done, some figures missing (the fixture has a temperature above its table).
+    if (!process.waitForFinished(60000) || (process.exitCode() != 0 && process.exitCode() != 3))
         return QString::fromUtf8(process.readAllStandardError());
     return {};
 }
