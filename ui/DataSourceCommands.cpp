@@ -62,7 +62,7 @@ void InstallDataSourceCommands(TForm1& form) {
     form.Checks = new DataChecker(
         *form.sg_prop, [&form]() -> const core::DataSource& { return form.Source(); },
         [&form] { return form.DecimalSeparator(); }, &form);
-    QObject::connect(form.Checks, &DataChecker::Changed, form.TS_Temp, &TemperaturePage::Invalidate);
+    QObject::connect(form.Checks, &DataChecker::Changed, form.TS_Temp, &TemperaturePage::InvalidateList);
     form.TS_Temp->SetChecks([&form]() -> const DataChecker::Result& { return form.Checks->Current(); });
 
     auto* action = new QAction(QStringLiteral("&Источник данных…"), &form);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "core/CalculationSteps.h"
 #include "core/NumberText.h"
@@ -143,10 +144,11 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     connect(addButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddRow(); }); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { DeleteRow(); }); });
     connect(savePlotButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePlotClick(); }); });
-    connect(units, &QComboBox::currentIndexChanged, this, [this] { Invalidate(); });
+    // A view of the same figures: the table need not be read again.
+    connect(units, &QComboBox::currentIndexChanged, this, [this] { InvalidateList(); });
     // A typed temperature; the page's own figure writes are not the user's.
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, [this] {
-        if (!writing_) Invalidate();
+        if (!writing_) InvalidateList();
     });
 }
 
@@ -157,12 +159,17 @@ void TemperaturePage::SetSource(TemperatureSource source) {
 
 void TemperaturePage::SetChecks(std::function<const DataChecker::Result&()> checks) {
     checks_ = std::move(checks);
-    Invalidate();
+    InvalidateList();
 }
 
 bool TemperaturePage::Kgf() const { return units->currentIndex() == 1; }
 
 void TemperaturePage::Invalidate() {
+    sourceChanged_ = true;
+    InvalidateList();
+}
+
+void TemperaturePage::InvalidateList() {
     dirty_ = true;
     if (!isVisible() || scheduled_) return;
     // One update per turn of the event loop, however many cells changed.
@@ -186,9 +193,18 @@ void TemperaturePage::showEvent(QShowEvent* event) {
 
 void TemperaturePage::Recompute() {
     const char16_t separator = source_.separator();
-    const core::PropertyCurve curve(source_.table());
+    // The table is read (parsed, sorted, the factors checked against every
+    // row) only when it, the factors or the mark changed; an edit of the list
+    // costs a search per temperature.
+    if (sourceChanged_ || !curve_ || separator != plotLines_.separator) {
+        curve_ = std::make_unique<core::PropertyCurve>(source_.table());
+        factors_ = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+        plotLines_ = report::MakePlotData(*curve_, factors_, {}, separator);
+        sourceChanged_ = false;
+    }
+    const core::PropertyCurve& curve = *curve_;
     figures_ = {};
-    figures_.factors = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+    figures_.factors = factors_;
     figures_.skipped = curve.Skipped();
     const int rows = grid->RowCount();
     figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
@@ -226,7 +242,9 @@ void TemperaturePage::Recompute() {
     }
     note->setText(text);
     note->setVisible(!text.isEmpty());
-    plot->SetData(report::MakePlotData(curve, figures_.factors, figures_.lines, separator));
+    report::PlotData shown = plotLines_;
+    report::AddPlotMarks(shown, figures_.factors, figures_.lines);
+    plot->SetData(std::move(shown));
 }
 
 std::vector<std::u16string> TemperaturePage::Temperatures() const {
@@ -249,7 +267,7 @@ void TemperaturePage::SetTemperatures(std::vector<std::u16string> texts) {
         pt::Renumber(cells);
     });
     writing_ = false;
-    Invalidate();
+    InvalidateList();
 }
 
 // As the property table's command: the new row after the current one is a
@@ -262,7 +280,7 @@ void TemperaturePage::AddRow() {
         pt::Renumber(cells);
     });
     grid->SetRow(current + 1);
-    Invalidate();
+    InvalidateList();
 }
 
 // Deletes the current row; the last row left stays.
@@ -272,7 +290,7 @@ void TemperaturePage::DeleteRow() {
     grid->EditCells([&](core::CellStore& cells) { cells.ShiftRowsUp(current, cells.RowCount() - 1); });
     grid->SetRowCount(grid->RowCount() - 1);
     grid->EditCells(pt::Renumber);
-    Invalidate();
+    InvalidateList();
 }
 
 bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {

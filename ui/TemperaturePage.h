@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,10 @@ public:
     void SetChecks(std::function<const DataChecker::Result&()> checks);
     // The view option "Единицы": strengths and stresses also in kgf/mm².
     bool Kgf() const;
+    // The table, the factors or the mark changed: everything is computed again.
     void Invalidate();
+    // Only the list changed: its figures are found on the table read before.
+    void InvalidateList();
     void Refresh();
 
     // The temperature texts of the rows, trailing empty rows left out (what
@@ -112,6 +116,10 @@ private:
     TemperatureSource source_;
     std::function<const DataChecker::Result&()> checks_;
     core::TemperatureTable figures_;
+    std::unique_ptr<core::PropertyCurve> curve_;  // the table as last read
+    core::SafetyFactors factors_;
+    report::PlotData plotLines_;  // the table's lines, without the list's marks
+    bool sourceChanged_ = true;
     bool dirty_ = true;
     bool scheduled_ = false;
     bool writing_ = false;  // the page's own writes into its grid
