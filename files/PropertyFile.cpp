@@ -12,6 +12,7 @@
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "files/DataSourceBlock.h"
 #include "files/TemperatureBlock.h"
 
 namespace files {
@@ -312,6 +313,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
         }
     }
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -361,10 +363,20 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     }
     // Where the cells ended is known before the optional block is read.
     result.endedAtLine = reader.EndedAtLine();
+    // The blocks after the cells, each reader leaving the next block's marker.
     TrailingLines trailing([&reader] { return reader.ReadTrailingLine(); });
     TemperatureBlock temperatures = ReadTemperatureBlock(trailing);
+    const auto nextLine = [&trailing]() -> std::optional<std::u16string> {
+        std::optional<TrailingLine> line = trailing.Next();
+        if (!line) return std::nullopt;
+        return std::move(line->text);
+    };
+    const std::optional<std::u16string> afterTemperatures = nextLine();
+    DataSourceBlock dataSource = ReadDataSourceBlock(afterTemperatures, nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
+    target.SetSource(std::move(dataSource.source));
     result.temperatureProblem = std::move(temperatures.problem);
+    result.sourceProblem = std::move(dataSource.problem);
     file.Close();
     result.loaded = true;
     return result;
