@@ -87,14 +87,23 @@ std::optional<Request> Parse(const QStringList& args, QString& error) {
     return request;
 }
 
-bool Load(const QString& path, files::TableTarget& target) {
+// The exit code of a run that gave its figures from a damaged file (cut off,
+// a damaged temperature list): the code of a file that could not be read.
+constexpr int kDamagedInputExit = 1;
+
+// Loads the file; false when it could not be read. damaged tells a file taken
+// with the window's warnings, which go to stderr.
+bool Load(const QString& path, files::TableTarget& target, bool& damaged) {
     try {
-        const files::LoadResult result = files::LoadPropertyFile(QFile::encodeName(path).toStdString(), target);
+        const std::string native = QFile::encodeName(path).toStdString();
+        const files::LoadResult result = files::LoadPropertyFile(native, target);
         if (!result.loaded) {
-            Err(path + QStringLiteral(": ") + ToQString(files::VersionMismatchMessage(result.firstLine)));
+            Err(path + QStringLiteral(": ") + ToQString(files::RefusedLoadMessage(native, result.firstLine)));
             return false;
         }
-        if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.temperatureProblem));
+        const std::vector<std::u16string> warnings = files::LoadWarnings(result);
+        for (const std::u16string& warning : warnings) Err(path + QStringLiteral(": ") + ToQString(warning));
+        damaged = !warnings.empty();
         return true;
     } catch (const std::exception& e) {
         Err(path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
@@ -145,10 +154,12 @@ std::optional<int> RunBatch(int& argc, char** argv) {
     if (request->file.isEmpty()) return std::nullopt;
 
     files::TableTarget target;
-    if (!Load(request->file, target)) return 1;
+    bool damaged = false;
+    if (!Load(request->file, target, damaged)) return 1;
+    const int done = damaged ? kDamagedInputExit : 0;
     const char16_t separator = Separator();
     if (!request->at.empty()) PrintFigures(target, request->at, separator);
-    if (request->report.isNull()) return 0;
+    if (request->report.isNull()) return done;
 
     // Fonts and the PDF writer need a GUI application, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -168,7 +179,7 @@ std::optional<int> RunBatch(int& argc, char** argv) {
         Err(QString::fromUtf8(e.what()));
         return 1;
     }
-    return 0;
+    return done;
 }
 
 }  // namespace app

@@ -57,6 +57,21 @@ double AllowableStress(double yield, double tensile, double yieldFactor, double 
     return StoreDouble(RoundTo(chosen, kTenths));
 }
 
+std::u16string NoNumberReason(std::u16string_view text, int col) {
+    const std::u16string heading(property_table::Heading(col));
+    if (text.empty()) return heading + u": пустая ячейка";
+    return heading + u": " + property_table::Quoted(text) + u" не является числом";
+}
+
+RowStress AllowableStressOfRow(std::u16string_view yieldText, std::u16string_view tensileText, double yieldFactor,
+                               double tensileFactor) {
+    const std::optional<double> yield = StoredNumber(yieldText);
+    if (!yield) return {std::nullopt, kYieldColumn};
+    const std::optional<double> tensile = StoredNumber(tensileText);
+    if (!tensile) return {std::nullopt, kTensileColumn};
+    return {AllowableStress(*yield, *tensile, yieldFactor, tensileFactor), 0};
+}
+
 bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor, char16_t separator) {
     const std::optional<double> np = StoredNumber(yieldFactor);
@@ -69,23 +84,11 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
 
     for (int r = 1; r < prop.RowCount(); ++r) {
         for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
-        // A strength that is not a number, the empty text included, gives 0;
-        // the check throws nothing, so a table of empty rows costs no exceptions.
-        const std::optional<double> yield = StoredNumber(prop.Cell(kYieldColumn, r));
-        const std::optional<double> tensile = yield ? StoredNumber(prop.Cell(kTensileColumn, r)) : std::nullopt;
-        const double stress = yield && tensile ? AllowableStress(*yield, *tensile, *np, *nm) : 0.0;
-        sigma.SetCell(kStressColumn, r, FloatToStr(stress, separator));
+        // The check throws nothing, so a table of empty rows costs no exceptions.
+        const RowStress row = AllowableStressOfRow(prop.Cell(kYieldColumn, r), prop.Cell(kTensileColumn, r), *np, *nm);
+        sigma.SetCell(kStressColumn, r, row.stress ? FloatToStr(*row.stress, separator) : std::u16string());
     }
     return true;
-}
-
-std::optional<FactorPreset> DesignCodeFactors(int index) {
-    // Written with a point whatever the user's separator.
-    switch (index) {
-        case 0: return FactorPreset{u"1.5", u"2.6"};
-        case 1: return FactorPreset{u"1.5", u"2.4"};
-        default: return std::nullopt;
-    }
 }
 
 }  // namespace core

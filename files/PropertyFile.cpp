@@ -70,13 +70,20 @@ public:
     // The line (from 1) on which the file ended before a value; 0 while none was missing.
     long long EndedAtLine() const { return endedAtLine_; }
 
+    // Whether the last line read ended with the file rather than with an LF,
+    // and its number (from 1).
+    bool LastLineUnended() const { return lastLineUnended_; }
+    long long LastLineNumber() const { return lastLine_; }
+
     // Reads a text and goes past its line end. The text ends before an LF or
     // before a CR directly followed by an LF; any other CR is dropped from it.
     std::u16string ReadTextLine() {
         if (ValueMissing()) {
             return {};
         }
+        lastLine_ = linesPassed_ + 1;
         const std::size_t lf = FindLineEnd();
+        lastLineUnended_ = lf >= end_;
         std::size_t last = lf;
         if (last > pos_ && buffer_[last - 1] == '\r') {
             --last;
@@ -129,7 +136,8 @@ public:
             ++pos_;
         }
         const auto count = ParseCount(std::string_view(buffer_.get() + start, pos_ - start));
-        SkipLineEnd();
+        lastLine_ = linesPassed_ + 1;
+        lastLineUnended_ = !SkipLineEnd();
         return count;
     }
 
@@ -180,18 +188,19 @@ private:
         }
     }
 
-    // Skips every byte up to and including the next LF, keeping nothing of them.
-    void SkipLineEnd() {
+    // Skips every byte up to and including the next LF, keeping nothing of
+    // them; false when the file ends first.
+    bool SkipLineEnd() {
         for (;;) {
             const void* lf = std::memchr(buffer_.get() + pos_, '\n', end_ - pos_);
             if (lf != nullptr) {
                 pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
                 ++linesPassed_;
-                return;
+                return true;
             }
             pos_ = end_;
             if (!Fill()) {
-                return;
+                return false;
             }
         }
     }
@@ -204,6 +213,8 @@ private:
     bool eof_ = false;
     long long linesPassed_ = 0;  // line ends read past
     long long endedAtLine_ = 0;
+    long long lastLine_ = 0;
+    bool lastLineUnended_ = false;
 };
 
 // CompareStringW with NORM_IGNORECASE on texts of equal length: with a
@@ -326,6 +337,8 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     // The counts as the table took them.
     const int cols = target.ColCount();
     const int rows = target.RowCount();
+    int lastCol = -1;  // the cell read last
+    int lastRow = 0;
     for (int c = 0; c < cols; ++c) {
         for (int r = 1; r < rows; ++r) {
             if (reader.ValueMissing()) {
@@ -334,14 +347,37 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
                 break;
             }
             target.SetCell(c, r, reader.ReadTextLine());
+            lastCol = c;
+            lastRow = r;
         }
     }
     // Where the cells ended is known before the optional block is read.
     result.endedAtLine = reader.EndedAtLine();
-    TemperatureBlock temperatures = ReadTemperatureBlock([&reader]() -> std::optional<std::u16string> {
-        if (reader.AtEnd()) return std::nullopt;
-        return reader.ReadTextLine();
-    });
+    // Every line the writer writes ends in CR LF: a last line without its end
+    // was most likely cut inside. A missing value says more and is said instead.
+    const bool cutInside = result.endedAtLine == 0 && reader.LastLineUnended();
+    if (cutInside && lastCol >= 0) {
+        result.cutLine = {CutLine::Part::Cell,          reader.LastLineNumber(), lastCol, lastRow, 0,
+                          target.Cell(lastCol, lastRow)};
+    }
+    int blockLines = 0;  // lines read after the cells
+    std::u16string lastBlockLine;
+    TemperatureBlock temperatures =
+        ReadTemperatureBlock([&reader, &blockLines, &lastBlockLine]() -> std::optional<std::u16string> {
+            if (reader.AtEnd()) return std::nullopt;
+            ++blockLines;
+            lastBlockLine = reader.ReadTextLine();
+            return lastBlockLine;
+        });
+    if (result.endedAtLine == 0 && blockLines > 0 && reader.LastLineUnended() && temperatures.problem.empty()) {
+        const std::u16string_view marker = kTemperatureMarker;
+        if (blockLines == 1 && !lastBlockLine.empty() && lastBlockLine.size() < marker.size() &&
+            marker.starts_with(lastBlockLine)) {
+            result.cutLine = {CutLine::Part::TemperatureMarker, reader.LastLineNumber(), 0, 0, 0, lastBlockLine};
+        } else if (blockLines > 2) {
+            result.cutLine = {CutLine::Part::Temperature, reader.LastLineNumber(), 0, 0, blockLines - 2, lastBlockLine};
+        }
+    }
     target.SetTemperatures(std::move(temperatures.texts));
     result.temperatureProblem = std::move(temperatures.problem);
     file.Close();

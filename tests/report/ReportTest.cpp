@@ -59,6 +59,7 @@ private slots:
     void reportHoldsEveryFigureOfTheFixture();
     void firstPageIsNotBlank();
     void longTableRepeatsItsHeader();
+    void rowWithoutNumbersHasNoStress();
     void atPrintsTheFigures();
     void atUsesTheRegionalMark();
     void failuresSayWhy_data();
@@ -157,6 +158,26 @@ void ReportTest::longTableRepeatsItsHeader() {
     }
     QVERIFY(text.contains(QStringLiteral("300")));
     QVERIFY(text.contains(QStringLiteral("не сохранен")));
+}
+
+// Row 5 of the fixture has the typo "26a5" for its yield strength: its stress
+// is left empty (a 0 would read as a result) and the note says why; the rows
+// with numbers keep their figures.
+void ReportTest::rowWithoutNumbersHasNoStress() {
+    files::TableTarget target;
+    QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
+    const report::ReportData data = report::MakeReportData(target.table, target.texts[0], target.texts[1],
+                                                           target.temperatures, kFixture, u'.', QDateTime());
+    QCOMPARE(data.stresses.rows.size(), std::size_t{5});
+    QCOMPARE(data.stresses.rows[4].last(), QString());
+    QCOMPARE(data.stresses.rows[3].last(), QStringLiteral("165.4"));
+    QCOMPARE(data.stressNote, QStringLiteral("Допускаемое напряжение не определено: строка 5 (Предел текучести, "
+                                             "МПа: «26a5» не является числом)"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(report::WriteReportPdf(pdf, data));
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("Допускаемое напряжение не определено")));
 }
 
 void ReportTest::atPrintsTheFigures() {

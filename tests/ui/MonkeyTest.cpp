@@ -41,8 +41,10 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "files/FileCommands.h"
 #include "ui/Layout.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
@@ -74,11 +76,17 @@ using uitest::Quoted;
 bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression endedEarly(QStringLiteral(
         "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
+    static const QRegularExpression notPropertyFile(
+        QStringLiteral("^Файл «.*» не является файлом свойств \\(\\*\\.ani\\)\\.$"));
+    static const QRegularExpression cutLine(
+        QStringLiteral("^Файл, возможно, обрезан: его последняя строка \\([1-9]\\d*\\) не закончена\\. Строка .*: "
+                       "загружено «.*»\\.$"));
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
                    m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
-                   endedEarly.match(m.text).hasMatch();
+                   endedEarly.match(m.text).hasMatch() || notPropertyFile.match(m.text).hasMatch() ||
+                   cutLine.match(m.text).hasMatch();
         case ui::ShownMessage::Kind::Failure:
             return IsListIndexFailure(m.text) ||
                    QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
@@ -255,7 +263,9 @@ private:
     }
     void TakeAfter() { after_ = uitest::SnapshotOf(form_); }
     // Everything not named in expected must be as after_ shows it.
-    void Compare(const Snapshot& expected) {
+    // The checked design code always follows the factor texts.
+    void Compare(Snapshot expected) {
+        expected.designCode = uitest::DesignCodeOf(expected.texts);
         for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
     }
     // Message boxes in the order they show.
@@ -1067,16 +1077,16 @@ void Monkey::ClickGroupBox() {
 }
 
 void Monkey::ChooseDesignCode() {
-    const int index = rng_.Below(2);
+    const int index = rng_.Below(static_cast<int>(core::kDesignCodes.size()));
+    const core::DesignCode& code = core::kDesignCodes[static_cast<std::size_t>(index)];
     QRadioButton* item = form_.RG_Norm->Item(index);
     Describe(QStringLiteral("choose design code %1").arg(index));
     uitest::ClickRadio(item);
     TakeAfter();
     Snapshot expected = Committed();
     if (index != before_.designCode) {
-        expected.designCode = index;
-        expected.texts[kYieldText] = QStringLiteral("1.5");
-        expected.texts[kTensileText] = index == 0 ? QStringLiteral("2.6") : QStringLiteral("2.4");
+        expected.texts[kYieldText] = ui::ToQString(code.yieldFactor);
+        expected.texts[kTensileText] = ui::ToQString(code.tensileFactor);
         expected.info = kDesignCodeStatus;
     }
     Compare(expected);
@@ -1246,7 +1256,10 @@ void Monkey::ShowSigmaTab() {
                                                        .arg(r)
                                                        .arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
             }
-            Expect(ParsesExtended(sigma.Cell(3, r)),
+            // A figure where both strengths are numbers, an empty cell (never 0) elsewhere.
+            const bool numbers = ParsesExtended(ui::ToQString(form_.sg_prop->Cells(3, r))) &&
+                                 ParsesExtended(ui::ToQString(form_.sg_prop->Cells(4, r)));
+            Expect(numbers ? ParsesExtended(sigma.Cell(3, r)) : sigma.Cell(3, r).isEmpty(),
                    QStringLiteral("allowable stress %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
         }
         return;
@@ -1418,14 +1431,24 @@ Monkey::LoadCase Monkey::MissingFile(const SourceFile&) {
 
 // Another first line, or no bytes at all: refused, nothing changes.
 Monkey::LoadCase Monkey::OtherVersion(const SourceFile& source) {
-    const QByteArray first = rng_.Pick(QList<QByteArray>{"2.0", "1.0 ", " 1.0", "1,0", "", "1.1", "v1.0", "1"});
+    // A first line of digits and points is another version; any other is no property file.
+    const auto [first, version] = rng_.Pick(QList<QPair<QByteArray, bool>>{{"2.0", true},
+                                                                           {"1.0 ", false},
+                                                                           {" 1.0", false},
+                                                                           {"1,0", false},
+                                                                           {"", false},
+                                                                           {"1.1", true},
+                                                                           {"v1.0", false},
+                                                                           {"1", true},
+                                                                           {"\x89PNG", false}});
     QList<QByteArray> changed = source.lines;
     changed[0] = first;
     const bool empty = first.isEmpty() && rng_.Percent(50);
     LoadCase c;
     c.what = QStringLiteral("load %1 with the version line %2").arg(source.path, Quoted(QString::fromLatin1(first)));
     c.path = WriteHostile(empty ? QByteArray() : uitest::FileBytes(changed));
-    c.boxes << qMakePair(ui::ShownMessage::Kind::Message, VersionMessage(QString::fromLatin1(first)));
+    c.boxes << qMakePair(ui::ShownMessage::Kind::Message,
+                         version ? VersionMessage(QString::fromLatin1(first)) : NotPropertyFileMessage(c.path));
     return c;
 }
 
@@ -1474,6 +1497,18 @@ Monkey::LoadCase Monkey::TruncatedFile(const SourceFile& source) {
     const int needed = kept >= kRowCountLine ? kRowCountLine + held.colCount * (held.rowCount - 1) : kRowCountLine;
     if (kept + (partial > 0 ? 1 : 0) < needed)
         c.boxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
+    // One cut inside the last cell's line says that, naming the cell and what it took.
+    if (partial > 0 && kept + 1 == needed && kept >= kRowCountLine) {
+        const int col = content.colCount - 1;
+        const int row = content.rowCount - 1;
+        files::CutLine cut{files::CutLine::Part::Cell,
+                           needed,
+                           col,
+                           row,
+                           0,
+                           ui::ToU16(content.cells.at(static_cast<std::size_t>(row - 1)).value(col))};
+        c.boxes << qMakePair(ui::ShownMessage::Kind::Message, ui::ToQString(files::CutLineMessage(cut)));
+    }
     return c;
 }
 
