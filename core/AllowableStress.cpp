@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/Errors.h"
+#include "core/TemperatureList.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 
@@ -22,6 +23,22 @@ std::optional<double> StoredNumber(std::u16string_view text) {
     const std::optional<Extended> value = ParseFloatExt(text);
     if (!value) return std::nullopt;
     return StoreDouble(*value);
+}
+
+// A row's strengths as stored; missingColumn names the first that is not a
+// number, 0 when both are. A strength beyond the double range throws EOverflow.
+struct RowStrengths {
+    double yield = 0.0;
+    double tensile = 0.0;
+    int missingColumn = 0;
+};
+
+RowStrengths ReadStrengths(std::u16string_view yieldText, std::u16string_view tensileText) {
+    const std::optional<double> yield = StoredNumber(yieldText);
+    if (!yield) return {0.0, 0.0, kYieldColumn};
+    const std::optional<double> tensile = StoredNumber(tensileText);
+    if (!tensile) return {0.0, 0.0, kTensileColumn};
+    return {*yield, *tensile, 0};
 }
 
 }  // namespace
@@ -65,30 +82,72 @@ std::u16string NoNumberReason(std::u16string_view text, int col) {
 
 RowStress AllowableStressOfRow(std::u16string_view yieldText, std::u16string_view tensileText, double yieldFactor,
                                double tensileFactor) {
-    const std::optional<double> yield = StoredNumber(yieldText);
-    if (!yield) return {std::nullopt, kYieldColumn};
-    const std::optional<double> tensile = StoredNumber(tensileText);
-    if (!tensile) return {std::nullopt, kTensileColumn};
-    return {AllowableStress(*yield, *tensile, yieldFactor, tensileFactor), 0};
+    const RowStrengths row = ReadStrengths(yieldText, tensileText);
+    if (row.missingColumn != 0) return {std::nullopt, row.missingColumn};
+    return {AllowableStress(row.yield, row.tensile, yieldFactor, tensileFactor), 0};
+}
+
+namespace {
+
+// Gives take(row, stress) the allowable stress of each data row of prop, none
+// for a row whose strengths are not numbers; false at the first stress
+// beyond the double range (the factors are refused then). A strength beyond
+// the double range throws EOverflow as StrToFloat does.
+template <class Take>
+bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
+    for (int r = 1; r < prop.RowCount(); ++r) {
+        // The check throws nothing, so a table of empty rows costs no exceptions.
+        const RowStrengths row = ReadStrengths(prop.Cell(kYieldColumn, r), prop.Cell(kTensileColumn, r));
+        std::optional<double> stress;
+        if (row.missingColumn == 0) {
+            try {
+                stress = AllowableStress(row.yield, row.tensile, np, nm);
+            } catch (const EOverflow&) {
+                return false;
+            }
+        }
+        take(r, stress);
+    }
+    return true;
+}
+
+}  // namespace
+
+SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor) {
+    SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
+    if (factors.accepted) {
+        try {
+            factors.accepted =
+                EachStress(table, factors.yield, factors.tensile, [](int, const std::optional<double>&) {});
+        } catch (const EOverflow&) {
+            // A strength beyond the double range is the table's fault, not the factors'.
+        }
+    }
+    return factors;
 }
 
 bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor, char16_t separator) {
-    const std::optional<double> np = StoredNumber(yieldFactor);
-    const std::optional<double> nm = np ? StoredNumber(tensileFactor) : std::nullopt;
-    if (!np || !nm || !(*np > 0.0) || !(*nm > 0.0)) {
-        // Figures of earlier factors would read as results of these: clear them.
-        sigma.ClearColumn(kStressColumn, 1, prop.RowCount());
-        return false;
+    const SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
+    // Figures of earlier factors would read as results of these: a refusal,
+    // and a failure midway, clear them.
+    const auto clear = [&] { sigma.ClearColumn(kStressColumn, 1, prop.RowCount()); };
+    bool accepted = factors.accepted;
+    try {
+        accepted = accepted && EachStress(prop, factors.yield, factors.tensile,
+                                          [&](int r, const std::optional<double>& stress) {
+                                              for (int c = 0; c < kCopiedColumns; ++c)
+                                                  sigma.SetCell(c, r, prop.Cell(c, r));
+                                              sigma.SetCell(kStressColumn, r,
+                                                            stress ? FloatToStr(*stress, separator) : std::u16string());
+                                          });
+    } catch (...) {
+        clear();
+        throw;
     }
-
-    for (int r = 1; r < prop.RowCount(); ++r) {
-        for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
-        // The check throws nothing, so a table of empty rows costs no exceptions.
-        const RowStress row = AllowableStressOfRow(prop.Cell(kYieldColumn, r), prop.Cell(kTensileColumn, r), *np, *nm);
-        sigma.SetCell(kStressColumn, r, row.stress ? FloatToStr(*row.stress, separator) : std::u16string());
-    }
-    return true;
+    if (!accepted) clear();
+    return accepted;
 }
 
 }  // namespace core

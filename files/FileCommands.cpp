@@ -2,13 +2,14 @@
 
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "core/Version.h"
 #include "files/Substitutes.h"
 
 namespace files {
 
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion) {
     return std::u16string(u"Обновите версию программы на сайте ") + kSiteAddress + u". Версия программы - " +
-           kProgramVersion + u", версия файла - " + fileVersion;
+           core::kProgramVersion + u", версия файла - " + fileVersion;
 }
 
 namespace {

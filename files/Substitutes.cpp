@@ -32,11 +32,11 @@ std::u16string PlaceOf(const UnencodableText& t) {
     switch (t.part) {
         case UnencodableText::Part::Control:
             switch (t.control) {
-                case Control::Np: return u"Коэффициент запаса по пределу текучести";
-                case Control::Nm: return u"Коэффициент запаса по пределу прочности";
-                case Control::Cb1: return u"Номер строки " + pt::Quoted(core::kFirstRowLabel);
-                case Control::Cb2: return u"Номер строки " + pt::Quoted(core::kSecondRowLabel);
-                case Control::Cb: return u"Номер строки " + pt::Quoted(core::kResultRowLabel);
+                case Control::YieldFactor: return u"Коэффициент запаса по пределу текучести";
+                case Control::TensileFactor: return u"Коэффициент запаса по пределу прочности";
+                case Control::FirstRow: return u"Номер строки " + pt::Quoted(core::kFirstRowLabel);
+                case Control::SecondRow: return u"Номер строки " + pt::Quoted(core::kSecondRowLabel);
+                case Control::ResultRow: return u"Номер строки " + pt::Quoted(core::kResultRowLabel);
             }
             break;
         case UnencodableText::Part::Cell: return CellPlace(t.col, t.row);

@@ -18,7 +18,7 @@ std::u16string CellPlace(int col, int row);
 struct UnencodableText {
     enum class Part { Control, Cell, Temperature };
     Part part = Part::Cell;
-    Control control = Control::Np;  // Control
+    Control control = Control::YieldFactor;  // Control
     int col = 0;                    // Cell
     int row = 0;
     int index = 0;          // Temperature: its place in the list, from 1

@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh PURPOSE [extra-package ...]
 #   run      build and start the window
 #   package  the Debian package (run's, plus the icon renderer and dpkg tools)
-#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer and the checkers)
+#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers and
+#            Google Benchmark, as the benchmarks are built too)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 set -euo pipefail
 
@@ -19,7 +20,8 @@ case "$purpose" in
   run) packages=("${run[@]}") ;;
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
-                  desktop-file-utils libxml2-utils shared-mime-info poppler-utils) ;;
+                  desktop-file-utils libxml2-utils shared-mime-info poppler-utils
+                  libbenchmark-dev) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   *) echo "unknown purpose: $purpose (run, package, test, bench)" >&2; exit 2 ;;
 esac

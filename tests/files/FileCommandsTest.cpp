@@ -222,12 +222,12 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
     files::TableTarget target;
     target.table.SetCell(3, 2, u"2\u00B35");             // ³: none in the code page
     target.table.SetCell(1, 1, u"Ст3 № 5 — «x» °C ±1");  // all of these have their byte
-    target.texts = {u"1.5", u"2.6", u"1", u"3", u"\U0001F600\U0001F600"};
+    target.texts = {u"1.5", u"2.6", u"1", u"3", u"\U0001F600\U0001F600"};  // the result row's text
     target.temperatures = {u"20", u"100\u2009°"};  // a thin space
     const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].part, files::UnencodableText::Part::Control);
-    EXPECT_EQ(found[0].control, files::Control::Cb);
+    EXPECT_EQ(found[0].control, files::Control::ResultRow);
     EXPECT_EQ(found[0].chars, u"\U0001F600") << "a pair is one character, listed once";
     EXPECT_EQ(found[0].stored, u"??");
     EXPECT_EQ(found[1].part, files::UnencodableText::Part::Cell);
@@ -244,7 +244,7 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
 
     files::ShowStoredTexts(target, found);
     for (const files::UnencodableText& t : found) {
-        const std::u16string shown = t.part == files::UnencodableText::Part::Control ? target.texts[4]
+        const std::u16string shown = t.part == files::UnencodableText::Part::Control ? target.texts.resultRow
                                      : t.part == files::UnencodableText::Part::Cell  ? target.table.Cell(t.col, t.row)
                                                                                      : target.temperatures[1];
         EXPECT_EQ(shown, files::DecodeCp1251(files::EncodeCp1251(t.text)));
