@@ -135,13 +135,11 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
     const auto clear = [&] { sigma.ClearColumn(kStressColumn, 1, prop.RowCount()); };
     bool accepted = factors.accepted;
     try {
-        accepted = accepted && EachStress(prop, factors.yield, factors.tensile,
-                                          [&](int r, const std::optional<double>& stress) {
-                                              for (int c = 0; c < kCopiedColumns; ++c)
-                                                  sigma.SetCell(c, r, prop.Cell(c, r));
-                                              sigma.SetCell(kStressColumn, r,
-                                                            stress ? FloatToStr(*stress, separator) : std::u16string());
-                                          });
+        accepted = accepted &&
+                   EachStress(prop, factors.yield, factors.tensile, [&](int r, const std::optional<double>& stress) {
+                       for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
+                       sigma.SetCell(kStressColumn, r, stress ? FloatToStr(*stress, separator) : std::u16string());
+                   });
     } catch (...) {
         clear();
         throw;

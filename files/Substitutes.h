@@ -19,7 +19,7 @@ struct UnencodableText {
     enum class Part { Control, Cell, Temperature };
     Part part = Part::Cell;
     Control control = Control::YieldFactor;  // Control
-    int col = 0;                    // Cell
+    int col = 0;                             // Cell
     int row = 0;
     int index = 0;          // Temperature: its place in the list, from 1
     std::u16string text;    // as the window holds it

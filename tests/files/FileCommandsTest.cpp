@@ -220,10 +220,10 @@ TEST(FileCommandsSaveAs, CharactersWithoutAByteRefusedKeepTheCurrentFile) {
 
 TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
     files::TableTarget target;
-    target.table.SetCell(3, 2, u"2\u00B35");             // ³: none in the code page
-    target.table.SetCell(1, 1, u"Ст3 № 5 — «x» °C ±1");  // all of these have their byte
+    target.table.SetCell(3, 2, u"2\u00B35");                               // ³: none in the code page
+    target.table.SetCell(1, 1, u"Ст3 № 5 — «x» °C ±1");                    // all of these have their byte
     target.texts = {u"1.5", u"2.6", u"1", u"3", u"\U0001F600\U0001F600"};  // the result row's text
-    target.temperatures = {u"20", u"100\u2009°"};  // a thin space
+    target.temperatures = {u"20", u"100\u2009°"};                          // a thin space
     const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].part, files::UnencodableText::Part::Control);

@@ -210,8 +210,8 @@ void ReportTest::rowWithoutNumbersHasNoStress() {
     files::TableTarget target;
     QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
     const report::ReportData data =
-        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
-                               target.temperatures, kFixture, u'.', QDateTime());
+        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures,
+                               kFixture, u'.', QDateTime());
     QCOMPARE(data.stresses.rows.size(), std::size_t{5});
     QCOMPARE(data.stresses.rows[4].last(), QString());
     QCOMPARE(data.stresses.rows[3].last(), QStringLiteral("165.4"));
@@ -314,6 +314,15 @@ void ReportTest::exitCodesTellWhatIsMissing_data() {
                              << QStringLiteral("Файл закончился раньше времени") << QString();
     QTest::newRow("cut off, report") << Fixture("1.5", "2.6", false, 60) << QStringList{report} << 3
                                      << QStringLiteral("Файл закончился раньше времени") << QString();
+    // "440\r\n" cut to "44": the window's message names the cell.
+    const QString cutInside = QString::fromUtf16(
+        u"Файл, возможно, обрезан: его последняя строка (33) не закончена. "
+        u"Строка 5, «Предел прочности, МПа»: загружено «44».");
+    QTest::newRow("cut inside the last value")
+        << plain.left(plain.size() - 3) << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 3 << cutInside
+        << QStringLiteral("20\t345\t490\t188.5\t");
+    QTest::newRow("cut inside the last value, report")
+        << plain.left(plain.size() - 3) << QStringList{report} << 3 << cutInside << QString();
 }
 
 // 0 all figures given, 3 some missing or the file damaged; never an abort.
