@@ -397,60 +397,32 @@ const std::u16string kNotAPropertyFile = u"Файл «{in}» не являетс
 const std::u16string kVersionOfEmptyFile =
     u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, версия файла - ";
 
-INSTANTIATE_TEST_SUITE_P(
-    FileCommands, FileCommandsLoadMessage,
-    testing::Values(
-        LoadMessageCase{"Whole", EditedFileBytes(), {}, true},
-        // The writer ends every line: a last line without its end was cut inside.
-        LoadMessageCase{"LastLineEndMissing",
-                        EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410",
-                        {u"Файл, возможно, обрезан: его последняя строка (28) не закончена. Строка 4, «Предел "
-                         u"прочности, МПа»: загружено «410»."},
-                        true},
-        LoadMessageCase{"CutInsideTheLastValueWithItsCR",
-                        EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "48\r",
-                        {u"Файл, возможно, обрезан: его последняя строка (28) не закончена. Строка 4, «Предел "
-                         u"прочности, МПа»: загружено «48»."},
-                        true},
-        LoadMessageCase{"CutInsideTheTemperatureMarker",
-                        EditedFileBytes() + "@TEMPER",
-                        {u"Файл, возможно, обрезан: его последняя строка (29) не закончена. Список расчетных "
-                         u"температур оборван в своей метке «@TEMPER» и не загружен."},
-                        true},
-        LoadMessageCase{"CutInsideTheLastTemperature",
-                        EditedFileBytes() + Lines({"@TEMPERATURES", "2", "20"}) + "45",
-                        {u"Файл, возможно, обрезан: его последняя строка (32) не закончена. Расчетная "
-                         u"температура 2: загружено «45»."},
-                        true},
-        // Text after the last cell that is no temperature list is ignored, as ever.
-        LoadMessageCase{"ForeignLastLineAfterTheCells", EditedFileBytes() + "tail", {}, true},
-        // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
-        LoadMessageCase{"EmptyLastLineWithoutLineEnd",
-                        EditedFileBytes().substr(0, EditedFileBytes().size() - 2),
-                        {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"CutAfterLine13",
-                        FirstLines(EditedFileBytes(), 13),
-                        {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"CutInsideLine13",
-                        FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",
-                        {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"CutAfterVersion",
-                        Lines({"1.0"}),
-                        {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"OtherVersionCutOff", Lines({"0.9", "1.5"}), {kVersionOfEmptyFile + u"0.9"}, false},
-        LoadMessageCase{"OtherVersionOnly", Lines({"1.1"}), {kVersionOfEmptyFile + u"1.1"}, false},
-        // A first line that is no version (digits and points, at most 16): not a property file.
-        LoadMessageCase{"Empty", "", {kNotAPropertyFile}, false},
-        LoadMessageCase{"Picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {kNotAPropertyFile}, false},
-        LoadMessageCase{"Cursor", std::string("\0\0\2\0\1\0  \0\0\x0F\0\x10\0", 14), {kNotAPropertyFile}, false},
-        LoadMessageCase{"Text", Lines({"Марка стали", "09Г2С"}), {kNotAPropertyFile}, false},
-        LoadMessageCase{"SeventeenCharacterVersion", Lines({"1.0.0.0.0.0.0.0.0"}), {kNotAPropertyFile}, false},
-        LoadMessageCase{"PointsOnly", Lines({"..."}), {kNotAPropertyFile}, false}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsLoadMessage, testing::Values(
+    LoadMessageCase{"Whole",                       EditedFileBytes(),                                                 {},                                                                                        true},
+    // The writer ends every line: a last line without its end was cut inside.
+    LoadMessageCase{"LastLineEndMissing",          EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {u"Файл, возможно, обрезан: его последняя строка (28) не закончена. Строка 4, «Предел прочности, МПа»: загружено «410»."}, true},
+    LoadMessageCase{"CutInsideTheLastValueWithItsCR", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "48\r", {u"Файл, возможно, обрезан: его последняя строка (28) не закончена. Строка 4, «Предел прочности, МПа»: загружено «48»."}, true},
+    LoadMessageCase{"CutInsideTheTemperatureMarker", EditedFileBytes() + "@TEMPER",                                   {u"Файл, возможно, обрезан: его последняя строка (29) не закончена. Список расчетных температур оборван в своей метке «@TEMPER» и не загружен."}, true},
+    LoadMessageCase{"CutInsideTheLastTemperature", EditedFileBytes() + Lines({"@TEMPERATURES", "2", "20"}) + "45",   {u"Файл, возможно, обрезан: его последняя строка (32) не закончена. Расчетная температура 2: загружено «45»."}, true},
+    // Text after the last cell that is no temperature list is ignored, as ever.
+    LoadMessageCase{"ForeignLastLineAfterTheCells", EditedFileBytes() + "tail",                                       {},                                                                                        true},
+    // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
+    LoadMessageCase{"EmptyLastLineWithoutLineEnd", EditedFileBytes().substr(0, EditedFileBytes().size() - 2),         {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."}, true},
+    LoadMessageCase{"CutAfterLine13",              FirstLines(EditedFileBytes(), 13),                                 {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."}, true},
+    LoadMessageCase{"CutInsideLine13",             FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",                    {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."}, true},
+    LoadMessageCase{"CutAfterVersion",             Lines({"1.0"}),                                                    {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},  true},
+    LoadMessageCase{"OtherVersionCutOff",          Lines({"0.9", "1.5"}),                                             {kVersionOfEmptyFile + u"0.9"},                                                            false},
+    LoadMessageCase{"OtherVersionOnly",            Lines({"1.1"}),                                                    {kVersionOfEmptyFile + u"1.1"},                                                            false},
+    // A first line that is no version (digits and points, at most 16): not a property file.
+    LoadMessageCase{"Empty",                       "",                                                                {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"Picture",                     std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),                   {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"Cursor",                      std::string("\0\0\2\0\1\0  \0\0\x0F\0\x10\0", 14),                 {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"Text",                        Lines({"Марка стали", "09Г2С"}),                                   {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"SeventeenCharacterVersion",   Lines({"1.0.0.0.0.0.0.0.0"}),                                      {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"PointsOnly",                  Lines({"..."}),                                                    {kNotAPropertyFile},                                                                       false}),
     [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
     ScratchFolder folder;
