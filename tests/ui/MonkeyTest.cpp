@@ -46,7 +46,9 @@
 #include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "files/CodePage.h"
 #include "files/FileCommands.h"
+#include "files/TableTarget.h"
 #include "ui/Layout.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
@@ -96,9 +98,11 @@ bool IsKnownMessage(const ui::ShownMessage& m) {
                        .contains(m.text);
         case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
         case ui::ShownMessage::Kind::Question:
-            return m.text.startsWith(QStringLiteral("Файл ")) &&
-                   (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
-                    m.text.endsWith(QStringLiteral(" не существует. Создать его?")));
+            return (m.text.startsWith(QStringLiteral("Файл ")) &&
+                    (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
+                     m.text.endsWith(QStringLiteral(" не существует. Создать его?")))) ||
+                   (m.text.startsWith(QStringLiteral("Этих символов нет в кодировке файла")) &&
+                    m.text.endsWith(QStringLiteral("Сохранить с заменами?")));
     }
     return false;
 }
@@ -761,7 +765,9 @@ QString Monkey::CellText() {
         case 11:
         case 12: return QString();
         case 13:
-        case 14: return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5"});
+        case 14:
+            return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5",
+                                         "AISI 321 ≈ 12Х18Н10Т ★", "σ²"});
         case 15: {
             QString word;
             for (int n = rng_.Between(1, 12); n > 0; --n)
@@ -1317,6 +1323,40 @@ void Monkey::ShowPropTab() {
     Compare(expected);
 }
 
+// ---- Texts as a property file holds them
+
+// Every text through the code page and back: what a save writes.
+QString AsStoredText(const QString& text) {
+    return ui::ToQString(files::DecodeCp1251(files::EncodeCp1251(ui::ToU16(text))));
+}
+
+uitest::FileContent AsStored(uitest::FileContent content) {
+    for (QString& text : content.texts) text = AsStoredText(text);
+    for (QStringList& row : content.cells)
+        for (QString& cell : row) cell = AsStoredText(cell);
+    return content;
+}
+
+files::TableTarget TargetOf(const uitest::FileContent& content) {
+    files::TableTarget target;
+    const files::Control order[] = {files::Control::YieldFactor, files::Control::TensileFactor,
+                                    files::Control::FirstRow, files::Control::SecondRow, files::Control::ResultRow};
+    for (int t = 0; t < 5; ++t) target.texts[order[t]] = ui::ToU16(content.texts.value(t));
+    target.table.SetColCount(content.colCount);
+    target.table.SetRowCount(content.rowCount);
+    for (int r = 1; r < content.rowCount; ++r)
+        for (int c = 0; c < content.colCount; ++c)
+            target.table.SetCell(c, r, ui::ToU16(content.cells.at(static_cast<std::size_t>(r - 1)).value(c)));
+    return target;
+}
+
+void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) {
+    s.texts = stored.texts;
+    for (int r = 1; r < s.prop.rowCount; ++r)
+        for (int c = 0; c < s.prop.colCount; ++c)
+            s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
+}
+
 void Monkey::Save(bool as) {
     const QString current = FromNative(CurrentFileName);
     const bool dialog = as || current.isEmpty();
@@ -1354,9 +1394,21 @@ void Monkey::Save(bool as) {
     const QString target = dialog ? chosen : current;
     const QByteArray bytesBefore = target.isEmpty() ? QByteArray() : ReadAll(target);
     const bool existedBefore = !target.isEmpty() && QFileInfo::exists(target);
+    // Texts with characters the code page lacks are asked about first; Нет writes nothing.
+    const uitest::FileContent showing = uitest::ContentOf(WithEditorText(before_));
+    const uitest::FileContent stored = AsStored(showing);
+    const bool substitutes = !target.isEmpty() && stored != showing;
+    const bool substitute = !substitutes || rng_.Percent(70);
+    if (substitutes) {
+        ++counts_[substitute ? QStringLiteral("(save with substitutes)") : QStringLiteral("(substitutes declined)")];
+        files::TableTarget source = TargetOf(showing);
+        expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question,
+                                   ui::ToQString(files::SubstitutesQuestion(files::UnencodableTexts(source))));
+        answers.push_back(substitute);
+    }
     QString failure;
-    if (target == readOnlyFile_) failure = kAccessDenied;
-    if (target == missingFolderFile_) failure = kPathNotFound;
+    if (substitute && target == readOnlyFile_) failure = kAccessDenied;
+    if (substitute && target == missingFolderFile_) failure = kPathNotFound;
     if (!failure.isEmpty()) expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, failure);
 
     QStringList offered;
@@ -1383,18 +1435,27 @@ void Monkey::Save(bool as) {
     }
     ExpectMessages(shown, expectedBoxes);
     // A dialog or a box takes the focus: an open editor commits.
-    Snapshot expected = dialog || !failure.isEmpty() ? Committed() : before_;
-    if (!chosen.isEmpty() && failure.isEmpty()) expected.currentFile = Native(chosen);
+    // A box takes the focus too.
+    Snapshot expected = dialog || !failure.isEmpty() || substitutes ? Committed() : before_;
+    if (!chosen.isEmpty() && failure.isEmpty() && substitute) expected.currentFile = Native(chosen);
+    // After a save with substitutes the window shows what the file holds.
+    if (substitutes && substitute && failure.isEmpty()) ShowAsStored(expected, stored);
     Compare(expected);
     if (target.isEmpty()) return;
+    if (!substitute) {
+        Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
+               QStringLiteral("a save declined for its substitutes changed %1").arg(target));
+        return;
+    }
     if (!failure.isEmpty()) {
         Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
                QStringLiteral("a failed save changed %1").arg(target));
         return;
     }
-    // The file holds what the window shows (an edit still open included), and
-    // loads back into a fresh window.
-    const uitest::FileContent content = uitest::ContentOf(WithEditorText(before_));
+    // The file holds what the window shows (an edit still open included, with
+    // substitutes for characters the code page lacks), and loads back into a
+    // fresh window.
+    const uitest::FileContent content = stored;
     if (editorBefore_ && editorBefore_->prop && !dialog)
         ++counts_[QStringLiteral("(save without dialog while editing)")];
     TForm1 fresh;
