@@ -109,6 +109,7 @@ std::vector<std::u16string> LoadWarnings(const LoadResult& result) {
     if (result.endedAtLine != 0) warnings.push_back(EndedEarlyMessage(result.endedAtLine));
     if (result.cutLine.part != CutLine::Part::None) warnings.push_back(CutLineMessage(result.cutLine));
     if (!result.temperatureProblem.empty()) warnings.push_back(result.temperatureProblem);
+    if (!result.sourceProblem.empty()) warnings.push_back(result.sourceProblem);
     return warnings;
 }
 

@@ -47,7 +47,8 @@ std::u16string EndedEarlyMessage(long long line);
 // Empty for part None.
 std::u16string CutLineMessage(const CutLine& cut);
 // What a load says about a damaged file it took, in the order shown: the end
-// before a value, the cut last line, the damaged temperature list.
+// before a value, the cut last line, the damaged temperature list, the
+// damaged data-source block.
 std::vector<std::u16string> LoadWarnings(const LoadResult& result);
 
 // currentFileName is the window's CurrentFileName; it changes only after a

@@ -12,6 +12,7 @@
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "files/DataSourceBlock.h"
 #include "files/TemperatureBlock.h"
 
 namespace files {
@@ -300,6 +301,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
         }
     }
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -355,31 +357,37 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     result.endedAtLine = reader.EndedAtLine();
     // Every line the writer writes ends in CR LF: a last line without its end
     // was most likely cut inside. A missing value says more and is said instead.
-    const bool cutInside = result.endedAtLine == 0 && reader.LastLineUnended();
-    if (cutInside && lastCol >= 0) {
+    if (result.endedAtLine == 0 && reader.LastLineUnended() && lastCol >= 0) {
         result.cutLine = {CutLine::Part::Cell,          reader.LastLineNumber(), lastCol, lastRow, 0,
                           target.Cell(lastCol, lastRow)};
     }
-    int blockLines = 0;  // lines read after the cells
-    std::u16string lastBlockLine;
-    TemperatureBlock temperatures =
-        ReadTemperatureBlock([&reader, &blockLines, &lastBlockLine]() -> std::optional<std::u16string> {
-            if (reader.AtEnd()) return std::nullopt;
-            ++blockLines;
-            lastBlockLine = reader.ReadTextLine();
-            return lastBlockLine;
-        });
-    if (result.endedAtLine == 0 && blockLines > 0 && reader.LastLineUnended() && temperatures.problem.empty()) {
+    // The blocks after the cells; the line the temperatures' reader looked
+    // at and did not take may be the next block's marker.
+    std::optional<std::u16string> last;
+    int given = 0;
+    const auto nextLine = [&]() -> std::optional<std::u16string> {
+        last = reader.AtEnd() ? std::nullopt : std::optional<std::u16string>(reader.ReadTextLine());
+        ++given;
+        return last;
+    };
+    TemperatureBlock temperatures = ReadTemperatureBlock(nextLine);
+    // The file ended inside the list's marker or its last text.
+    if (result.endedAtLine == 0 && last && reader.AtEnd() && reader.LastLineUnended() && temperatures.problem.empty()) {
         const std::u16string_view marker = kTemperatureMarker;
-        if (blockLines == 1 && !lastBlockLine.empty() && lastBlockLine.size() < marker.size() &&
-            marker.starts_with(lastBlockLine)) {
-            result.cutLine = {CutLine::Part::TemperatureMarker, reader.LastLineNumber(), 0, 0, 0, lastBlockLine};
-        } else if (blockLines > 2) {
-            result.cutLine = {CutLine::Part::Temperature, reader.LastLineNumber(), 0, 0, blockLines - 2, lastBlockLine};
+        const auto count = static_cast<int>(temperatures.texts.size());
+        if (given == 1 && count == 0 && !last->empty() && last->size() < marker.size() && marker.starts_with(*last)) {
+            result.cutLine = {CutLine::Part::TemperatureMarker, reader.LastLineNumber(), 0, 0, 0, *last};
+        } else if (count > 0 && given == count + 2) {
+            result.cutLine = {CutLine::Part::Temperature, reader.LastLineNumber(), 0, 0, count, *last};
         }
     }
+    const bool noTemperatureBlock = given == 1 && temperatures.texts.empty() && temperatures.problem.empty();
+    const std::optional<std::u16string> afterTemperatures = noTemperatureBlock ? last : nextLine();
+    DataSourceBlock dataSource = ReadDataSourceBlock(afterTemperatures, nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
+    target.SetSource(std::move(dataSource.source));
     result.temperatureProblem = std::move(temperatures.problem);
+    result.sourceProblem = std::move(dataSource.problem);
     file.Close();
     result.loaded = true;
     return result;
