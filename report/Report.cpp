@@ -326,7 +326,7 @@ void LayReport(ReportSink& out, const ReportData& data) {
     out.Text(Note, QStringLiteral("[σ] = min(Rp / np; Rm / nm), округление до 0,1 МПа; Rp — предел текучести, "
                                   "Rm — предел прочности."));
     out.Table(data.stresses);
-    if (!data.stressNote.isEmpty()) out.Paragraph(data.stressNote, out.Font(8.5));
+    if (!data.stressNote.isEmpty()) out.Text(Note, data.stressNote);
 
     out.Plot(QStringLiteral("6. График"), data.plot);
 }
