@@ -164,7 +164,7 @@ const std::u16string kSubstitutesIntro =
 FakeTarget WithForeignCharacters() {
     FakeTarget t = Edited();
     t.Put(1, 1, u"AISI 321 ≈ 12Х18Н10Т ★");
-    t.texts[0] = u"1.5★";
+    t.texts.yieldFactor = u"1.5★";
     return t;
 }
 
@@ -195,7 +195,7 @@ TEST(FileCommandsSave, CharactersWithoutAByteAreAskedAboutFirst) {
               std::string::npos);
     FakeTarget expected = WithForeignCharacters();
     expected.Put(1, 1, u"AISI 321 ? 12Х18Н10Т ?");
-    expected.texts[0] = u"1.5?";
+    expected.texts.yieldFactor = u"1.5?";
     EXPECT_EQ(host.target, expected);
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(current, loaded).loaded);
