@@ -42,16 +42,16 @@ void Err(const QString& text) {
 // Loads the file; nullopt when it could not be read, else whether it was damaged.
 std::optional<bool> Load(const QString& path, files::TableTarget& target) {
     try {
-        const files::LoadResult result = files::LoadPropertyFile(NativeName(path), target);
+        const std::string native = NativeName(path);
+        const files::LoadResult result = files::LoadPropertyFile(native, target);
         if (!result.loaded) {
-            Err(path + QStringLiteral(": ") + ToQString(files::VersionMismatchMessage(result.firstLine)));
+            Err(path + QStringLiteral(": ") + ToQString(files::RefusedLoadMessage(native, result.firstLine)));
             return std::nullopt;
         }
-        if (result.endedAtLine != 0)
-            Err(path + QStringLiteral(": ") + ToQString(files::EndedEarlyMessage(result.endedAtLine)));
-        if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.temperatureProblem));
-        if (!result.sourceProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.sourceProblem));
-        return result.endedAtLine != 0 || !result.temperatureProblem.empty() || !result.sourceProblem.empty();
+        // The window's messages about a damaged file, in its order.
+        const std::vector<std::u16string> warnings = files::LoadWarnings(result);
+        for (const std::u16string& warning : warnings) Err(path + QStringLiteral(": ") + ToQString(warning));
+        return !warnings.empty();
     } catch (const std::exception& e) {
         Err(path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return std::nullopt;

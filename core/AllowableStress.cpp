@@ -25,6 +25,22 @@ std::optional<double> StoredNumber(std::u16string_view text) {
     return StoreDouble(*value);
 }
 
+// A row's strengths as stored; missingColumn names the first that is not a
+// number, 0 when both are. A strength beyond the double range throws EOverflow.
+struct RowStrengths {
+    double yield = 0.0;
+    double tensile = 0.0;
+    int missingColumn = 0;
+};
+
+RowStrengths ReadStrengths(std::u16string_view yieldText, std::u16string_view tensileText) {
+    const std::optional<double> yield = StoredNumber(yieldText);
+    if (!yield) return {0.0, 0.0, kYieldColumn};
+    const std::optional<double> tensile = StoredNumber(tensileText);
+    if (!tensile) return {0.0, 0.0, kTensileColumn};
+    return {*yield, *tensile, 0};
+}
+
 }  // namespace
 
 void SetUpSigma(CellStore& sigma) {
@@ -58,9 +74,22 @@ double AllowableStress(double yield, double tensile, double yieldFactor, double 
     return StoreDouble(RoundTo(chosen, kTenths));
 }
 
+std::u16string NoNumberReason(std::u16string_view text, int col) {
+    const std::u16string heading(property_table::Heading(col));
+    if (text.empty()) return heading + u": пустая ячейка";
+    return heading + u": " + property_table::Quoted(text) + u" не является числом";
+}
+
+RowStress AllowableStressOfRow(std::u16string_view yieldText, std::u16string_view tensileText, double yieldFactor,
+                               double tensileFactor) {
+    const RowStrengths row = ReadStrengths(yieldText, tensileText);
+    if (row.missingColumn != 0) return {std::nullopt, row.missingColumn};
+    return {AllowableStress(row.yield, row.tensile, yieldFactor, tensileFactor), 0};
+}
+
 namespace {
 
-// Gives take(row, stress) the allowable stress of each data row of prop, 0
+// Gives take(row, stress) the allowable stress of each data row of prop, none
 // for a row whose strengths are not numbers; false at the first stress
 // beyond the double range (the factors are refused then). A strength beyond
 // the double range throws EOverflow as StrToFloat does.
@@ -68,12 +97,11 @@ template <class Take>
 bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
     for (int r = 1; r < prop.RowCount(); ++r) {
         // The check throws nothing, so a table of empty rows costs no exceptions.
-        const std::optional<double> yield = StoredNumber(prop.Cell(kYieldColumn, r));
-        const std::optional<double> tensile = yield ? StoredNumber(prop.Cell(kTensileColumn, r)) : std::nullopt;
-        double stress = 0.0;
-        if (yield && tensile) {
+        const RowStrengths row = ReadStrengths(prop.Cell(kYieldColumn, r), prop.Cell(kTensileColumn, r));
+        std::optional<double> stress;
+        if (row.missingColumn == 0) {
             try {
-                stress = AllowableStress(*yield, *tensile, np, nm);
+                stress = AllowableStress(row.yield, row.tensile, np, nm);
             } catch (const EOverflow&) {
                 return false;
             }
@@ -90,7 +118,8 @@ SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldF
     SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
     if (factors.accepted) {
         try {
-            factors.accepted = EachStress(table, factors.yield, factors.tensile, [](int, double) {});
+            factors.accepted =
+                EachStress(table, factors.yield, factors.tensile, [](int, const std::optional<double>&) {});
         } catch (const EOverflow&) {
             // A strength beyond the double range is the table's fault, not the factors'.
         }
@@ -106,9 +135,10 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
     const auto clear = [&] { sigma.ClearColumn(kStressColumn, 1, prop.RowCount()); };
     bool accepted = factors.accepted;
     try {
-        accepted = accepted && EachStress(prop, factors.yield, factors.tensile, [&](int r, double stress) {
+        accepted = accepted &&
+                   EachStress(prop, factors.yield, factors.tensile, [&](int r, const std::optional<double>& stress) {
                        for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
-                       sigma.SetCell(kStressColumn, r, FloatToStr(stress, separator));
+                       sigma.SetCell(kStressColumn, r, stress ? FloatToStr(*stress, separator) : std::u16string());
                    });
     } catch (...) {
         clear();
@@ -116,15 +146,6 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
     }
     if (!accepted) clear();
     return accepted;
-}
-
-std::optional<FactorPreset> DesignCodeFactors(int index) {
-    // Written with a point whatever the user's separator.
-    switch (index) {
-        case 0: return FactorPreset{u"1.5", u"2.6"};
-        case 1: return FactorPreset{u"1.5", u"2.4"};
-        default: return std::nullopt;
-    }
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 // over its factor and tensile strength over its factor, rounded to tenths.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/CellStore.h"
@@ -30,13 +31,29 @@ SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldF
 // rows 1 .. RowCount - 1 of sigma from prop. The caller has set sigma's row
 // count to prop's first. Returns false when the factors are refused: the
 // caller shows kCheckFactorsMessage, and the stress column of rows
-// 1 .. RowCount - 1 has been cleared. A strength beyond the double range
-// throws EOverflow, after clearing the column as well.
+// 1 .. RowCount - 1 has been cleared. A row whose strengths are not both
+// numbers gets an empty stress cell (AllowableStressOfRow). A strength beyond
+// the double range throws EOverflow, after clearing the column as well.
 [[nodiscard]] bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
                                             std::u16string_view tensileFactor, char16_t separator);
 
 // The allowable stress of one row from its parsed values (as stored).
 double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor);
+
+// Why a strength text gives no number: "<heading>: пустая ячейка" or
+// "<heading>: «text» не является числом", for column col of the property table.
+std::u16string NoNumberReason(std::u16string_view text, int col);
+
+// The allowable stress of one row from its strength texts. A strength that is
+// empty or not a number gives no figure (never 0, which would read as a
+// result) and names the strength; numbers keep the rule of AllowableStress, a
+// strength of 0 included. A number beyond the double range throws EOverflow.
+struct RowStress {
+    std::optional<double> stress;
+    int missingColumn = 0;  // when there is no stress: the strength's column (NoNumberReason says why)
+};
+RowStress AllowableStressOfRow(std::u16string_view yieldText, std::u16string_view tensileText, double yieldFactor,
+                               double tensileFactor);
 
 // Which quotient the allowable stress takes: the smaller of the two when both
 // strengths are non-zero (the yield one when they are equal), else the one of
@@ -48,13 +65,5 @@ struct StressQuotients {
     Governs governs;
 };
 StressQuotients AllowableStressQuotients(double yield, double tensile, double yieldFactor, double tensileFactor);
-
-// The factor texts a design code sets: index 0 nuclear plants, 1 vessels.
-struct FactorPreset {
-    std::u16string_view yield;
-    std::u16string_view tensile;
-};
-// nullopt for an index other than 0 and 1.
-std::optional<FactorPreset> DesignCodeFactors(int index);
 
 }  // namespace core

@@ -17,20 +17,15 @@ namespace pt = property_table;
 // as a double. nullopt for an empty text, a text that is not a number and a
 // value beyond the double range; why goes into reason.
 std::optional<double> CellValue(const std::u16string& text, int col, std::u16string& reason) {
-    const std::u16string heading(pt::Heading(col));
-    if (text.empty()) {
-        reason = heading + u": пустая ячейка";
-        return std::nullopt;
-    }
-    const std::optional<Extended> value = ParseFloatExt(text);
+    const std::optional<Extended> value = text.empty() ? std::nullopt : ParseFloatExt(text);
     if (!value) {
-        reason = heading + u": " + pt::Quoted(text) + u" не является числом";
+        reason = NoNumberReason(text, col);
         return std::nullopt;
     }
     try {
         return StoreDouble(*value);
     } catch (const EOverflow&) {
-        reason = heading + u": " + pt::Quoted(text) + u" вне диапазона чисел";
+        reason = std::u16string(pt::Heading(col)) + u": " + pt::Quoted(text) + u" вне диапазона чисел";
         return std::nullopt;
     }
 }

@@ -140,6 +140,8 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 char16_t Cp1251Char(unsigned char byte) { return kDecode[byte]; }
 
+bool IsCp1251Char(char16_t ch) { return kDecode[kEncode[ch]] == ch; }
+
 void AppendDecodedCp1251(std::string_view bytes, std::u16string& out) {
     const std::size_t start = out.size();
     out.resize(start + bytes.size());

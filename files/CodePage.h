@@ -10,6 +10,10 @@ namespace files {
 // code page, maps to U+0098 so that any file round-trips.
 char16_t Cp1251Char(unsigned char byte);
 
+// Whether the character has a byte of its own in the code page (a surrogate
+// never has).
+bool IsCp1251Char(char16_t ch);
+
 // Every byte becomes one character.
 std::u16string DecodeCp1251(std::string_view bytes);
 void AppendDecodedCp1251(std::string_view bytes, std::u16string& out);

@@ -4,8 +4,11 @@
 // supplies the dialogs and message box.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/PropertyFile.h"
+#include "files/Substitutes.h"
 
 namespace files {
 
@@ -21,18 +24,41 @@ public:
     // The save dialog opened on fileName; true with the chosen name when confirmed.
     virtual bool ExecuteSaveDialog(std::string& fileName) = 0;
     virtual void ShowMessage(const std::u16string& text) = 0;
+    // A question with Да and Нет; true for Да.
+    virtual bool AskYesNo(const std::u16string& text) = 0;
     virtual PropertyFileTarget& Target() = 0;
+    // After a save with substitutes: the texts the file now holds replace the
+    // ones that had characters outside the code page.
+    virtual void ShowStoredTexts(const std::vector<UnencodableText>& found) { files::ShowStoredTexts(Target(), found); }
 };
 
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion);
+// Whether a first line reads as a version number: digits and points, at least
+// one digit, at most 16 characters.
+bool LooksLikeVersion(std::u16string_view line);
+// For a file whose first line is no version: not a property file at all.
+std::u16string NotPropertyFileMessage(const std::string& path);
+// What a refused load says: the version message for a first line that is a
+// version, else NotPropertyFileMessage.
+std::u16string RefusedLoadMessage(const std::string& path, const std::u16string& firstLine);
 // For a file that ended on this line before its last value.
 std::u16string EndedEarlyMessage(long long line);
+// For a file whose last line has no line end: names the value and its text.
+// Empty for part None.
+std::u16string CutLineMessage(const CutLine& cut);
+// What a load says about a damaged file it took, in the order shown: the end
+// before a value, the cut last line, the damaged temperature list, the
+// damaged data-source block.
+std::vector<std::u16string> LoadWarnings(const LoadResult& result);
 
 // currentFileName is the window's CurrentFileName; it changes only after a
 // successful load or save (a refused or failed load, and a save that failed
 // after its dialog, keep it). Each returns true when the file was loaded or
 // written, false when the dialog was cancelled or the file refused for its
-// version; EInOutError from reading or writing leaves the commands.
+// version; EInOutError from reading or writing leaves the commands. A save of
+// texts with characters outside the code page asks first (SubstitutesQuestion):
+// Нет writes nothing and returns false; after a save with them the host shows
+// the texts as the file holds them.
 [[nodiscard]] bool LoadCommand(FileCommandHost& host, std::string& currentFileName);
 [[nodiscard]] bool SaveCommand(FileCommandHost& host, std::string& currentFileName);
 [[nodiscard]] bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName);

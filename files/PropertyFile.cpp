@@ -71,13 +71,20 @@ public:
     // The line (from 1) on which the file ended before a value; 0 while none was missing.
     long long EndedAtLine() const { return endedAtLine_; }
 
+    // Whether the last line read ended with the file rather than with an LF,
+    // and its number (from 1).
+    bool LastLineUnended() const { return lastLineUnended_; }
+    long long LastLineNumber() const { return lastLine_; }
+
     // Reads a text and goes past its line end. The text ends before an LF or
     // before a CR directly followed by an LF; any other CR is dropped from it.
     std::u16string ReadTextLine() {
         if (ValueMissing()) {
             return {};
         }
+        lastLine_ = linesPassed_ + 1;
         const std::size_t lf = FindLineEnd();
+        lastLineUnended_ = lf >= end_;
         std::size_t last = lf;
         if (last > pos_ && buffer_[last - 1] == '\r') {
             --last;
@@ -130,7 +137,8 @@ public:
             ++pos_;
         }
         const auto count = ParseCount(std::string_view(buffer_.get() + start, pos_ - start));
-        SkipLineEnd();
+        lastLine_ = linesPassed_ + 1;
+        lastLineUnended_ = !SkipLineEnd();
         return count;
     }
 
@@ -141,6 +149,8 @@ public:
             return std::nullopt;
         }
         const std::size_t lf = FindLineEnd();
+        lastLine_ = linesPassed_ + 1;
+        lastLineUnended_ = lf >= end_;
         const void* cr = std::memchr(buffer_.get() + pos_, '\r', lf - pos_);
         std::size_t last = lf;
         std::size_t next = lf < end_ ? lf + 1 : end_;
@@ -153,6 +163,9 @@ public:
             }
         }
         line.text = DecodeCp1251(std::string_view(buffer_.get() + pos_, last - pos_));
+        if (next < end_ || lf < end_) {
+            ++linesPassed_;
+        }
         pos_ = next;
         return line;
     }
@@ -204,18 +217,19 @@ private:
         }
     }
 
-    // Skips every byte up to and including the next LF, keeping nothing of them.
-    void SkipLineEnd() {
+    // Skips every byte up to and including the next LF, keeping nothing of
+    // them; false when the file ends first.
+    bool SkipLineEnd() {
         for (;;) {
             const void* lf = std::memchr(buffer_.get() + pos_, '\n', end_ - pos_);
             if (lf != nullptr) {
                 pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
                 ++linesPassed_;
-                return;
+                return true;
             }
             pos_ = end_;
             if (!Fill()) {
-                return;
+                return false;
             }
         }
     }
@@ -228,6 +242,8 @@ private:
     bool eof_ = false;
     long long linesPassed_ = 0;  // line ends read past
     long long endedAtLine_ = 0;
+    long long lastLine_ = 0;
+    bool lastLineUnended_ = false;
 };
 
 // CompareStringW with NORM_IGNORECASE on texts of equal length: with a
@@ -351,6 +367,8 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     // The counts as the table took them.
     const int cols = target.ColCount();
     const int rows = target.RowCount();
+    int lastCol = -1;  // the cell read last
+    int lastRow = 0;
     for (int c = 0; c < cols; ++c) {
         for (int r = 1; r < rows; ++r) {
             if (reader.ValueMissing()) {
@@ -359,13 +377,41 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
                 break;
             }
             target.SetCell(c, r, reader.ReadTextLine());
+            lastCol = c;
+            lastRow = r;
         }
     }
     // Where the cells ended is known before the optional block is read.
     result.endedAtLine = reader.EndedAtLine();
+    // Every line the writer writes ends in CR LF: a last line without its end
+    // was most likely cut inside. A missing value says more and is said instead.
+    if (result.endedAtLine == 0 && reader.LastLineUnended() && lastCol >= 0) {
+        result.cutLine = {CutLine::Part::Cell,          reader.LastLineNumber(), lastCol, lastRow, 0,
+                          target.Cell(lastCol, lastRow)};
+    }
     // The blocks after the cells, each reader leaving the next block's marker.
-    TrailingLines trailing([&reader] { return reader.ReadTrailingLine(); });
+    // The lines read (and the last of them) tell where a cut file ended.
+    std::optional<std::u16string> last;
+    int given = 0;
+    TrailingLines trailing([&reader, &last, &given] {
+        std::optional<TrailingLine> line = reader.ReadTrailingLine();
+        if (line) {
+            last = line->text;
+            ++given;
+        }
+        return line;
+    });
     TemperatureBlock temperatures = ReadTemperatureBlock(trailing);
+    // The file ended inside the list's marker or its last text.
+    if (result.endedAtLine == 0 && last && reader.AtEnd() && reader.LastLineUnended() && temperatures.problem.empty()) {
+        const std::u16string_view marker = kTemperatureMarker;
+        const auto count = static_cast<int>(temperatures.texts.size());
+        if (given == 1 && count == 0 && !last->empty() && last->size() < marker.size() && marker.starts_with(*last)) {
+            result.cutLine = {CutLine::Part::TemperatureMarker, reader.LastLineNumber(), 0, 0, 0, *last};
+        } else if (count > 0 && given == count + 2) {
+            result.cutLine = {CutLine::Part::Temperature, reader.LastLineNumber(), 0, 0, count, *last};
+        }
+    }
     const auto nextLine = [&trailing]() -> std::optional<std::u16string> {
         std::optional<TrailingLine> line = trailing.Next();
         if (!line) return std::nullopt;

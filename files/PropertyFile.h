@@ -71,6 +71,19 @@ public:
 // written as a blank. Throws EInOutError. path is native (UTF-8).
 void SavePropertyFile(const std::string& path, const PropertyFileTarget& source);
 
+// The last line of a loaded file when it had no line end (the writer ends
+// every line, so the file was probably cut inside it) and nothing was missing
+// before it: which value it was and the text taken from it.
+struct CutLine {
+    enum class Part { None, Cell, TemperatureMarker, Temperature };
+    Part part = Part::None;
+    long long line = 0;  // from 1
+    int col = 0;         // Cell: where the text went
+    int row = 0;
+    int index = 0;  // Temperature: which text of the list, from 1
+    std::u16string text;
+};
+
 struct LoadResult {
     bool loaded = false;       // false: refused for its version line
     std::u16string firstLine;  // the first line as read
@@ -80,6 +93,7 @@ struct LoadResult {
     long long endedAtLine = 0;
     std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
     std::u16string sourceProblem;       // a damaged data-source block (message text); empty otherwise
+    CutLine cutLine;                    // part None for a whole last line
 };
 
 // Reads the file in blocks, never past the last cell but for the optional

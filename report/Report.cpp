@@ -17,6 +17,7 @@
 #include "core/AllowableStress.h"
 #include "core/CalculationSteps.h"
 #include "core/DataChecks.h"
+#include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -29,8 +30,6 @@ namespace report {
 namespace {
 
 namespace pt = core::property_table;
-
-const char16_t kDesignCodes[][32] = {u"ПНАЭ Г-7-002-86 (АЭС)", u"ГОСТ 14249-89 (сосуды)"};
 
 // A quotient as the report shows it: to hundredths, with the separator.
 std::u16string QuotientText(core::Extended q, char16_t separator) {
@@ -327,6 +326,7 @@ void LayReport(ReportSink& out, const ReportData& data) {
     out.Text(Note, QStringLiteral("[σ] = min(Rp / np; Rm / nm), округление до 0,1 МПа; Rp — предел текучести, "
                                   "Rm — предел прочности."));
     out.Table(data.stresses);
+    if (!data.stressNote.isEmpty()) out.Text(Note, data.stressNote);
 
     out.Plot(QStringLiteral("6. График"), data.plot);
 }
@@ -342,14 +342,7 @@ void Lay(PageWriter& out, const ReportData& data) {
 }  // namespace
 
 QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor) {
-    const core::SafetyFactors given = core::ParseSafetyFactors(yieldFactor, tensileFactor);
-    for (int i = 0; i < 2; ++i) {
-        const core::FactorPreset preset = *core::DesignCodeFactors(i);
-        const core::SafetyFactors code = core::ParseSafetyFactors(preset.yield, preset.tensile);
-        if (given.accepted && given.yield == code.yield && given.tensile == code.tensile)
-            return ToQString(kDesignCodes[i]);
-    }
-    return QStringLiteral("коэффициенты запаса заданы пользователем");
+    return ToQString(core::DesignCodeName(yieldFactor, tensileFactor));
 }
 
 ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
@@ -453,6 +446,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                               QStringLiteral("Определяет"),
                               QStringLiteral("Доп. напряжение, МПа") + unitNote};
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
+    QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)), ToQString(table.Cell(2, r))};
         const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
@@ -467,7 +461,17 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         }
         row << (rebuilt ? strength(sigma.Cell(3, r)) : QString());
         data.stresses.rows.push_back(row);
+        if (rebuilt && sigma.Cell(3, r).empty()) {
+            const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
+            const std::u16string& tensileText = table.Cell(pt::kTensileColumn, r);
+            const int column =
+                core::AllowableStressOfRow(yieldText, tensileText, factors.yield, factors.tensile).missingColumn;
+            const std::u16string& text = column == pt::kYieldColumn ? yieldText : tensileText;
+            withoutStress << QStringLiteral("строка %1 (%2)").arg(r).arg(ToQString(core::NoNumberReason(text, column)));
+        }
     }
+    if (!withoutStress.isEmpty())
+        data.stressNote = QStringLiteral("Допускаемое напряжение не определено: ") + withoutStress.join(u"; ");
 
     data.plot = MakePlotData(curve, factors, lines, separator);
     return data;

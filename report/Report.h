@@ -61,6 +61,7 @@ struct ReportData {
     ReportTable temperatures;
     QString temperatureNote;  // skipped rows, refused factors
     ReportTable stresses;
+    QString stressNote;  // rows without a stress and why
     PlotData plot;
 };
 

@@ -321,11 +321,7 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
         const EditHistory::Step step(History);
         if (History != nullptr) {
             History->RecordState<int>(
-                this, [this] { return itemIndex_; },
-                [this](const int& index) {
-                    itemIndex_ = index;
-                    if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
-                });
+                this, [this] { return itemIndex_; }, [this](const int& index) { ShowItem(index); });
         }
         itemIndex_ = id;
         Raise(OnClick);
@@ -333,6 +329,23 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
 }
 
 QRadioButton* RadioGroup::Item(int index) const { return qobject_cast<QRadioButton*>(buttons_->button(index)); }
+
+void RadioGroup::ShowItem(int index) {
+    QAbstractButton* button = buttons_->button(index);
+    if (button == nullptr) index = -1;
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    if (button != nullptr) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked: let go of it for the moment.
+    if (QAbstractButton* checked = buttons_->checkedButton()) {
+        buttons_->setExclusive(false);
+        checked->setChecked(false);
+        buttons_->setExclusive(true);
+    }
+}
 
 // ---- Panel
 

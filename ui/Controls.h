@@ -163,8 +163,12 @@ class RadioGroup : public QGroupBox {
 public:
     RadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
 
+    // -1 while no item is checked.
     int ItemIndex() const { return itemIndex_; }
     QRadioButton* Item(int index) const;
+    // Checks item index, or none for -1, as a display of a state kept
+    // elsewhere: raises no OnClick and records nothing.
+    void ShowItem(int index);
 
     Event OnClick;
     // A choice by the user is one step there, with what OnClick changes.

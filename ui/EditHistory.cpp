@@ -249,6 +249,11 @@ void EditHistory::MarkClean() {
 
 bool EditHistory::IsClean() {
     CloseLoose();
+    return LooksClean();
+}
+
+bool EditHistory::LooksClean() const {
+    if (!loose_.changes.empty()) return false;
     const auto it = clean_.find(bound_);
     return it != clean_.end() && it->second == StateId();
 }

@@ -153,6 +153,9 @@ public:
     // step, if any, closes).
     void MarkClean();
     bool IsClean();
+    // IsClean without closing the step being typed (an open one counts as a
+    // change): for readers inside the history's own notifications.
+    bool LooksClean() const;
 
     // Bytes the present data takes (the budget's base); unset: none.
     std::function<std::size_t()> MemoryInUse;

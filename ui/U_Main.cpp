@@ -30,6 +30,7 @@
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
 #include "core/DataChecks.h"
+#include "core/DesignCodes.h"
 #include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -180,7 +181,24 @@ public:
         ui::ShowMessage(ui::ToQString(text));
     }
 
+    bool AskYesNo(const std::u16string& text) override { return ui::AskQuestion(ui::ToQString(text)); }
+
     files::PropertyFileTarget& Target() override { return *this; }
+
+    // One step, the cells written as program code writes them (a load's
+    // SetCell rewrites the rows inside its bulk update).
+    void ShowStoredTexts(const std::vector<files::UnencodableText>& found) override {
+        const ui::EditHistory::Step step(form_.history_);
+        std::vector<files::UnencodableText> rest;
+        for (const files::UnencodableText& t : found) {
+            if (t.part == files::UnencodableText::Part::Cell) {
+                form_.sg_prop->SetCell(t.col, t.row, t.stored);
+            } else {
+                rest.push_back(t);
+            }
+        }
+        files::ShowStoredTexts(*this, rest);
+    }
 
 private:
     TForm1& form_;
@@ -231,10 +249,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     RG_Norm->History = &history_;
     history_.Bind(CurrentFileName);
     history_.MarkClean();
-    history_.OnChanged = [this] { ShowHistorySteps(); };
+    // The caption follows every step, its undo and redo, and every load and save.
+    history_.OnChanged = [this] {
+        ShowHistorySteps();
+        ShowFileInTitle();
+    };
     // Undoing or redoing a load binds the window to the file it had then.
     history_.OnReplayed = [this](const std::vector<const void*>& owners) {
         CurrentFileName = history_.Bound();
+        ShowFileInTitle();
         ShowPageOf(owners);
     };
     history_.MemoryInUse = [this] { return sg_prop->Store().MemoryBytes() + TS_Temp->grid->Store().MemoryBytes(); };
@@ -302,9 +325,9 @@ void TForm1::BuildPropertyPage() {
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
 
-    RG_Norm =
-        new ui::RadioGroup(QStringLiteral("Нормы расчета"),
-                           {QStringLiteral("ПНАЭ Г-7-002-86 (АЭС)"), QStringLiteral("ГОСТ 14249-89 (сосуды)")}, Panel1);
+    QStringList codes;
+    for (const core::DesignCode& code : core::kDesignCodes) codes << ui::ToQString(code.name);
+    RG_Norm = new ui::RadioGroup(QStringLiteral("Нормы расчета"), codes, Panel1);
     RG_Norm->setFixedWidth(160);
 
     GroupBox1 = new ui::GroupBox(QStringLiteral("Коэффициенты запаса"), Panel1);
@@ -315,13 +338,13 @@ void TForm1::BuildPropertyPage() {
     Label2 = new QLabel(QStringLiteral("По пределу прочности"), GroupBox1);
     Label2->move(16, 48);
     // The factors start as the defaults of the design code selected at start.
-    const core::FactorPreset startFactors = *core::DesignCodeFactors(0);
+    const core::DesignCode& startCode = core::kDesignCodes.front();
     ed_np = new ui::EditBox(GroupBox1);
     ed_np->setGeometry(136, 18, 65, 21);
-    ed_np->SetText(startFactors.yield);
+    ed_np->SetText(startCode.yieldFactor);
     ed_nm = new ui::EditBox(GroupBox1);
     ed_nm->setGeometry(136, 44, 65, 21);
-    ed_nm->SetText(startFactors.tensile);
+    ed_nm->SetText(startCode.tensileFactor);
 
     GroupBox2 = new ui::GroupBox(QStringLiteral("Номера строк для интерполирования"), Panel1);
     Label3 = new QLabel(ui::ToQString(core::kFirstRowLabel), GroupBox2);
@@ -580,7 +603,7 @@ void TForm1::changeEvent(QEvent* event) {
 // ---- Handlers
 
 void TForm1::FormCreate() {
-    setWindowTitle(ui::ToQString(kCaption) + ProgramVersion);
+    ShowFileInTitle();
     const ui::layout::ButtonPlacement place =
         ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
     bb_main_del->move(place.delLeft, bb_main_del->y());
@@ -608,17 +631,33 @@ void TForm1::FormResize() {
 
 void TForm1::RG_NormClick() {
     const ui::EditHistory::Step step(history_, u"выбор норм расчета");
-    if (const std::optional<core::FactorPreset> preset = core::DesignCodeFactors(RG_Norm->ItemIndex())) {
-        ed_np->SetText(preset->yield);
-        ed_nm->SetText(preset->tensile);
+    const int index = RG_Norm->ItemIndex();
+    if (index >= 0 && index < static_cast<int>(core::kDesignCodes.size())) {
+        const core::DesignCode& code = core::kDesignCodes[static_cast<std::size_t>(index)];
+        ed_np->SetText(code.yieldFactor);
+        ed_nm->SetText(code.tensileFactor);
     }
     info->setText(ui::ToQString(kStatusDesignCode));
 }
 
+// The checked design code is the one whose factors the boxes hold, none when
+// they are no code's; called on every change of a factor text (typed, loaded,
+// undone).
+void TForm1::ShowDesignCodeOfFactors() {
+    const std::optional<int> code = core::MatchingDesignCode(ui::ToU16(ed_np->text()), ui::ToU16(ed_nm->text()));
+    RG_Norm->ShowItem(code.value_or(-1));
+}
+
 void TForm1::GroupBox1Click() { info->setText(ui::ToQString(kStatusFactors)); }
-void TForm1::ed_npChange() { info->setText(ui::ToQString(kStatusYieldFactor)); }
+void TForm1::ed_npChange() {
+    ShowDesignCodeOfFactors();
+    info->setText(ui::ToQString(kStatusYieldFactor));
+}
 void TForm1::ed_npClick() { info->setText(ui::ToQString(kStatusYieldFactor)); }
-void TForm1::ed_nmChange() { info->setText(ui::ToQString(kStatusTensileFactor)); }
+void TForm1::ed_nmChange() {
+    ShowDesignCodeOfFactors();
+    info->setText(ui::ToQString(kStatusTensileFactor));
+}
 void TForm1::ed_nmClick() { info->setText(ui::ToQString(kStatusTensileFactor)); }
 void TForm1::GroupBox2Click() { info->setText(ui::ToQString(kStatusRowNumbers)); }
 void TForm1::CB_1Click() { info->setText(ui::ToQString(kStatusFirstRow)); }
@@ -653,7 +692,7 @@ void TForm1::BitBtn1Click() {
 
 void TForm1::SetSource(core::DataSource source) {
     if (source == source_) return;
-    const ui::EditHistory::Step step(history_);
+    const ui::EditHistory::Step step(history_, u"источник данных");
     history_.RecordState<core::DataSource>(
         &source_, [this] { return source_; },
         [this](const core::DataSource& state) {
@@ -790,6 +829,23 @@ void TForm1::N1Click() {
 void TForm1::FileInStep() {
     MarkSaved();
     ui::RecentFiles::Add(PathOf(CurrentFileName));
+    ShowFileInTitle();
+}
+
+void TForm1::ShowFileInTitle() {
+    const QString caption = ui::ToQString(kCaption) + ProgramVersion;
+    if (CurrentFileName.empty()) {
+        setWindowFilePath(QString());
+        setWindowTitle(caption);
+    } else {
+        const QString path = PathOf(CurrentFileName);
+        setWindowFilePath(path);
+        // "[*]" is where Qt shows the modified mark.
+        setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] — ") + caption);
+    }
+    // Read without closing the loose step: this runs inside the history's
+    // signals. The designed caption has no place for the mark.
+    setWindowModified(!CurrentFileName.empty() && !history_.LooksClean());
 }
 
 void TForm1::OpenFile(const QString& path) {

@@ -2,9 +2,9 @@
 // The main window. All data lives as text in the controls: sg_prop holds the
 // property rows, ed_np/ed_nm the safety factors, CB_1/CB_2/CB the row numbers.
 // Each handler: what it reads -> what it writes; what that raises.
-//   FormCreate        -> caption, row button places, both grids' headings, widths and row numbers
+//   FormCreate        -> caption (ShowFileInTitle), row button places, both grids' headings, widths and row numbers
 //   FormResize        window size -> outer width held at layout::kOuterWidth, height at least kMinOuterHeight
-//   RG_NormClick      design code -> factor texts (core::DesignCodeFactors), raising ed_npChange, ed_nmChange
+//   RG_NormClick      design code -> factor texts (core::kDesignCodes), raising ed_npChange, ed_nmChange
 //   BitBtn1Click      selectors, sg_prop -> columns 3-4 of the result row (core::Interpolate), the row marked
 //                     interpolated in the data source, a status hint when the line skips a row; a box if refused
 //   bb_main_addClick  current row -> its copy below it, renumbered; raises sg_propSelectCell; selectors reset
@@ -22,7 +22,8 @@
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
 //                     the change comes to front; the items name the step they take (ShowHistorySteps)
 //   NAboutClick       -> a box with the version and the site
-//   the rest          (GroupBox*Click, ed_n*Change/Click, CB*Change/Click) -> the status line info only
+//   ed_n*Change       factor texts -> the checked design code (core::MatchingDesignCode, raising nothing), info
+//   the rest          (GroupBox*Click, ed_n*Click, CB*Change/Click) -> the status line info only
 // The command handlers also write their status text in info. A load or save that succeeds puts its file first in
 // ui::RecentFiles. OpenFile takes names from outside (the command line, a drop anywhere on the window,
 // "Последние файлы"). Every handler runs through ui::RunGuarded: a failure it lets through ends in the general
@@ -166,6 +167,11 @@ public:
     ui::EditHistory& History() { return history_; }
     // Whether anything changed since the last successful load or save.
     bool Modified();
+    // The caption from CurrentFileName and the unsaved changes: "<file name>[*] — "
+    // and the designed caption with a file (Qt's windowFilePath and
+    // windowModified), the designed caption alone without. Runs after every
+    // step, undo, redo, load and save; whatever else sets CurrentFileName calls it.
+    void ShowFileInTitle();
 
     // Where the table's data came from (core/DataSource.h). SetSource records
     // the change in the open step of the history (or a step of its own).
@@ -212,6 +218,8 @@ private:
     private:
         TForm1& form_;
     };
+    // Checks the design code whose factors the boxes hold, or none.
+    void ShowDesignCodeOfFactors();
     void FillRecentMenu();
     void OpenRecentFile(const QString& path);
     // Asks whether to save the changes when there are any; true when the

@@ -66,10 +66,11 @@ const StressCase kStressCases[] = {
     {"NegativeZeroYieldTakesTheTensileQuotient", "-0", "450", "1.5", "2.6", "173.1"},
     {"ZeroTensileTakesTheYieldQuotient", "240", "0", "1.5", "2.6", "160"},
     {"BothZero", "0", "0", "1.5", "2.6", "0"},
-    {"EmptyYieldGivesZero", "", "450", "1.5", "2.6", "0"},
-    {"EmptyTensileGivesZero", "240", "", "1.5", "2.6", "0"},
-    {"WordYieldGivesZero", "abc", "450", "1.5", "2.6", "0"},
-    {"SpacesOnlyTensileGivesZero", "240", "  ", "1.5", "2.6", "0"},
+    {"EmptyYieldGivesNoFigure", "", "450", "1.5", "2.6", ""},
+    {"EmptyTensileGivesNoFigure", "240", "", "1.5", "2.6", ""},
+    {"WordYieldGivesNoFigure", "abc", "450", "1.5", "2.6", ""},
+    {"SpacesOnlyTensileGivesNoFigure", "240", "  ", "1.5", "2.6", ""},
+    {"TypoInYieldGivesNoFigure", "21l", "450", "1.5", "2.6", ""},
     {"ExtendedQuotientAboveTheHalf", "240", "303", "1.5", "2.4", "126.3"},
     {"TenfoldFormedInsideTheRounding", "313.3", "450", "2", "2.6", "156.7"},
     {"ExactHalfGoesToEven", "0.25", "0", "1", "2.6", "0.2"},
@@ -102,12 +103,12 @@ TEST_P(AllowableStressRowTest, WritesTheRoundedSmallerQuotient) {
         EXPECT_EQ(sigma.Cell(0, 1), u"1");
         EXPECT_EQ(sigma.Cell(1, 1), u"  Ст3сп ");
         EXPECT_EQ(sigma.Cell(2, 1), u"020");
-        // The other data rows are empty in the property table: copied empty, value 0.
+        // The other data rows are empty in the property table: copied empty, no figure.
         for (int r = 2; r < 4; ++r) {
             EXPECT_EQ(sigma.Cell(0, r), core::IntToStr(r));
             EXPECT_EQ(sigma.Cell(1, r), u"");
             EXPECT_EQ(sigma.Cell(2, r), u"");
-            EXPECT_EQ(sigma.Cell(3, r), u"0");
+            EXPECT_EQ(sigma.Cell(3, r), u"");
         }
         EXPECT_EQ(sigma.Cell(3, 0), u"Доп. напряжение, МПа");
         EXPECT_EQ(sigma.Cell(3, 4), u"old");  // beyond the row count
@@ -116,6 +117,34 @@ TEST_P(AllowableStressRowTest, WritesTheRoundedSmallerQuotient) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllowableStressRowTest, core_test::WithBothSeparators(kStressCases),
                          core_test::CaseName());
+
+// A row without a figure names the first strength that is not a number, and
+// says why in the words of the skipped-row notes.
+TEST(AllowableStressOfRow, NamesTheStrengthWithoutANumber) {
+    struct Case {
+        const char16_t* yield;
+        const char16_t* tensile;
+        int missingColumn;
+        const char16_t* reason;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {u"",    u"450", 3, u"Предел текучести, МПа: пустая ячейка"},
+        {u"240", u"21l", 4, u"Предел прочности, МПа: «21l» не является числом"},
+        {u"abc", u"",    3, u"Предел текучести, МПа: «abc» не является числом"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const core::RowStress row = core::AllowableStressOfRow(c.yield, c.tensile, 1.5, 2.6);
+        EXPECT_FALSE(row.stress.has_value());
+        EXPECT_EQ(row.missingColumn, c.missingColumn);
+        const std::u16string text = c.missingColumn == 3 ? c.yield : c.tensile;
+        EXPECT_EQ(core::NoNumberReason(text, row.missingColumn), c.reason);
+    }
+    const core::RowStress zeros = core::AllowableStressOfRow(u"0", u"0", 1.5, 2.6);
+    ASSERT_TRUE(zeros.stress.has_value());
+    EXPECT_EQ(*zeros.stress, 0.0);
+}
 
 // The double nearest to 2.4 lies below it, so 303 / 2.4 in extended precision
 // lies above 126.25; cut to a double it is exactly 126.25 and would round to
@@ -215,7 +244,7 @@ TEST(RebuildAllowableStresses, FillsEveryDataRowOfALongerTable) {
     }
     CellStore sigma = SigmaTable(6);
     ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'));
-    const char16_t* expected[] = {u"160", u"138.5", u"0", u"173.1", u"173.1"};
+    const char16_t* expected[] = {u"160", u"138.5", u"", u"173.1", u"173.1"};
     for (int r = 1; r < 6; ++r) {
         EXPECT_EQ(sigma.Cell(0, r), core::IntToStr(r));
         EXPECT_EQ(sigma.Cell(3, r), expected[r - 1]) << "row " << r;
@@ -285,21 +314,6 @@ TEST(RebuildAllowableStresses, StrengthBeyondTheDoubleRangeIsAnOverflow) {
     EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.')), core::EOverflow);
     EXPECT_EQ(sigma.Cell(0, 1), u"old");
     EXPECT_EQ(sigma.Cell(3, 1), u"");
-}
-
-// ---- Design codes -------------------------------------------------------------------
-
-TEST(DesignCodeFactors, PresetsAreWrittenWithAPoint) {
-    const std::optional<core::FactorPreset> nuclear = core::DesignCodeFactors(0);
-    ASSERT_TRUE(nuclear.has_value());
-    EXPECT_EQ(nuclear->yield, u"1.5");
-    EXPECT_EQ(nuclear->tensile, u"2.6");
-    const std::optional<core::FactorPreset> vessels = core::DesignCodeFactors(1);
-    ASSERT_TRUE(vessels.has_value());
-    EXPECT_EQ(vessels->yield, u"1.5");
-    EXPECT_EQ(vessels->tensile, u"2.4");
-    EXPECT_FALSE(core::DesignCodeFactors(2).has_value());
-    EXPECT_FALSE(core::DesignCodeFactors(-1).has_value());
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "files/CodePage.h"
 #include "files/FileSystem.h"
+#include "files/Substitutes.h"
+#include "files/TableTarget.h"
 #include "files/InOutError.h"
 
 namespace {
@@ -48,7 +51,20 @@ public:
         return Take(saveAnswers, fileName);
     }
     void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::u16string& text) override {
+        questions.push_back(text);
+        if (yesNoAnswers.empty()) {
+            ADD_FAILURE() << "a question was asked that the test did not expect";
+            return false;
+        }
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
     files::PropertyFileTarget& Target() override { return target; }
+
+    std::deque<bool> yesNoAnswers;
+    std::vector<std::u16string> questions;
 
 private:
     static bool Take(std::deque<Answer>& answers, std::string& fileName) {
@@ -139,6 +155,104 @@ TEST(FileCommandsSaveAs, CancelledKeepsTheCurrentFileAndWritesNothing) {
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// ---- Characters outside the code page ------------------------------------------------
+
+const std::u16string kSubstitutesIntro =
+    u"Этих символов нет в кодировке файла (Windows-1251), в файл они будут записаны заменами (похожими буквами "
+    u"или «?»):\n";
+
+FakeTarget WithForeignCharacters() {
+    FakeTarget t = Edited();
+    t.Put(1, 1, u"AISI 321 ≈ 12Х18Н10Т ★");
+    t.texts.yieldFactor = u"1.5★";
+    return t;
+}
+
+// Нет: nothing is written, the window keeps its texts and the current file.
+// Да: the file holds the substitutes and the window then shows them.
+TEST(FileCommandsSave, CharactersWithoutAByteAreAskedAboutFirst) {
+    ScratchFolder folder;
+    FakeHost host;
+    host.target = WithForeignCharacters();
+    std::string current = folder / "steel.ani";
+    const std::u16string question = kSubstitutesIntro +
+                                    u"Коэффициент запаса по пределу текучести: «1.5★» — «★»\n"
+                                    u"Строка 1, «Марка стали»: «AISI 321 ≈ 12Х18Н10Т ★» — «≈», «★»\n"
+                                    u"Сохранить с заменами?";
+
+    host.yesNoAnswers = {false};
+    EXPECT_FALSE(files::SaveCommand(host, current));
+    EXPECT_EQ(host.questions, std::vector<std::u16string>{question});
+    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_EQ(host.target, WithForeignCharacters());
+
+    host.yesNoAnswers = {true};
+    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_EQ(current, folder / "steel.ani");
+    EXPECT_NE(ReadBytes(current).find("AISI 321 ? 12\xD5"
+                                      "18\xCD"
+                                      "10\xD2 ?\r\n"),
+              std::string::npos);
+    FakeTarget expected = WithForeignCharacters();
+    expected.Put(1, 1, u"AISI 321 ? 12Х18Н10Т ?");
+    expected.texts.yieldFactor = u"1.5?";
+    EXPECT_EQ(host.target, expected);
+    FakeTarget loaded;
+    ASSERT_TRUE(files::LoadPropertyFile(current, loaded).loaded);
+    EXPECT_EQ(loaded, host.target) << "the window shows what the file holds";
+
+    // Nothing is left to ask about.
+    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_EQ(host.questions.size(), 2u);
+}
+
+TEST(FileCommandsSaveAs, CharactersWithoutAByteRefusedKeepTheCurrentFile) {
+    ScratchFolder folder;
+    FakeHost host;
+    host.target = WithForeignCharacters();
+    std::string current = folder / "old.ani";
+    host.saveAnswers = {{true, folder / "new.ani"}};
+    host.yesNoAnswers = {false};
+    EXPECT_FALSE(files::SaveAsCommand(host, current));
+    EXPECT_EQ(current, folder / "old.ani");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
+    files::TableTarget target;
+    target.table.SetCell(3, 2, u"2\u00B35");                               // ³: none in the code page
+    target.table.SetCell(1, 1, u"Ст3 № 5 — «x» °C ±1");                    // all of these have their byte
+    target.texts = {u"1.5", u"2.6", u"1", u"3", u"\U0001F600\U0001F600"};  // the result row's text
+    target.temperatures = {u"20", u"100\u2009°"};                          // a thin space
+    const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].part, files::UnencodableText::Part::Control);
+    EXPECT_EQ(found[0].control, files::Control::ResultRow);
+    EXPECT_EQ(found[0].chars, u"\U0001F600") << "a pair is one character, listed once";
+    EXPECT_EQ(found[0].stored, u"??");
+    EXPECT_EQ(found[1].part, files::UnencodableText::Part::Cell);
+    EXPECT_EQ(std::pair(found[1].col, found[1].row), std::pair(3, 2));
+    EXPECT_EQ(found[2].part, files::UnencodableText::Part::Temperature);
+    EXPECT_EQ(found[2].index, 2);
+    EXPECT_EQ(files::SubstitutesQuestion(found),
+              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — «\U0001F600»\n" +
+                  u"Строка 2, «Предел текучести, МПа»: «2\u00B35» — «\u00B3»\n" +
+                  u"Расчетная температура 2: «100\u2009°» — «\u2009»\n" + u"Сохранить с заменами?");
+    EXPECT_EQ(files::SubstitutesQuestion(found, 1),
+              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — «\U0001F600»\n" + u"и ещё 2\n" +
+                  u"Сохранить с заменами?");
+
+    files::ShowStoredTexts(target, found);
+    for (const files::UnencodableText& t : found) {
+        const std::u16string shown = t.part == files::UnencodableText::Part::Control ? target.texts.resultRow
+                                     : t.part == files::UnencodableText::Part::Cell  ? target.table.Cell(t.col, t.row)
+                                                                                     : target.temperatures[1];
+        EXPECT_EQ(shown, files::DecodeCp1251(files::EncodeCp1251(t.text)));
+    }
+    EXPECT_EQ(target.temperatures[0], u"20");
+    EXPECT_TRUE(files::UnencodableTexts(target).empty());
+}
+
 TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";
@@ -163,7 +277,7 @@ TEST(FileCommandsLoad, LoadedFileBecomesTheCurrentOne) {
 
 TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
     ScratchFolder folder;
-    WriteBytes(folder / "v2.ani", FileContent{.version = "2.0 beta"}.Bytes());
+    WriteBytes(folder / "v2.ani", FileContent{.version = "2.0"}.Bytes());
     FakeHost host;
     host.target = Edited();
     std::string current = folder / "before.ani";
@@ -171,7 +285,7 @@ TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
     EXPECT_FALSE(files::LoadCommand(host, current));
     EXPECT_EQ(host.messages, std::vector<std::u16string>{u"Обновите версию программы на сайте "
                                                          u"https://example.org/interpolation. Версия программы - "
-                                                         u"1.0, версия файла - 2.0 beta"});
+                                                         u"1.0, версия файла - 2.0"});
     EXPECT_EQ(host.target, Edited());
     EXPECT_EQ(current, folder / "before.ani");
 }
@@ -240,6 +354,7 @@ void PrintTo(const LoadMessageCase& c, std::ostream* os) { *os << c.name; }
 
 class FileCommandsLoadMessage : public testing::TestWithParam<LoadMessageCase> {};
 
+// "{in}" in an expected message stands for the loaded file's name.
 TEST_P(FileCommandsLoadMessage, SaysWhatTheFileLacks) {
     const LoadMessageCase& c = GetParam();
     ScratchFolder folder;
@@ -249,7 +364,13 @@ TEST_P(FileCommandsLoadMessage, SaysWhatTheFileLacks) {
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "in.ani"}};
     EXPECT_EQ(files::LoadCommand(host, current), c.loaded);
-    EXPECT_EQ(host.messages, c.messages);
+    const std::string path = folder / "in.ani";
+    std::vector<std::u16string> expected = c.messages;
+    for (std::u16string& m : expected) {
+        if (const std::size_t at = m.find(u"{in}"); at != std::u16string::npos)
+            m.replace(at, 4, std::u16string(path.begin(), path.end()));
+    }
+    EXPECT_EQ(host.messages, expected);
     EXPECT_EQ(current, c.loaded ? folder / "in.ani" : folder / "before.ani");
     if (!c.loaded) {
         EXPECT_EQ(host.target, Edited());
@@ -271,20 +392,35 @@ std::string FirstLines(const std::string& bytes, int n) {
     return bytes.substr(0, end);
 }
 
+const std::u16string kNotAPropertyFile = u"Файл «{in}» не является файлом свойств (*.ani).";
+
 const std::u16string kVersionOfEmptyFile =
     u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, версия файла - ";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsLoadMessage, testing::Values(
     LoadMessageCase{"Whole",                       EditedFileBytes(),                                                 {},                                                                                        true},
-    LoadMessageCase{"LastLineEndMissing",          EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {},                                                                                        true},
+    // The writer ends every line: a last line without its end was cut inside.
+    LoadMessageCase{"LastLineEndMissing",          EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {u"Файл, возможно, обрезан: его последняя строка (28) не закончена. Строка 4, «Предел прочности, МПа»: загружено «410»."}, true},
+    LoadMessageCase{"CutInsideTheLastValueWithItsCR", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "48\r", {u"Файл, возможно, обрезан: его последняя строка (28) не закончена. Строка 4, «Предел прочности, МПа»: загружено «48»."}, true},
+    LoadMessageCase{"CutInsideTheTemperatureMarker", EditedFileBytes() + "@TEMPER",                                   {u"Файл, возможно, обрезан: его последняя строка (29) не закончена. Список расчетных температур оборван в своей метке «@TEMPER» и не загружен."}, true},
+    LoadMessageCase{"CutInsideTheLastTemperature", EditedFileBytes() + Lines({"@TEMPERATURES", "2", "20"}) + "45",   {u"Файл, возможно, обрезан: его последняя строка (32) не закончена. Расчетная температура 2: загружено «45»."}, true},
+    // Text after the last cell that is no temperature list is ignored, as ever.
+    LoadMessageCase{"ForeignLastLineAfterTheCells", EditedFileBytes() + "tail",                                       {},                                                                                        true},
     // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
     LoadMessageCase{"EmptyLastLineWithoutLineEnd", EditedFileBytes().substr(0, EditedFileBytes().size() - 2),         {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."}, true},
     LoadMessageCase{"CutAfterLine13",              FirstLines(EditedFileBytes(), 13),                                 {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."}, true},
     LoadMessageCase{"CutInsideLine13",             FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",                    {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."}, true},
     LoadMessageCase{"CutAfterVersion",             Lines({"1.0"}),                                                    {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},  true},
-    LoadMessageCase{"Empty",                       "",                                                                {kVersionOfEmptyFile},                                                                     false},
-    LoadMessageCase{"OtherVersionCutOff",          Lines({"0.9", "1.5"}),                                             {kVersionOfEmptyFile + u"0.9"},                                                            false}),
+    LoadMessageCase{"OtherVersionCutOff",          Lines({"0.9", "1.5"}),                                             {kVersionOfEmptyFile + u"0.9"},                                                            false},
+    LoadMessageCase{"OtherVersionOnly",            Lines({"1.1"}),                                                    {kVersionOfEmptyFile + u"1.1"},                                                            false},
+    // A first line that is no version (digits and points, at most 16): not a property file.
+    LoadMessageCase{"Empty",                       "",                                                                {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"Picture",                     std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),                   {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"Cursor",                      std::string("\0\0\2\0\1\0  \0\0\x0F\0\x10\0", 14),                 {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"Text",                        Lines({"Марка стали", "09Г2С"}),                                   {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"SeventeenCharacterVersion",   Lines({"1.0.0.0.0.0.0.0.0"}),                                      {kNotAPropertyFile},                                                                       false},
+    LoadMessageCase{"PointsOnly",                  Lines({"..."}),                                                    {kNotAPropertyFile},                                                                       false}),
     [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
 // clang-format on
 

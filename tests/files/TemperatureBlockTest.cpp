@@ -156,6 +156,10 @@ TEST(TemperatureBlock, LoadCommandReportsADamagedBlock) {
         }
         bool ExecuteSaveDialog(std::string&) override { return false; }
         void ShowMessage(const std::u16string& text) override { shown.push_back(text); }
+        bool AskYesNo(const std::u16string&) override {
+            ADD_FAILURE() << "a load asks nothing";
+            return false;
+        }
         files::PropertyFileTarget& Target() override { return target; }
     };
     ScratchFolder folder;

@@ -95,6 +95,7 @@ private slots:
     void reportHoldsEveryFigureOfTheFixture();
     void firstPageIsNotBlank();
     void longTableRepeatsItsHeader();
+    void rowWithoutNumbersHasNoStress();
     void atPrintsTheFigures();
     void atUsesTheRegionalMark();
     void failuresSayWhy_data();
@@ -202,6 +203,27 @@ void ReportTest::longTableRepeatsItsHeader() {
     QVERIFY(text.contains(QStringLiteral("не сохранен")));
 }
 
+// Row 5 of the fixture has the typo "26a5" for its yield strength: its stress
+// is left empty (a 0 would read as a result) and the note says why; the rows
+// with numbers keep their figures.
+void ReportTest::rowWithoutNumbersHasNoStress() {
+    files::TableTarget target;
+    QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
+    const report::ReportData data =
+        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures,
+                               kFixture, u'.', QDateTime());
+    QCOMPARE(data.stresses.rows.size(), std::size_t{5});
+    QCOMPARE(data.stresses.rows[4].last(), QString());
+    QCOMPARE(data.stresses.rows[3].last(), QStringLiteral("165.4"));
+    QCOMPARE(data.stressNote, QStringLiteral("Допускаемое напряжение не определено: строка 5 (Предел текучести, "
+                                             "МПа: «26a5» не является числом)"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(report::WriteReportPdf(pdf, data));
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("Допускаемое напряжение не определено")));
+}
+
 void ReportTest::atPrintsTheFigures() {
     const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--at"),
                                 QStringLiteral("150"), QStringLiteral("--at=37,5"), QStringLiteral("--at"),
@@ -292,6 +314,15 @@ void ReportTest::exitCodesTellWhatIsMissing_data() {
                              << QStringLiteral("Файл закончился раньше времени") << QString();
     QTest::newRow("cut off, report") << Fixture("1.5", "2.6", false, 60) << QStringList{report} << 3
                                      << QStringLiteral("Файл закончился раньше времени") << QString();
+    // "440\r\n" cut to "44": the window's message names the cell.
+    const QString cutInside = QString::fromUtf16(
+        u"Файл, возможно, обрезан: его последняя строка (33) не закончена. "
+        u"Строка 5, «Предел прочности, МПа»: загружено «44».");
+    QTest::newRow("cut inside the last value")
+        << plain.left(plain.size() - 3) << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 3 << cutInside
+        << QStringLiteral("20\t345\t490\t188.5\t");
+    QTest::newRow("cut inside the last value, report")
+        << plain.left(plain.size() - 3) << QStringList{report} << 3 << cutInside << QString();
 }
 
 // 0 all figures given, 3 some missing or the file damaged; never an abort.

@@ -346,15 +346,16 @@ void BadInputTest::hostileFile_data() {
     QTest::addColumn<QString>("setup");  // "bytes": load.ani holds them
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("failure");
-    QTest::addColumn<QString>("message");  // a version message names the first line
+    QTest::addColumn<QString>("message");  // a version message names the first line; "no file": not a property file
     QTest::addColumn<bool>("textsSet");    // the five texts before the failing line
     const QString version = QStringLiteral("version:");
     QTest::newRow("other version") << "bytes" << FileWithLine(1, "2.0") << false << version + "2.0" << false;
-    QTest::newRow("version with a trailing blank")
-        << "bytes" << FileWithLine(1, "1.0 ") << false << version + "1.0 " << false;
-    QTest::newRow("empty file") << "bytes" << QByteArray() << false << version << false;
-    QTest::newRow("picture in place of the file") << "bytes" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false
-                                                  << version + QStringLiteral("‰PNG") << false;
+    // A first line that is no version (digits and points) is no property file.
+    const QString noFile = QStringLiteral("no file");
+    QTest::newRow("version with a trailing blank") << "bytes" << FileWithLine(1, "1.0 ") << false << noFile << false;
+    QTest::newRow("empty file") << "bytes" << QByteArray() << false << noFile << false;
+    QTest::newRow("picture in place of the file")
+        << "bytes" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false << noFile << false;
     QTest::newRow("missing file") << "missing" << QByteArray() << true << kFileNotFound << false;
     QTest::newRow("folder in place of the file") << "folder" << QByteArray() << true << kAccessDenied << false;
     QTest::newRow("unreadable file") << "unreadable" << uitest::FileBytes(FileLines()) << true << kAccessDenied
@@ -395,12 +396,14 @@ void BadInputTest::hostileFile() {
     window->LoadByMenu(path);
     // Saved just before: nothing to ask.
     if (message.startsWith(QStringLiteral("version:"))) message = VersionMessage(message.mid(8));
+    if (message == QStringLiteral("no file")) message = NotPropertyFileMessage(path);
     QCOMPARE(Boxes(failure ? Kind::Failure : Kind::Message), QStringList{message});
     QCOMPARE(capture->shown.size(), std::size_t{1});
     if (textsSet) {
         // Each text was set once its line was read; the table kept its counts and cells.
         expected.texts = kFileTexts;
         expected.info = kTensileStatus;
+        expected.designCode = uitest::DesignCodeOf(expected.texts);
     }
     ExpectUnchangedBut(expected);
 }
@@ -459,9 +462,10 @@ void BadInputTest::truncatedFile() {
     const QStringList loaded = uitest::Differences(content, uitest::ContentOf(after));
     QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral("\n"))));
     // Besides the texts and the table the window is as it was: the second tab,
-    // the design code; the selector lists follow the row count, the status
+    // the design code but that it follows the factors; the selector lists follow the row count, the status
     // line and captions the factor texts and the current cell.
     expected.texts = texts;
+    expected.designCode = uitest::DesignCodeOf(texts);
     expected.selectorItems = after.selectorItems;
     for (const QStringList& items : after.selectorItems) QCOMPARE(items.size(), std::max(0, rows - 1));
     expected.prop = after.prop;

@@ -168,14 +168,14 @@ void DataChecksWindowTest::unitsOptionChangesTheDisplayOnly() {
     form->TS_Temp->Refresh();
     QCOMPARE(ui::ToQString(form->TS_Temp->grid->Cells(Page::kYieldColumn, 1)), QStringLiteral("345"));
     form->History().CloseLoose();
-    const int steps = form->History().Stack().count();
+    const int steps = form->History().Count();
     form->TS_Temp->units->setCurrentIndex(1);
     form->TS_Temp->Refresh();
     // 345 / 9.80665 = 35.18…
     QCOMPARE(ui::ToQString(form->TS_Temp->grid->Cells(Page::kYieldColumn, 1)), Sep("345 (35.18)"));
     QCOMPARE(form->TS_Temp->Figures().lines.front().yield, u"345");
     QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 1)), QStringLiteral("345"));
-    QCOMPARE(form->History().Stack().count(), steps);  // a view, not an edit
+    QCOMPARE(form->History().Count(), steps);  // a view, not an edit
 }
 
 void DataChecksWindowTest::copyOffersAnHtmlTable() {

@@ -393,11 +393,11 @@ void MainWindowTest::allowableStresses_data() {
                                                  << "1.5"
                                                  << "2.4"
                                                  << "126.3";
-    QTest::newRow("empty yield gives 0") << ""
-                                         << "450"
-                                         << "1.5"
-                                         << "2.6"
-                                         << "0";
+    QTest::newRow("empty yield gives no figure") << ""
+                                                 << "450"
+                                                 << "1.5"
+                                                 << "2.6"
+                                                 << "";
 }
 
 void MainWindowTest::allowableStresses() {
@@ -415,7 +415,7 @@ void MainWindowTest::allowableStresses() {
     ShowSigmaTab();
     QCOMPARE(Cell(*form->sg_sigma, 3, 1), Num(expected));
     QCOMPARE(Cell(*form->sg_sigma, 1, 1), QStringLiteral("Ст3"));
-    QCOMPARE(Cell(*form->sg_sigma, 3, 2), QStringLiteral("0"));
+    QCOMPARE(Cell(*form->sg_sigma, 3, 2), QString());  // an empty row has no figure
     QVERIFY(capture->shown.empty());
 }
 

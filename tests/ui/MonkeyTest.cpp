@@ -53,8 +53,12 @@
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
 #include "core/ClipboardText.h"
+#include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "files/CodePage.h"
+#include "files/FileCommands.h"
+#include "files/TableTarget.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/QtText.h"
@@ -88,11 +92,17 @@ using uitest::Quoted;
 bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression endedEarly(QStringLiteral(
         "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
+    static const QRegularExpression notPropertyFile(
+        QStringLiteral("^Файл «.*» не является файлом свойств \\(\\*\\.ani\\)\\.$"));
+    static const QRegularExpression cutLine(
+        QStringLiteral("^Файл, возможно, обрезан: его последняя строка \\([1-9]\\d*\\) не закончена\\. Строка .*: "
+                       "загружено «.*»\\.$"));
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
                    m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
-                   endedEarly.match(m.text).hasMatch();
+                   endedEarly.match(m.text).hasMatch() || notPropertyFile.match(m.text).hasMatch() ||
+                   cutLine.match(m.text).hasMatch();
         case ui::ShownMessage::Kind::Failure:
             return IsListIndexFailure(m.text) ||
                    QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
@@ -100,9 +110,11 @@ bool IsKnownMessage(const ui::ShownMessage& m) {
                        .contains(m.text);
         case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
         case ui::ShownMessage::Kind::Question:
-            return m.text.startsWith(QStringLiteral("Файл ")) &&
-                   (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
-                    m.text.endsWith(QStringLiteral(" не существует. Создать его?")));
+            return (m.text.startsWith(QStringLiteral("Файл ")) &&
+                    (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
+                     m.text.endsWith(QStringLiteral(" не существует. Создать его?")))) ||
+                   (m.text.startsWith(QStringLiteral("Этих символов нет в кодировке файла")) &&
+                    m.text.endsWith(QStringLiteral("Сохранить с заменами?")));
     }
     return false;
 }
@@ -289,7 +301,9 @@ private:
     }
     void TakeAfter() { after_ = uitest::SnapshotOf(form_); }
     // Everything not named in expected must be as after_ shows it.
-    void Compare(const Snapshot& expected) {
+    // The checked design code always follows the factor texts.
+    void Compare(Snapshot expected) {
+        expected.designCode = uitest::DesignCodeOf(expected.texts);
         for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
     }
     // Message boxes in the order they show.
@@ -815,7 +829,9 @@ QString Monkey::CellText() {
         case 11:
         case 12: return QString();
         case 13:
-        case 14: return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5"});
+        case 14:
+            return rng_.Pick(QStringList{"Ст3", "09Г2С", "12Х18Н10Т", "Сталь 20", "20К", "abc", "x", "Ё", "№5",
+                                         "AISI 321 ≈ 12Х18Н10Т ★", "σ²"});
         case 15: {
             QString word;
             for (int n = rng_.Between(1, 12); n > 0; --n)
@@ -1153,16 +1169,16 @@ void Monkey::ClickGroupBox() {
 }
 
 void Monkey::ChooseDesignCode() {
-    const int index = rng_.Below(2);
+    const int index = rng_.Below(static_cast<int>(core::kDesignCodes.size()));
+    const core::DesignCode& code = core::kDesignCodes[static_cast<std::size_t>(index)];
     QRadioButton* item = form_.RG_Norm->Item(index);
     Describe(QStringLiteral("choose design code %1").arg(index));
     uitest::ClickRadio(item);
     TakeAfter();
     Snapshot expected = Committed();
     if (index != before_.designCode) {
-        expected.designCode = index;
-        expected.texts[kYieldText] = QStringLiteral("1.5");
-        expected.texts[kTensileText] = index == 0 ? QStringLiteral("2.6") : QStringLiteral("2.4");
+        expected.texts[kYieldText] = ui::ToQString(code.yieldFactor);
+        expected.texts[kTensileText] = ui::ToQString(code.tensileFactor);
         expected.info = kDesignCodeStatus;
     }
     Compare(expected);
@@ -1332,7 +1348,10 @@ void Monkey::ShowSigmaTab() {
                                                        .arg(r)
                                                        .arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
             }
-            Expect(ParsesExtended(sigma.Cell(3, r)),
+            // A figure where both strengths are numbers, an empty cell (never 0) elsewhere.
+            const bool numbers = ParsesExtended(ui::ToQString(form_.sg_prop->Cells(3, r))) &&
+                                 ParsesExtended(ui::ToQString(form_.sg_prop->Cells(4, r)));
+            Expect(numbers ? ParsesExtended(sigma.Cell(3, r)) : sigma.Cell(3, r).isEmpty(),
                    QStringLiteral("allowable stress %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
         }
         return;
@@ -1367,6 +1386,40 @@ void Monkey::ShowPropTab() {
     Snapshot expected = Committed();
     expected.page = 0;
     Compare(expected);
+}
+
+// ---- Texts as a property file holds them
+
+// Every text through the code page and back: what a save writes.
+QString AsStoredText(const QString& text) {
+    return ui::ToQString(files::DecodeCp1251(files::EncodeCp1251(ui::ToU16(text))));
+}
+
+uitest::FileContent AsStored(uitest::FileContent content) {
+    for (QString& text : content.texts) text = AsStoredText(text);
+    for (QStringList& row : content.cells)
+        for (QString& cell : row) cell = AsStoredText(cell);
+    return content;
+}
+
+files::TableTarget TargetOf(const uitest::FileContent& content) {
+    files::TableTarget target;
+    const files::Control order[] = {files::Control::YieldFactor, files::Control::TensileFactor,
+                                    files::Control::FirstRow, files::Control::SecondRow, files::Control::ResultRow};
+    for (int t = 0; t < 5; ++t) target.texts[order[t]] = ui::ToU16(content.texts.value(t));
+    target.table.SetColCount(content.colCount);
+    target.table.SetRowCount(content.rowCount);
+    for (int r = 1; r < content.rowCount; ++r)
+        for (int c = 0; c < content.colCount; ++c)
+            target.table.SetCell(c, r, ui::ToU16(content.cells.at(static_cast<std::size_t>(r - 1)).value(c)));
+    return target;
+}
+
+void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) {
+    s.texts = stored.texts;
+    for (int r = 1; r < s.prop.rowCount; ++r)
+        for (int c = 0; c < s.prop.colCount; ++c)
+            s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
 }
 
 void Monkey::Save(bool as) {
@@ -1406,9 +1459,21 @@ void Monkey::Save(bool as) {
     const QString target = dialog ? chosen : current;
     const QByteArray bytesBefore = target.isEmpty() ? QByteArray() : ReadAll(target);
     const bool existedBefore = !target.isEmpty() && QFileInfo::exists(target);
+    // Texts with characters the code page lacks are asked about first; Нет writes nothing.
+    const uitest::FileContent showing = uitest::ContentOf(WithEditorText(before_));
+    const uitest::FileContent stored = AsStored(showing);
+    const bool substitutes = !target.isEmpty() && stored != showing;
+    const bool substitute = !substitutes || rng_.Percent(70);
+    if (substitutes) {
+        ++counts_[substitute ? QStringLiteral("(save with substitutes)") : QStringLiteral("(substitutes declined)")];
+        files::TableTarget source = TargetOf(showing);
+        expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question,
+                                   ui::ToQString(files::SubstitutesQuestion(files::UnencodableTexts(source))));
+        answers.push_back(substitute);
+    }
     QString failure;
-    if (target == readOnlyFile_) failure = kAccessDenied;
-    if (target == missingFolderFile_) failure = kPathNotFound;
+    if (substitute && target == readOnlyFile_) failure = kAccessDenied;
+    if (substitute && target == missingFolderFile_) failure = kPathNotFound;
     if (!failure.isEmpty()) expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, failure);
 
     QStringList offered;
@@ -1435,18 +1500,27 @@ void Monkey::Save(bool as) {
     }
     ExpectMessages(shown, expectedBoxes);
     // A dialog or a box takes the focus: an open editor commits.
-    Snapshot expected = dialog || !failure.isEmpty() ? Committed() : before_;
-    if (!chosen.isEmpty() && failure.isEmpty()) expected.currentFile = Native(chosen);
+    // A box takes the focus too.
+    Snapshot expected = dialog || !failure.isEmpty() || substitutes ? Committed() : before_;
+    if (!chosen.isEmpty() && failure.isEmpty() && substitute) expected.currentFile = Native(chosen);
+    // After a save with substitutes the window shows what the file holds.
+    if (substitutes && substitute && failure.isEmpty()) ShowAsStored(expected, stored);
     Compare(expected);
     if (target.isEmpty()) return;
+    if (!substitute) {
+        Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
+               QStringLiteral("a save declined for its substitutes changed %1").arg(target));
+        return;
+    }
     if (!failure.isEmpty()) {
         Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
                QStringLiteral("a failed save changed %1").arg(target));
         return;
     }
-    // The file holds what the window shows (an edit still open included), and
-    // loads back into a fresh window.
-    const uitest::FileContent content = uitest::ContentOf(WithEditorText(before_));
+    // The file holds what the window shows (an edit still open included, with
+    // substitutes for characters the code page lacks), and loads back into a
+    // fresh window.
+    const uitest::FileContent content = stored;
     if (editorBefore_ && editorBefore_->prop && !dialog)
         ++counts_[QStringLiteral("(save without dialog while editing)")];
     TForm1 fresh;
@@ -1506,14 +1580,24 @@ Monkey::LoadCase Monkey::MissingFile(const SourceFile&) {
 
 // Another first line, or no bytes at all: refused, nothing changes.
 Monkey::LoadCase Monkey::OtherVersion(const SourceFile& source) {
-    const QByteArray first = rng_.Pick(QList<QByteArray>{"2.0", "1.0 ", " 1.0", "1,0", "", "1.1", "v1.0", "1"});
+    // A first line of digits and points is another version; any other is no property file.
+    const auto [first, version] = rng_.Pick(QList<QPair<QByteArray, bool>>{{"2.0", true},
+                                                                           {"1.0 ", false},
+                                                                           {" 1.0", false},
+                                                                           {"1,0", false},
+                                                                           {"", false},
+                                                                           {"1.1", true},
+                                                                           {"v1.0", false},
+                                                                           {"1", true},
+                                                                           {"\x89PNG", false}});
     QList<QByteArray> changed = source.lines;
     changed[0] = first;
     const bool empty = first.isEmpty() && rng_.Percent(50);
     LoadCase c;
     c.what = QStringLiteral("load %1 with the version line %2").arg(source.path, Quoted(QString::fromLatin1(first)));
     c.path = WriteHostile(empty ? QByteArray() : uitest::FileBytes(changed));
-    c.boxes << qMakePair(ui::ShownMessage::Kind::Message, VersionMessage(QString::fromLatin1(first)));
+    c.boxes << qMakePair(ui::ShownMessage::Kind::Message,
+                         version ? VersionMessage(QString::fromLatin1(first)) : NotPropertyFileMessage(c.path));
     return c;
 }
 
@@ -1564,6 +1648,18 @@ Monkey::LoadCase Monkey::TruncatedFile(const SourceFile& source) {
     const int needed = kept >= kRowCountLine ? kRowCountLine + held.colCount * (held.rowCount - 1) : kRowCountLine;
     if (kept + (partial > 0 ? 1 : 0) < needed)
         c.boxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
+    // One cut inside the last cell's line says that, naming the cell and what it took.
+    if (partial > 0 && kept + 1 == needed && kept >= kRowCountLine) {
+        const int col = content.colCount - 1;
+        const int row = content.rowCount - 1;
+        files::CutLine cut{files::CutLine::Part::Cell,
+                           needed,
+                           col,
+                           row,
+                           0,
+                           ui::ToU16(content.cells.at(static_cast<std::size_t>(row - 1)).value(col))};
+        c.boxes << qMakePair(ui::ShownMessage::Kind::Message, ui::ToQString(files::CutLineMessage(cut)));
+    }
     return c;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "core/DesignCodes.h"
 #include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
@@ -139,6 +140,13 @@ inline QStringList ItemsOf(const QComboBox& box) {
     QStringList items;
     for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
     return items;
+}
+
+// The design code the window checks for these texts (TextIndex): the one
+// whose factors they are, -1 for none.
+inline int DesignCodeOf(const QStringList& texts) {
+    return core::MatchingDesignCode(ui::ToU16(texts.value(kYieldText)), ui::ToU16(texts.value(kTensileText)))
+        .value_or(-1);
 }
 
 struct WindowSnapshot {

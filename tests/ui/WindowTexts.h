@@ -72,6 +72,11 @@ inline QString VersionMessage(const QString& firstLine) {
            QStringLiteral(". Версия программы - ") + ProgramVersion + QStringLiteral(", версия файла - ") + firstLine;
 }
 
+// A file whose first line is no version number.
+inline QString NotPropertyFileMessage(const QString& path) {
+    return QStringLiteral("Файл «%1» не является файлом свойств (*.ani).").arg(path);
+}
+
 // A loaded file that ended on this line before its last value.
 inline QString EndedEarlyMessage(int line) {
     return QStringLiteral("Файл закончился раньше времени (строка %1): недостающие значения оставлены пустыми.")

@@ -1,0 +1,41 @@
+#pragma once
+// Texts the property file cannot hold as they are: characters without a
+// Windows-1251 byte, which the writer replaces by similar letters or "?".
+// Save lists them and asks first; after a save with substitutes the window
+// takes the texts the file now holds.
+
+#include <string>
+#include <vector>
+
+#include "files/PropertyFile.h"
+
+namespace files {
+
+// A cell of the property table as messages name it: "Строка 5, «Предел
+// прочности, МПа»", or "Строка 5, столбец 7" for a column without a heading.
+std::u16string CellPlace(int col, int row);
+
+struct UnencodableText {
+    enum class Part { Control, Cell, Temperature };
+    Part part = Part::Cell;
+    Control control = Control::YieldFactor;  // Control
+    int col = 0;                             // Cell
+    int row = 0;
+    int index = 0;          // Temperature: its place in the list, from 1
+    std::u16string text;    // as the window holds it
+    std::u16string chars;   // each character without a byte once, in order (a surrogate pair stays whole)
+    std::u16string stored;  // the text as the file will hold it
+};
+
+// Every text that Save writes (the five controls, the data cells column by
+// column, the design temperatures) with a character outside the code page.
+std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source);
+
+// The question before such a save (answered Да / Нет): each text's place, the
+// text and its characters, at most maxListed of them and the count of the rest.
+std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, std::size_t maxListed = 20);
+
+// Sets each found text of target to what the file holds (stored).
+void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableText>& found);
+
+}  // namespace files
