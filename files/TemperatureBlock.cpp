@@ -1,6 +1,7 @@
 #include "files/TemperatureBlock.h"
 
 #include "core/NumberText.h"
+#include "files/DataSourceBlock.h"
 
 namespace files {
 
@@ -37,6 +38,10 @@ std::optional<int> Count(std::u16string_view text) {
     if (value > kMaxTemperatureCount) return std::nullopt;
     return value;
 }
+
+// The marker of a block the writer puts after this one: a count larger than
+// the texts must not take it (and the block behind it) as temperatures.
+bool IsLaterMarker(const TrailingLine& line) { return line.text == kDataSourceMarker; }
 
 bool StartsBlock(const TrailingLine& line) {
     const std::u16string_view text = Trimmed(line.text);
@@ -89,6 +94,12 @@ TemperatureBlock ReadTemperatureBlock(TrailingLines& lines) {
     if (count) {
         block.texts.reserve(static_cast<std::size_t>(*count));
         for (int i = 0; i < *count; ++i) {
+            const TrailingLine* next = lines.Peek();
+            if (next != nullptr && IsLaterMarker(*next)) {
+                faults.push_back(u"после " + core::IntToStr(i) + u" из " + core::IntToStr(*count) +
+                                 u" температур начался следующий блок");
+                break;
+            }
             std::optional<TrailingLine> text = lines.Next();
             if (!text) {
                 faults.push_back(u"файл кончился после " + core::IntToStr(i) + u" из " + core::IntToStr(*count) +

@@ -112,6 +112,7 @@ const DamagedCase kDamaged[] = {
     {"CountNegative", Lines({"@TEMPERATURES", "-1"}), {}, DAMAGED "число температур «-1»; список не загружен."},
     {"CountTooLarge", Lines({"@TEMPERATURES", "2000000", "20"}), {u"20"}, DAMAGED "число температур «2000000»; загружены имеющиеся."},
     {"EndsBeforeItsTexts", Lines({"@TEMPERATURES", "3", "20", "100"}), {u"20", u"100"}, DAMAGED "файл кончился после 2 из 3 температур; загружены имеющиеся."},
+    {"CountPastTheTextsStopsAtTheSourceBlock", Lines({"@TEMPERATURES", "5", "20", "@SOURCE", "x"}), {u"20"}, DAMAGED "после 1 из 5 температур начался следующий блок; загружены имеющиеся."},
     {"LastTextWithoutLineEnd", Lines({"@TEMPERATURES", "2", "20"}) + "100", {u"20", u"100"}, u""},
     {"LinesAfterTheBlockAreIgnored", Lines({"@TEMPERATURES", "1", "20", "30"}), {u"20"}, u""},
     {"ZeroTextsIsAnEmptyList", Lines({"@TEMPERATURES", "0"}), {}, u""},

@@ -139,7 +139,10 @@ void DataChecksWindowTest::interpolatedRowIsMarkedAndHinted() {
                  .contains(QStringLiteral("строка 2 интерполирована")),
              qPrintable(ui::ToQString(form->TS_Temp->grid->Cells(Page::kNoteColumn, 1))));
 
-    // Undo takes the values and the mark back; typing over a value drops the mark.
+    // Undo takes the values and the mark back (after the design temperature,
+    // a step of its own); typing over a value drops the mark.
+    form->NUndoClick();
+    QCOMPARE(form->TS_Temp->Temperatures(), std::vector<std::u16string>{});
     form->NUndoClick();
     QVERIFY(form->Checks->Current().interpolatedRows.empty());
     form->NRedoClick();

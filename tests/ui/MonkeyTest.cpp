@@ -1504,7 +1504,10 @@ void Monkey::Save(bool as) {
     Snapshot expected = dialog || !failure.isEmpty() || substitutes ? Committed() : before_;
     if (!chosen.isEmpty() && failure.isEmpty() && substitute) expected.currentFile = Native(chosen);
     // After a save with substitutes the window shows what the file holds.
-    if (substitutes && substitute && failure.isEmpty()) ShowAsStored(expected, stored);
+    if (substitutes && substitute && failure.isEmpty()) {
+        ShowAsStored(expected, stored);
+        WroteContent(stored);  // the window now shows the file's substitutes
+    }
     Compare(expected);
     if (target.isEmpty()) return;
     if (!substitute) {
