@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Console.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
@@ -30,10 +31,7 @@ namespace pt = core::property_table;
 using report::ToQString;
 using report::ToU16;
 
-void Err(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
-    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
+void Err(const QString& text) { Print(stderr, text + QLatin1Char('\n')); }
 
 struct Request {
     QString report;
@@ -122,9 +120,7 @@ void PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
                QLatin1Char('\t') + ToQString(line.stress) + QLatin1Char('\t') + ToQString(line.note) +
                QLatin1Char('\n');
     }
-    const QByteArray bytes = out.toUtf8();
-    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    Print(stdout, out);
     const std::u16string note = core::SkippedRowsNote(figures.skipped, 20);
     if (!note.empty()) Err(ToQString(note));
     if (!figures.factors.accepted) Err(ToQString(core::kCheckFactorsMessage));

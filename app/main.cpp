@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "ui/Desktop.h"
 #include "app/Batch.h"
 #include "ui/Messages.h"
@@ -27,6 +28,7 @@ void PrintingNeedsNoDisplay(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    app::AttachParentConsole();
     if (const std::optional<int> batch = app::RunBatch(argc, argv)) return *batch;
     PrintingNeedsNoDisplay(argc, argv);
     QApplication application(argc, argv);
@@ -37,7 +39,7 @@ int main(int argc, char* argv[]) {
     app::StartOptions options;
     const app::ParseOutcome parsed = app::ParseCommandLine(QApplication::arguments(), ProgramVersion, options);
     if (!parsed.run) {
-        std::fputs(parsed.output.toLocal8Bit().constData(), parsed.exitCode == 0 ? stdout : stderr);
+        app::Print(parsed.exitCode == 0 ? stdout : stderr, parsed.output);
         return parsed.exitCode;
     }
 

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#if INTERP_PLOT_SVG
 #include <QSvgGenerator>
+#endif
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -222,6 +224,7 @@ void TemperaturePage::DeleteRow() {
 
 bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+#if INTERP_PLOT_SVG
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
         QSvgGenerator svg;
@@ -234,6 +237,9 @@ bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
         painter.end();
         file.close();
         return file.error() == QFileDevice::NoError;
+#else
+        return false;  // never PNG bytes under an .svg name
+#endif
     }
     // Twice the pixels of the requested size, for sharp lines when printed.
     QImage image(size * 2, QImage::Format_ARGB32);
@@ -248,7 +254,7 @@ bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
 void TemperaturePage::SavePlotClick() {
     Refresh();
     TSaveDialog dialog;
-    dialog.Filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+    dialog.Filter = kSavesSvg ? QStringLiteral("PNG (*.png);;SVG (*.svg)") : QStringLiteral("PNG (*.png)");
     dialog.DefaultExt = QStringLiteral("png");
     if (!dialog.Execute(window())) return;
     if (!SavePlot(dialog.FileName)) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);

@@ -106,8 +106,8 @@ void CommandLineTest::programAnswers() {
         QVERIFY(program.waitForFinished(20'000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
-        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), stdoutIs);
-        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), stdoutIs);
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
         if (stderrHas.isEmpty()) {
             QVERIFY2(!errors.contains(QStringLiteral("1.0")), qPrintable(errors));
         } else {
