@@ -3,8 +3,9 @@
 # Usage: scripts/deps.sh PURPOSE [extra-package ...]
 #   run      build and start the window
 #   package  the Debian package (run's, plus the icon renderer and dpkg tools)
-#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers and
-#            Google Benchmark, as the benchmarks are built too)
+#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers,
+#            Google Benchmark, as the benchmarks are built too, and the word processor that
+#            reads the OpenDocument report)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 #   windows-qt       cross-building Qt for Windows (scripts/qt-mingw.sh)
 #   windows-package  the whole program for Windows, its tests under Wine and its setup program
@@ -24,7 +25,7 @@ case "$purpose" in
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils
-                  libbenchmark-dev) ;;
+                  libbenchmark-dev libreoffice-writer-nogui unzip) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   windows-qt) packages=("${windows_qt[@]}") ;;
   windows-package) packages=("${windows_qt[@]}" wine64 googletest nsis icoutils librsvg2-bin qt6-translations-l10n) ;;

@@ -177,7 +177,11 @@ void UndoTest::editMenu() {
     QCOMPARE(bar.at(0)->text().remove(u'&'), QStringLiteral("Файл"));
     QCOMPARE(bar.at(1)->text().remove(u'&'), QStringLiteral("Правка"));
     QCOMPARE(bar.at(1)->menu(), form->NEdit);
-    QCOMPARE(form->NEdit->actions(), (QList<QAction*>{form->NUndo, form->NRedo}));
+    const QList<QAction*> edit = form->NEdit->actions();
+    QCOMPARE(edit.mid(0, 2), (QList<QAction*>{form->NUndo, form->NRedo}));
+    QCOMPARE(edit.size(), 4);  // then a separator and "Источник данных…"
+    QVERIFY(edit.at(2)->isSeparator());
+    QCOMPARE(edit.at(3)->objectName(), QStringLiteral("NSource"));
     QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
     QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
