@@ -10,7 +10,10 @@
 # Only what the program needs is configured: Core, Gui, Widgets,
 # PrintSupport and Test, the windows and offscreen platform plugins and the
 # native widget style. The code generators (moc, rcc, uic) are Debian's host
-# tools of the same version (qt6-base-dev-tools). Debian's source has no
+# tools of the same version (qt6-base-dev-tools). Direct2D stays on: Qt 6.4
+# builds its DirectWrite font engine, which the printing support links
+# against, only with it (the Direct2D platform plugin is left out through
+# direct2d1_1). Debian's source has no
 # wintab.h, hence no tablet events. Qt Svg is not built: its source package
 # is not served by the archive.
 set -euo pipefail
@@ -85,7 +88,7 @@ cmake -S "$src" -B "$work/build" -G Ninja \
   -DFEATURE_tabletevent=OFF \
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
   -DFEATURE_concurrent=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_vulkan=OFF \
-  -DFEATURE_direct2d=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF \
+  -DFEATURE_direct2d1_1=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_glib=OFF \
   -DFEATURE_openssl=OFF -DFEATURE_jpeg=OFF \
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF \
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
