@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# ./package.sh windows: the setup program for Windows instead,
+# dist/interpolation-1.0-setup.exe (scripts/windows-setup.sh).
+case "${1:-}" in
+  windows) exec scripts/windows-setup.sh ;;
+esac
+
 scripts/deps.sh package
 
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

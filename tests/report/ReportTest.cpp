@@ -81,7 +81,7 @@ QByteArray ReadFile(const QString& path) {
 
 QString PdfText(const QString& pdf) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -156,9 +156,9 @@ void ReportTest::firstPageIsNotBlank() {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 3);
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
-                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                              QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    render.start(QStringLiteral(INTERP_PDFTOPPM), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                   QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
     QVERIFY(render.waitForFinished(30000));
     QCOMPARE(render.exitCode(), 0);
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
