@@ -6,6 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# ./package.sh windows: the setup program for Windows instead,
+# dist/interpolation-1.0-setup.exe (scripts/windows-setup.sh).
+case "${1:-}" in
+  windows) exec scripts/windows-setup.sh ;;
+esac
+
 scripts/deps.sh package
 
 # The maintainer is the one who releases: Debian's DEBFULLNAME and DEBEMAIL

@@ -4,8 +4,13 @@
 # with clang's libFuzzer, and core/ and files/ cross-built for Windows with
 # their suites run under Wine. Exits non-zero when anything fails.
 #
-#   ./test.sh            everything
-#   TEST_STAGES="main" ./test.sh      only some stages (main, sanitize, fuzz, windows)
+#   ./test.sh            everything but windows-gui
+#   TEST_STAGES="main" ./test.sh      only some stages (main, sanitize, fuzz, windows, windows-gui)
+#
+# windows-gui, only when asked for: the whole program and its window tests
+# cross-built against Qt for MinGW-w64 and run under Wine. The first run
+# builds that Qt (scripts/qt-mingw.sh, kept in ~/.cache/interpolation), which
+# takes about an hour or more.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +19,19 @@ scripts/deps.sh test
 stages=${TEST_STAGES:-"main sanitize fuzz windows"}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+
+# Headless Wine in a prefix of its own in build folder $1, made afresh: no
+# display, no Mono or Gecko installer dialogs, no debug output. One server for
+# the whole stage, kept while the build runs (test programs that each started
+# their own raced to start it), ended when the stage's subshell exits.
+start_wine() {
+  rm -rf "$1/wineprefix"
+  export WINEPREFIX="$PWD/$1/wineprefix" WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+  /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+  timeout 300 /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
+}
 
 run_stage() {
   case "$1" in
@@ -45,19 +63,25 @@ run_stage() {
       cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_BUILD_UI=OFF -DINTERP_WERROR=ON \
         -DINTERP_GTEST_SOURCE=/usr/src/googletest >/dev/null
-      # Headless Wine in a prefix of its own, made afresh: no display, no
-      # Mono or Gecko installer dialogs, no debug output.
-      rm -rf build-windows/wineprefix
       (
-        export WINEPREFIX="$PWD/build-windows/wineprefix" WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml="
-        # One server for the whole stage, kept while the build runs: test
-        # programs that each started their own raced to start it.
-        mkdir -p "$WINEPREFIX"
-        trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
-        /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
-        timeout 300 /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
+        start_wine build-windows
         cmake --build build-windows -j "$jobs"
         ctest --test-dir build-windows --output-on-failure -j 1 --timeout 600
+      )
+      ;;
+    windows-gui)
+      echo "== cross-build the whole program for Windows against Qt for MinGW-w64 and test under Wine"
+      scripts/deps.sh windows-package
+      qt=$(scripts/qt-mingw.sh)
+      cmake -S . -B build-windows-gui -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_WERROR=ON -DINTERP_QT_MINGW="$qt" -DINTERP_PLOT_SVG=OFF \
+        -DINTERP_GTEST_SOURCE=/usr/src/googletest >/dev/null
+      (
+        start_wine build-windows-gui
+        # The DLLs of Qt and of the compiler, for every program of the stage.
+        export WINEPATH="Z:$qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
+        cmake --build build-windows-gui -j "$jobs"
+        ctest --test-dir build-windows-gui --output-on-failure -j 1 --timeout 900
       )
       ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;

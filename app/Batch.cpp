@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -34,10 +35,7 @@ namespace pt = core::property_table;
 using report::ToQString;
 using report::ToU16;
 
-void Err(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
-    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
+void Err(const QString& text) { Print(stderr, text + QLatin1Char('\n')); }
 
 // Loads the file; nullopt when it could not be read, else whether it was damaged.
 std::optional<bool> Load(const QString& path, files::TableTarget& target) {
@@ -82,9 +80,7 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
                QLatin1Char('\t') + ToQString(line.stress) + QLatin1Char('\t') + ToQString(line.note) +
                QLatin1Char('\n');
     }
-    const QByteArray bytes = out.toUtf8();
-    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    Print(stdout, out);
     const std::u16string note = core::SkippedRowsNote(figures.skipped, 20);
     if (!note.empty()) Err(ToQString(note));
     if (!figures.factors.accepted) Err(ToQString(core::kCheckFactorsMessage));

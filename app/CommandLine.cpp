@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#include <stdlib.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -118,6 +125,18 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& versi
 
 QStringList ArgumentsOf(int argc, char** argv) {
     QStringList arguments;
+#ifdef _WIN32
+    // The C run-time's own argv is in the ANSI code page, which lacks most
+    // letters: the program's arguments are taken from the wide command line.
+    if (argv == __argv) {
+        int count = 0;
+        if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+            for (int i = 0; i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
+            LocalFree(wide);
+            return arguments;
+        }
+    }
+#endif
     for (int i = 0; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -139,7 +158,12 @@ std::string NativeName(const QString& argument) {
     const bool escaped = std::any_of(argument.begin(), argument.end(), [](QChar c) {
         return c.unicode() >= kEscapedByte && c.unicode() <= kEscapedByte + 0x7F;
     });
+#ifdef _WIN32
+    // The files layer takes UTF-8 there (ui::ToNativePath).
+    if (!escaped) return argument.toStdString();
+#else
     if (!escaped) return QFile::encodeName(argument).toStdString();
+#endif
     std::string bytes;
     for (const QChar c : argument)
         bytes.push_back(static_cast<char>(c.unicode() < 0x80 ? c.unicode() : c.unicode() - kEscapedByte + 0x80));

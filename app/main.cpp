@@ -6,6 +6,7 @@
 
 #include "app/Batch.h"
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
@@ -21,6 +22,7 @@ void NameTheApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    app::AttachParentConsole();
     const QStringList arguments = app::ArgumentsOf(argc, argv);
     app::StartOptions options;
     const app::ParseOutcome parsed = app::ParseCommandLine(arguments, ProgramVersion, options);
@@ -33,7 +35,7 @@ int main(int argc, char* argv[]) {
         NameTheApplication();
         ui::InstallToolkitTranslations(application);
         const app::ParseOutcome translated = app::ParseCommandLine(arguments, ProgramVersion, options);
-        std::fputs(translated.output.toLocal8Bit().constData(), translated.exitCode == 0 ? stdout : stderr);
+        app::Print(translated.exitCode == 0 ? stdout : stderr, translated.output);
         return translated.exitCode;
     }
     // The runs without a window need fonts and the PDF writer, never a

@@ -1,9 +1,13 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (POSIX threads
-# flavour), linked statically so that the programs need no DLLs of the
-# compiler. MinGW's long double is the x87 80-bit type, as on Linux.
+# flavour). MinGW's long double is the x87 80-bit type, as on Linux.
 #
+# Without the window, linked statically so that the programs need no DLLs of
+# the compiler:
 #   cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
 #         -DINTERP_BUILD_UI=OFF -DINTERP_GTEST_SOURCE=/usr/src/googletest
+# The whole program, against Qt for MinGW-w64 (scripts/qt-mingw.sh prints its
+# folder), without Qt Svg; linked with the compiler's DLLs, as Qt's are:
+#   cmake ... -DINTERP_QT_MINGW=$(scripts/qt-mingw.sh) -DINTERP_PLOT_SVG=OFF
 #
 # Where Wine is installed, CTest runs the test programs with it.
 
@@ -20,7 +24,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(INTERP_QT_MINGW)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${INTERP_QT_MINGW})
+  # Qt's code generators are Debian's own, of the same version.
+  set(QT_HOST_PATH /usr)
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+else()
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 find_program(INTERP_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(NOT INTERP_WINE)

@@ -292,10 +292,15 @@ void LayReport(ReportSink& out, const ReportData& data) {
     out.Text(HeadLast, QStringLiteral("Коэффициенты запаса: по пределу текучести np = ") + data.yieldFactor +
                            QStringLiteral(", по пределу прочности nm = ") + data.tensileFactor);
 
-    out.Heading(QStringLiteral("1. Таблица свойств"));
+    // Parts are numbered as they are laid out: one left out leaves no gap.
+    int part = 0;
+    const auto numbered = [&part](const QString& title) {
+        return QString::number(++part) + QStringLiteral(". ") + title;
+    };
+    out.Heading(numbered(QStringLiteral("Таблица свойств")));
     out.Table(data.properties);
 
-    out.Heading(QStringLiteral("2. Замечания к данным"));
+    out.Heading(numbered(QStringLiteral("Замечания к данным")));
     if (data.warnings.isEmpty()) {
         out.Text(Body, QStringLiteral("Замечаний нет."));
     } else {
@@ -303,7 +308,7 @@ void LayReport(ReportSink& out, const ReportData& data) {
         for (const QString& warning : data.warnings) out.Text(Item, warning);
     }
 
-    out.Heading(QStringLiteral("3. Свойства при расчетных температурах"));
+    out.Heading(numbered(QStringLiteral("Свойства при расчетных температурах")));
     if (data.temperatures.rows.empty()) {
         out.Text(Body, QStringLiteral("Расчетные температуры не заданы."));
     } else {
@@ -313,7 +318,7 @@ void LayReport(ReportSink& out, const ReportData& data) {
     if (!data.temperatureNote.isEmpty()) out.Text(Note, data.temperatureNote);
 
     if (!data.steps.empty()) {
-        out.Heading(QStringLiteral("4. Расчет по шагам"));
+        out.Heading(numbered(QStringLiteral("Расчет по шагам")));
         out.Text(Note, QStringLiteral("Линейное интерполирование по двум строкам таблицы, ближайшим по температуре; "
                                       "значения до округления — 6 значащих цифр."));
         for (const ReportSteps& steps : data.steps) {
@@ -322,13 +327,13 @@ void LayReport(ReportSink& out, const ReportData& data) {
         }
     }
 
-    out.Heading(QStringLiteral("5. Допускаемые напряжения"));
+    out.Heading(numbered(QStringLiteral("Допускаемые напряжения")));
     out.Text(Note, QStringLiteral("[σ] = min(Rp / np; Rm / nm), округление до 0,1 МПа; Rp — предел текучести, "
                                   "Rm — предел прочности."));
     out.Table(data.stresses);
     if (!data.stressNote.isEmpty()) out.Text(Note, data.stressNote);
 
-    out.Plot(QStringLiteral("6. График"), data.plot);
+    out.Plot(numbered(QStringLiteral("График")), data.plot);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #            Google Benchmark, as the benchmarks are built too, and the word processor that
 #            reads the OpenDocument report)
 #   bench    the benchmarks (run's, plus Google Benchmark)
+#   windows-qt       cross-building Qt for Windows (scripts/qt-mingw.sh)
+#   windows-package  the whole program for Windows, its tests under Wine and its setup program
 set -euo pipefail
 
 purpose=${1:-test}
@@ -17,6 +19,7 @@ run=(cmake ninja-build g++ pkg-config
      fonts-dejavu-core fonts-dejavu-extra
      qt6-translations-l10n qt6-svg-dev)
 package=("${run[@]}" librsvg2-bin dpkg-dev file lintian)
+windows_qt=(cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
   package) packages=("${package[@]}") ;;
@@ -24,7 +27,9 @@ case "$purpose" in
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils
                   libbenchmark-dev libreoffice-writer-nogui unzip) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
-  *) echo "unknown purpose: $purpose (run, package, test, bench)" >&2; exit 2 ;;
+  windows-qt) packages=("${windows_qt[@]}") ;;
+  windows-package) packages=("${windows_qt[@]}" wine64 googletest nsis icoutils librsvg2-bin qt6-translations-l10n) ;;
+  *) echo "unknown purpose: $purpose (run, package, test, bench, windows-qt, windows-package)" >&2; exit 2 ;;
 esac
 packages+=("$@")
 

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#if INTERP_PLOT_SVG
 #include <QSvgGenerator>
+#endif
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -346,6 +348,7 @@ bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+#if INTERP_PLOT_SVG
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -355,6 +358,9 @@ bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
         QPainter painter(&svg);
         report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture, 1.0);
         painter.end();
+#else
+        return false;  // never PNG bytes under an .svg name
+#endif
     } else {
         // Twice the pixels of the requested size, for sharp lines when printed.
         QImage image(size * 2, QImage::Format_ARGB32);
@@ -371,7 +377,7 @@ bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
 void TemperaturePage::SavePlotClick() {
     Refresh();
     TSaveDialog dialog;
-    dialog.Filter = QStringLiteral("PNG (*.png);;SVG (*.svg)");
+    dialog.Filter = kSavesSvg ? QStringLiteral("PNG (*.png);;SVG (*.svg)") : QStringLiteral("PNG (*.png)");
     dialog.DefaultExt = QStringLiteral("png");
     if (!dialog.Execute(window())) return;
     if (!SavePlot(dialog.FileName)) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);

@@ -95,9 +95,12 @@ public:
     // The figures of the last update, row by row of the grid.
     const core::TemperatureTable& Figures() const { return figures_; }
 
+    // Whether the plot can be saved as SVG (the program built with Qt Svg).
+    static constexpr bool kSavesSvg = INTERP_PLOT_SVG != 0;
+
     // Writes the plot as PNG or, for a name ending in .svg, as SVG, with a
     // caption naming the grades and the factors, as report::WriteWholeFile
-    // writes; false when the file cannot be written.
+    // writes; false when the file cannot be written (and for .svg without SVG).
     bool SavePlot(const QString& path, const QSize& size = QSize(900, 600)) const;
 
     TextGrid* grid;

@@ -128,12 +128,12 @@ void CommandLineTest::programAnswers() {
         QVERIFY(program.waitForFinished(20'000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
-        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
         if (stdoutIs.endsWith(u'…'))
             QVERIFY2(output.startsWith(stdoutIs.chopped(1)), qPrintable(output));
         else
             QCOMPARE(output, stdoutIs);
-        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
         if (stderrHas.isEmpty()) {
             QVERIFY2(errors.isEmpty(), qPrintable(errors));
         } else {

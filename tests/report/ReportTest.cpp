@@ -81,7 +81,7 @@ QByteArray ReadFile(const QString& path) {
 
 QString PdfText(const QString& pdf) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -106,6 +106,7 @@ private slots:
     void reportNeverReplacesItsInput();
     void failedReportKeepsTheEarlierOne();
     void namesAreTakenAsGiven();
+    void sectionsAreNumberedWithoutGaps();
 };
 
 void ReportTest::reportHoldsEveryFigureOfTheFixture() {
@@ -156,9 +157,9 @@ void ReportTest::firstPageIsNotBlank() {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 3);
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
-                                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                              QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+    render.start(QStringLiteral(INTERP_PDFTOPPM), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                   QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
     QVERIFY(render.waitForFinished(30000));
     QCOMPARE(render.exitCode(), 0);
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
@@ -424,6 +425,37 @@ void ReportTest::namesAreTakenAsGiven() {
     const QString out = QString::fromUtf8(shell.readAllStandardOutput());
     QCOMPARE(out.count(QStringLiteral("20\t345\t490\t188.5\tстрока 1\n")), 2);
     QVERIFY(std::filesystem::file_size(folder + "/r\xff.pdf") > 1000);
+}
+
+// The report's headings, in order, as a sink collects them.
+class HeadingSink final : public report::ReportSink {
+public:
+    void Text(TextKind, const QString&) override {}
+    void Heading(const QString& text) override { headings << text; }
+    void Table(const report::ReportTable&) override {}
+    void Plot(const QString& heading, const report::PlotData&) override { headings << heading; }
+    QStringList headings;
+};
+
+// A part left out (no design temperatures, so no steps) leaves no gap in the
+// numbers of the parts after it.
+void ReportTest::sectionsAreNumberedWithoutGaps() {
+    core::CellStore table(5, 3);
+    core::property_table::SetUp(table);
+    core::property_table::Renumber(table);
+    const char16_t* const rows[2][3] = {{u"20", u"300", u"400"}, {u"200", u"250", u"380"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 4; ++c) table.SetCell(c, r, rows[r - 1][c - 2]);
+    for (const std::vector<std::u16string>& temperatures :
+         {std::vector<std::u16string>{}, std::vector<std::u16string>{u"100"}}) {
+        HeadingSink sink;
+        report::LayReport(sink, report::MakeReportData(table, u"1.5", u"2.6", temperatures, QString(), u'.',
+                                                       QDateTime::currentDateTime()));
+        QVERIFY(!sink.headings.isEmpty());
+        for (qsizetype i = 0; i < sink.headings.size(); ++i)
+            QVERIFY2(sink.headings[i].startsWith(QStringLiteral("%1. ").arg(i + 1)),
+                     qPrintable(sink.headings.join(QStringLiteral(" | "))));
+    }
 }
 
 QTEST_MAIN(ReportTest)

@@ -282,7 +282,8 @@ void TemperaturePageTest::plotIsSavedAsPngAndSvg() {
         uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {png});
         form->TS_Temp->savePlotButton->click();
     }
-    QVERIFY(form->TS_Temp->SavePlot(svg));
+    // Without Qt Svg (the Windows build) an .svg name is refused, not filled with PNG bytes.
+    QCOMPARE(form->TS_Temp->SavePlot(svg), ui::TemperaturePage::kSavesSvg);
     QImage image(png);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(1800, 1200));
@@ -297,10 +298,14 @@ void TemperaturePageTest::plotIsSavedAsPngAndSvg() {
         }
     QVERIFY(blue > 100 && red > 100 && green > 100);
     QFile svgFile(svg);
-    QVERIFY(svgFile.open(QIODevice::ReadOnly));
-    const QByteArray svgText = svgFile.readAll();
-    QVERIFY(svgText.startsWith("<?xml"));
-    QVERIFY(svgText.contains("<svg"));
+    if (ui::TemperaturePage::kSavesSvg) {
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QByteArray svgText = svgFile.readAll();
+        QVERIFY(svgText.startsWith("<?xml"));
+        QVERIFY(svgText.contains("<svg"));
+    } else {
+        QVERIFY(!svgFile.exists());
+    }
     QVERIFY(!form->TS_Temp->SavePlot(dir.filePath(QStringLiteral("no/such/folder/plot.png"))));
     QVERIFY(capture->Messages().isEmpty());
 }
@@ -324,7 +329,7 @@ void TemperaturePageTest::pdfExportShowsTheGridsFigures() {
     }
     QVERIFY2(capture->Messages().isEmpty(), qPrintable(capture->Messages().join(QLatin1Char('|'))));
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
     const ui::TextGrid& list = *form->TS_Temp->grid;
@@ -349,7 +354,7 @@ void TemperaturePageTest::printerGetsTheSamePages() {
     QCOMPARE(report::PaintReport(printer, ui::ReportDataOf(*form)), 2);
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY(printed.contains(QStringLiteral("176") + uitest::ExpectedSeparator() + QStringLiteral("9")));

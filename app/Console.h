@@ -1,0 +1,23 @@
+#pragma once
+// What the command-line options print, and where. On Windows the program is
+// built without a console of its own (a double-click opens none), so started
+// from cmd or PowerShell it attaches to that console and writes there.
+
+#include <QString>
+
+#include <cstdio>
+
+namespace app {
+
+// On Windows: attaches to the console of the process that started the
+// program, if it has one, for the standard streams that are not already
+// redirected to a file or a pipe. Called once, first thing in main; does
+// nothing elsewhere.
+void AttachParentConsole();
+
+// Writes text to stream (stdout or stderr): to a Windows console as UTF-16,
+// since the console's code page may lack letters the text has; to a file, a
+// pipe or a terminal as UTF-8.
+void Print(std::FILE* stream, const QString& text);
+
+}  // namespace app
