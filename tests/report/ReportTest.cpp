@@ -6,15 +6,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 
 #include <csignal>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +26,7 @@
 #include "core/PropertyTable.h"
 #include "files/TableTarget.h"
 #include "report/Report.h"
+#include "tests/ExternalTool.h"
 
 namespace {
 
@@ -79,12 +83,7 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-QString PdfText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using externaltool::PdfText;
 
 }  // namespace
 
@@ -156,12 +155,13 @@ void ReportTest::firstPageIsNotBlank() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 3);
-    QProcess render;
-    render.start(QStringLiteral(INTERP_PDFTOPPM), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
-                                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                                   QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
-    QVERIFY(render.waitForFinished(30000));
-    QCOMPARE(render.exitCode(), 0);
+    const externaltool::ToolRun render = externaltool::RunTool(
+        QStringLiteral(INTERP_PDFTOPPM),
+        {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-png"), externaltool::ToolPath(pdf),
+         externaltool::ToolPath(dir.filePath(QStringLiteral("page")))});
+    QVERIFY(render.finished);
+    QCOMPARE(render.exitCode, 0);
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
     QCOMPARE(pages.size(), 1);
     const QImage image(dir.filePath(pages.front()));
@@ -378,6 +378,9 @@ void ReportTest::reportNeverReplacesItsInput() {
 // A report that cannot be written whole (here: a file size limit, as a full
 // disk) leaves the earlier report as it was and no partial file.
 void ReportTest::failedReportKeepsTheEarlierOne() {
+#ifdef Q_OS_WIN
+    QSKIP("the full disk is a file size limit, which Windows has not");
+#else
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("r.pdf"));
     QVERIFY(WriteFile(old, "an earlier report"));
@@ -396,12 +399,30 @@ void ReportTest::failedReportKeepsTheEarlierOne() {
     QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("не удалось записать отчет")));
     QCOMPARE(ReadFile(old), QByteArray("an earlier report"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
+#endif
 }
 
 // A file name that is no UTF-8 opens, and the report is written under the
 // very name given; "--" ends the options.
 void ReportTest::namesAreTakenAsGiven() {
     QTemporaryDir dir;
+#ifdef Q_OS_WIN
+    // Names on Windows are UTF-16: letters outside every ANSI code page.
+    const QString input = QStringLiteral("stσ語.ani");
+    const QString report = QStringLiteral("rσ語.pdf");
+    QVERIFY(WriteFile(dir.filePath(input), Fixture("1.5", "2.6", false)));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("--y.ani")), Fixture("1.5", "2.6", false)));
+    const Run named =
+        RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--report"), report, input},
+                   QStringLiteral("C.UTF-8"), dir.path());
+    QVERIFY2(named.code == 0, qPrintable(named.err));
+    const Run dashed =
+        RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--"), QStringLiteral("--y.ani")},
+                   QStringLiteral("C.UTF-8"), dir.path());
+    QVERIFY2(dashed.code == 0, qPrintable(dashed.err));
+    QCOMPARE((named.out + dashed.out).count(QStringLiteral("20\t345\t490\t188.5\tстрока 1\n")), 2);
+    QVERIFY(QFileInfo(dir.filePath(report)).size() > 1000);
+#else
     const std::string folder = QFile::encodeName(dir.path()).toStdString();
     {
         std::ofstream out(folder + "/st\xff.ani", std::ios::binary);
@@ -425,6 +446,7 @@ void ReportTest::namesAreTakenAsGiven() {
     const QString out = QString::fromUtf8(shell.readAllStandardOutput());
     QCOMPARE(out.count(QStringLiteral("20\t345\t490\t188.5\tстрока 1\n")), 2);
     QVERIFY(std::filesystem::file_size(folder + "/r\xff.pdf") > 1000);
+#endif
 }
 
 // The report's headings, in order, as a sink collects them.

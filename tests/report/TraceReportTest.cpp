@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +18,7 @@
 #include "files/TableTarget.h"
 #include "report/OdtReport.h"
 #include "report/Report.h"
+#include "tests/ExternalTool.h"
 
 namespace {
 
@@ -48,14 +48,13 @@ const std::vector<Row> kSteel{{u"09Г2С", u"20", u"345", u"490"},
                               {u"09Г2С", u"200", u"285", u"450"},
                               {u"09Г2С", u"300", u"255", u"430"}};
 
+using externaltool::ToolPath;
+
 QString Run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(externaltool::RunTool(program, args).out);
 }
 
-QString PdfText(const QString& pdf) { return Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}); }
+QString PdfText(const QString& pdf) { return externaltool::PdfText(pdf, false); }
 
 // Every text with its blanks and line breaks taken out: a wrapped word reads whole.
 QString Joined(const QString& text) { return QString(text).remove(QRegularExpression(QStringLiteral("\\s"))); }
@@ -245,8 +244,8 @@ void TraceReportTest::noTextLeavesThePage() {
 
     // Rendered at 50 dpi: the strip right of the text width (A4 is 210 mm, the
     // right margin 12 mm) stays white on every page.
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), pdf,
-                                     dir.filePath(QStringLiteral("page"))});
+    Run(QStringLiteral(INTERP_PDFTOPPM), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                          ToolPath(pdf), ToolPath(dir.filePath(QStringLiteral("page")))});
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
     QVERIFY(!pages.isEmpty());
     for (const QString& page : pages) {
@@ -267,33 +266,35 @@ void TraceReportTest::odtHoldsEveryFigure() {
     QTemporaryDir dir;
     const QString odt = dir.filePath(QStringLiteral("report.odt"));
     QCOMPARE(CommandLineReport(odt), QString());
-    const QString content = Run(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")});
+    const QString content =
+        Run(QStringLiteral(INTERP_UNZIP), {QStringLiteral("-p"), ToolPath(odt), QStringLiteral("content.xml")});
     QVERIFY(content.contains(QStringLiteral("<table:table ")));
     QVERIFY(content.contains(QStringLiteral("<draw:image ")));
     for (const QString& text : EveryFigure(FixtureData())) {
         const QString xml = QString(text).toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         QVERIFY2(content.contains(xml), qPrintable(text));
     }
-    const QString listing = Run(QStringLiteral("unzip"), {QStringLiteral("-l"), odt});
+    const QString listing = Run(QStringLiteral(INTERP_UNZIP), {QStringLiteral("-l"), ToolPath(odt)});
     QVERIFY2(listing.contains(QStringLiteral("Pictures/")), qPrintable(listing));
 }
 
 // The word processor itself opens the file: converted to PDF headlessly, its
 // text holds the headings and the figures.
 void TraceReportTest::wordProcessorReadsTheOdt() {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+    if (QStringLiteral(INTERP_SOFFICE).isEmpty())
         QSKIP("LibreOffice is not installed (scripts/deps.sh test installs it)");
     QTemporaryDir dir;
     const QString odt = dir.filePath(QStringLiteral("report.odt"));
     QCOMPARE(CommandLineReport(odt), QString());
-    QProcess convert;
-    convert.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                   QStringLiteral("--outdir"), dir.path(), odt});
-    QVERIFY(convert.waitForFinished(180000));
+    const externaltool::ToolRun convert = externaltool::RunTool(
+        QStringLiteral(INTERP_SOFFICE),
+        {QStringLiteral("-env:UserInstallation=file://") + ToolPath(dir.filePath(QStringLiteral("profile"))),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+         QStringLiteral("--outdir"), ToolPath(dir.path()), ToolPath(odt)},
+        180000);
+    QVERIFY(convert.finished);
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    QVERIFY2(QFile::exists(pdf), qPrintable(QString::fromUtf8(convert.readAllStandardError())));
+    QVERIFY2(QFile::exists(pdf), convert.err.constData());
     const QString text = Joined(PdfText(pdf));
     const QStringList parts{QStringLiteral("Расчетныехарактеристикиматериала"),
                             QStringLiteral("Замечаниякданным"),

@@ -7,7 +7,6 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QPrinter>
-#include <QProcess>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
 #include "core/NumberText.h"
+#include "tests/ExternalTool.h"
 #include "core/PropertyTable.h"
 #include "ui/QtText.h"
 #include "ui/ReportCommands.h"
@@ -328,10 +328,7 @@ void TemperaturePageTest::pdfExportShowsTheGridsFigures() {
         action->trigger();
     }
     QVERIFY2(capture->Messages().isEmpty(), qPrintable(capture->Messages().join(QLatin1Char('|'))));
-    QProcess text;
-    text.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(30000));
-    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    const QString report = externaltool::PdfText(pdf);
     const ui::TextGrid& list = *form->TS_Temp->grid;
     for (int r = 1; r < list.RowCount(); ++r)
         for (int c = Page::kTemperatureColumn; c <= Page::kStressColumn; ++c)
@@ -353,10 +350,7 @@ void TemperaturePageTest::printerGetsTheSamePages() {
     printer.setOutputFileName(pdf);
     QCOMPARE(report::PaintReport(printer, ui::ReportDataOf(*form)), 2);
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
-    QProcess text;
-    text.start(QStringLiteral(INTERP_PDFTOTEXT), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = externaltool::PdfText(pdf);
     QVERIFY(printed.contains(QStringLiteral("176") + uitest::ExpectedSeparator() + QStringLiteral("9")));
     QVERIFY(printed.contains(QStringLiteral("Страница 2 из 2")));
 }
