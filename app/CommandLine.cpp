@@ -126,15 +126,16 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& versi
 QStringList ArgumentsOf(int argc, char** argv) {
     QStringList arguments;
 #ifdef _WIN32
-    // The C run-time's own argv is in the ANSI code page, which lacks most
-    // letters: the program's arguments are taken from the wide command line.
-    if (argv == __argv) {
-        int count = 0;
-        if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    // The argv main gets (from the C run-time, or from the toolkit's entry
+    // point of a window program) is the command line in the ANSI code page,
+    // which lacks most letters: the program's arguments are taken from the
+    // wide command line, when it splits into as many.
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        if (count == argc)
             for (int i = 0; i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
-            LocalFree(wide);
-            return arguments;
-        }
+        LocalFree(wide);
+        if (count == argc) return arguments;
     }
 #endif
     for (int i = 0; i < argc; ++i) {

@@ -40,9 +40,13 @@ int main(int argc, char* argv[]) {
     }
     // The runs without a window need fonts and the PDF writer, never a
     // display: the offscreen platform, also where DISPLAY names a server
-    // that is not there.
+    // that is not there. Windows always has its desktop, and there the
+    // offscreen platform would know none of the system's fonts (the report's
+    // letters came out as boxes): the system's own platform, no window shown.
     if (options.Batch()) {
+#ifndef _WIN32
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         QGuiApplication application(argc, argv);
         NameTheApplication();
         return app::RunBatch(options);

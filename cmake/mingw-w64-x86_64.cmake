@@ -9,7 +9,8 @@
 # folder), without Qt Svg; linked with the compiler's DLLs, as Qt's are:
 #   cmake ... -DINTERP_QT_MINGW=$(scripts/qt-mingw.sh) -DINTERP_PLOT_SVG=OFF
 #
-# Where Wine is installed, CTest runs the test programs with it.
+# Where Wine is installed, CTest runs the test programs with it
+# (scripts/wine-run.sh).
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -38,5 +39,6 @@ if(NOT INTERP_WINE)
   find_program(INTERP_WINE NAMES wine64 wine)
 endif()
 if(INTERP_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${INTERP_WINE})
+  # Through a script that passes the toolkit's QT_* variables on.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh ${INTERP_WINE})
 endif()

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/AllowableStress.h"
+#include "core/Extended.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 
@@ -84,7 +85,10 @@ Axis NiceAxis(long double low, long double high, int count) {
         high += pad;
     }
     const long double raw = (high - low) / count;
-    const long double magnitude = std::pow(10.0L, std::floor(std::log10(raw)));
+    // The nearest long double to the power of ten: the C library's pow is
+    // not correctly rounded everywhere (MinGW's misses 1e-16 and 1e244),
+    // and an ulp too large a step moves the first tick below the range.
+    const long double magnitude = core::NearestPowerOfTen<long double>(static_cast<int>(std::floor(std::log10(raw))));
     // The products and quotients below are rounded: a hair's tolerance keeps
     // 0.005 / 5 a step of 0.001 and -0.003 a tick of it.
     constexpr long double kHair = 1e-9L;

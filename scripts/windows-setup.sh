@@ -22,7 +22,9 @@ stage="$build/stage"
 rm -rf "$stage"
 mkdir -p "$stage/plugins/platforms" "$stage/plugins/styles" "$stage/translations"
 objdump=x86_64-w64-mingw32-objdump
-x86_64-w64-mingw32-strip -o "$stage/interpolation.exe" "$build/app/interpolation.exe"
+# Qt's project setup puts a Windows build's programs at the top of the build
+# folder, beside the DLLs they would load there.
+x86_64-w64-mingw32-strip -o "$stage/interpolation.exe" "$build/interpolation.exe"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/plugins/styles/"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"

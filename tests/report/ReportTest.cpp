@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -54,8 +55,15 @@ Run RunProgram(const QStringList& args, const QString& locale = QStringLiteral("
     if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
     process.start(kProgram, args);
     if (!process.waitForFinished(30000)) return {};
+    // Windows ends the printed lines with CR LF.
+    const auto text = [](QByteArray bytes) {
+#ifdef Q_OS_WIN
+        bytes.replace("\r\n", "\n");
+#endif
+        return QString::fromUtf8(bytes);
+    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }
 
 // The fixture's bytes with other factor texts, without its list of design
@@ -241,6 +249,12 @@ void ReportTest::atPrintsTheFigures() {
 }
 
 void ReportTest::atUsesTheRegionalMark() {
+#ifdef Q_OS_WIN
+    // The program started from here has the regional settings of this test,
+    // whatever its environment says: report_tests_ru runs it under a comma.
+    if (QLocale::system().decimalPoint() != QStringLiteral(","))
+        QSKIP("the regional settings have no decimal comma (report_tests_ru has)");
+#endif
     const Run run =
         RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, QStringLiteral("ru_RU.UTF-8"));
     QCOMPARE(run.code, 0);
@@ -365,7 +379,14 @@ void ReportTest::reportNeverReplacesItsInput() {
     const QString dir = top.filePath(QStringLiteral("d"));
     const QString input = dir + QStringLiteral("/copy.ani");
     QVERIFY(WriteFile(input, Fixture()));
+#ifdef Q_OS_WIN
+    // A symbolic link, not the shortcut QFile::link makes there.
+    std::error_code failed;
+    std::filesystem::create_symlink(L"copy.ani", (dir + QStringLiteral("/link.pdf")).toStdWString(), failed);
+    if (failed && report == QStringLiteral("link.pdf")) QSKIP("no symbolic links here");
+#else
     QVERIFY(QFile::link(QStringLiteral("copy.ani"), dir + QStringLiteral("/link.pdf")));
+#endif
     std::filesystem::create_hard_link(QFile::encodeName(input).toStdString(),
                                       QFile::encodeName(dir + QStringLiteral("/hard.pdf")).toStdString());
     const Run run =

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 #include <memory>
 
@@ -376,7 +378,11 @@ void BadInputTest::hostileFile() {
     QFETCH(bool, failure);
     QFETCH(QString, message);
     QFETCH(bool, textsSet);
+#ifdef Q_OS_WIN
+    if (setup == QStringLiteral("unreadable")) QSKIP("a file's attributes cannot take the right to read away");
+#else
     if (setup == QStringLiteral("unreadable") && geteuid() == 0) QSKIP("root reads any file");
+#endif
     FillWindow();
     // A current file that a refused or failed load must not replace.
     const QString current = Path(QStringLiteral("current.ani"));
@@ -472,7 +478,7 @@ void BadInputTest::truncatedFile() {
     expected.info = after.info;
     expected.addCaption = after.addCaption;
     expected.delCaption = after.delCaption;
-    expected.currentFile = QFile::encodeName(path).toStdString();
+    expected.currentFile = ui::ToNativePath(path);
     ExpectUnchangedBut(expected);
     // The header row is not in the file and keeps its texts.
     for (int c = 0; c < cols; ++c) QCOMPARE(after.prop.Cell(c, 0), before.prop.Cell(c, 0));
@@ -500,7 +506,11 @@ void BadInputTest::unwritableTarget() {
     QFETCH(QString, setup);
     QFETCH(QString, name);
     QFETCH(QString, message);
+#ifdef Q_OS_WIN
+    if (setup == QStringLiteral("locked")) QSKIP("a folder's attributes cannot take the right to write away");
+#else
     if (setup == QStringLiteral("locked") && geteuid() == 0) QSKIP("root writes into any folder");
+#endif
     FillWindow();
     const QString target = Path(name);
     const QByteArray old("old content\r\n");

@@ -716,7 +716,7 @@ void MainWindowTest::statusAfterLoad() {
     QCOMPARE(form->ed_nm->text(), nm);
     QCOMPARE(form->sg_prop->ColCount(), cols);
     QCOMPARE(form->sg_prop->RowCount(), rows);
-    QCOMPARE(CurrentFileName, QFile::encodeName(dir.filePath(QStringLiteral("load.ani"))).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(dir.filePath(QStringLiteral("load.ani"))));
     if (rows > 1 && cols > 1) {
         QCOMPARE(Cell(*form->sg_prop, cols - 1, rows - 1), QStringLiteral("%1%2").arg(cols - 1).arg(rows - 1));
         // The model shows what the store holds after the one refresh.
@@ -801,7 +801,7 @@ void MainWindowTest::saveCommands() {
         QCOMPARE(save.offered, (QStringList{QString(), QString()}));
     }
     QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(first)});
-    QCOMPARE(CurrentFileName, QFile::encodeName(first).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(first));
     QFile written(first);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray fresh = written.readAll();
@@ -824,19 +824,19 @@ void MainWindowTest::saveCommands() {
         form->N1->trigger();
         QCOMPARE(save.offered, QStringList{first});
     }
-    QCOMPARE(CurrentFileName, QFile::encodeName(second + QStringLiteral(".ani")).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(second + QStringLiteral(".ani")));
     QVERIFY(QFile::exists(second + QStringLiteral(".ani")));
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {QString()});
         form->N1->trigger();  // cancelled: the current file stays
     }
-    QCOMPARE(CurrentFileName, QFile::encodeName(second + QStringLiteral(".ani")).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(second + QStringLiteral(".ani")));
     QVERIFY(capture->Failures().isEmpty());
     QCOMPARE(form->info->text(), kYieldStatus);  // from setting the factor text, not from saving
 }
 
 void MainWindowTest::loadRestoresSavedWindow() {
-    const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("round.ani"))).toStdString();
+    const std::string path = ui::ToNativePath(dir.filePath(QStringLiteral("round.ani")));
     Click(form->bb_main_add);
     form->sg_prop->SetCell(1, 2, u"Сталь 20");
     form->sg_prop->SetCell(2, 4, u" 35 ");

@@ -129,7 +129,7 @@ QString KindName(ui::ShownMessage::Kind kind) {
     return QString();
 }
 
-std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string Native(const QString& path) { return ui::ToNativePath(path); }
 QString FromNative(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // A name typed without an extension is saved with ".ani".

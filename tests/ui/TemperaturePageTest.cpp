@@ -204,7 +204,7 @@ void TemperaturePageTest::typedTemperatureIsUnsavedWork() {
     QCOMPARE(capture->Choices(), QStringList{uitest::texts::kSaveChangesQuestion});
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    form->SavePropertyFile(QFile::encodeName(dir.filePath(QStringLiteral("t.ani"))).toStdString());
+    form->SavePropertyFile(ui::ToNativePath(dir.filePath(QStringLiteral("t.ani"))));
     form->FormCloseQuery(canClose);
     QVERIFY(canClose);
     QCOMPARE(capture->Choices().size(), 1);
@@ -251,8 +251,8 @@ void TemperaturePageTest::rowsAreAddedAndDeletedLikeThePropertyTable() {
 
 void TemperaturePageTest::listIsSavedAndLoadedWithTheFile() {
     QTemporaryDir dir;
-    const std::string plain = QFile::encodeName(dir.filePath(QStringLiteral("plain.ani"))).toStdString();
-    const std::string withList = QFile::encodeName(dir.filePath(QStringLiteral("list.ani"))).toStdString();
+    const std::string plain = ui::ToNativePath(dir.filePath(QStringLiteral("plain.ani")));
+    const std::string withList = ui::ToNativePath(dir.filePath(QStringLiteral("list.ani")));
     FillSteel(*form);
     form->SavePropertyFile(plain);
     QFile plainFile(QString::fromStdString(plain));

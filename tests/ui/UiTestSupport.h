@@ -14,7 +14,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -264,17 +268,21 @@ class CrashNote {
 public:
     CrashNote() {
         for (const int sig : kFatalSignals) {
+#ifdef Q_OS_WIN
+            PreviousActions()[sig] = std::signal(sig, OnFatalSignal);
+#else
             struct sigaction action {};
             action.sa_handler = OnFatalSignal;
             sigemptyset(&action.sa_mask);
             sigaction(sig, &action, &PreviousActions()[sig]);
+#endif
         }
 #if defined(__SANITIZE_ADDRESS__)
         __sanitizer_set_death_callback(Write);
 #endif
     }
     ~CrashNote() {
-        for (const int sig : kFatalSignals) sigaction(sig, &PreviousActions()[sig], nullptr);
+        for (const int sig : kFatalSignals) Restore(sig);
 #if defined(__SANITIZE_ADDRESS__)
         __sanitizer_set_death_callback(nullptr);
 #endif
@@ -292,23 +300,41 @@ public:
 
 private:
     static constexpr std::size_t kNoteSize = 600;
+#ifdef Q_OS_WIN
+    // The signals Windows' C library raises; its handlers are plain functions.
+    static constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL};
+    using Action = void (*)(int);
+#else
     static constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+    using Action = struct sigaction;
+#endif
 
     static char* Note() {
         static char note[kNoteSize] = "";
         return note;
     }
-    static struct sigaction* PreviousActions() {
-        static struct sigaction previous[NSIG];
+    static Action* PreviousActions() {
+        static Action previous[NSIG];
         return previous;
     }
+    static void Restore(int sig) {
+#ifdef Q_OS_WIN
+        std::signal(sig, PreviousActions()[sig]);
+#else
+        sigaction(sig, &PreviousActions()[sig], nullptr);
+#endif
+    }
     static void Write() {
+#ifdef Q_OS_WIN
+        const int written = _write(2, Note(), static_cast<unsigned>(std::strlen(Note())));
+#else
         const ssize_t written = write(STDERR_FILENO, Note(), std::strlen(Note()));
+#endif
         static_cast<void>(written);
     }
     static void OnFatalSignal(int sig) {
         Write();
-        sigaction(sig, &PreviousActions()[sig], nullptr);
+        Restore(sig);
         raise(sig);
     }
 };

@@ -247,7 +247,7 @@ void UndoTest::undoOfLoadGivesBackFileAndList() {
     if (editA) uitest::TypeIntoCell(*form->sg_prop, 1, 2, QStringLiteral("edited"));
     const uitest::WindowSnapshot stateA = uitest::SnapshotOf(*form);
     Load(b);  // asked about A's changes: Нет
-    QCOMPARE(CurrentFileName, QFile::encodeName(b).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(b));
     const uitest::WindowSnapshot stateB = uitest::SnapshotOf(*form);
     QCOMPARE(stateB.temperatures, QStringList{"300"});
 
@@ -260,7 +260,7 @@ void UndoTest::undoOfLoadGivesBackFileAndList() {
     QCOMPARE(uitest::ReadFile(b), bBytes);
     if (!editA) QCOMPARE(uitest::ReadFile(a), aBytes);
     TForm1 fresh;
-    QVERIFY(fresh.LoadPropertyFile(QFile::encodeName(a).toStdString()).loaded);
+    QVERIFY(fresh.LoadPropertyFile(ui::ToNativePath(a)).loaded);
     QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(stateA));
     QVERIFY(!form->Modified());
 
@@ -272,11 +272,11 @@ void UndoTest::undoOfLoadGivesBackFileAndList() {
     // Saved under another name, the state stays bound to it through undo and redo.
     const QString c = dir->filePath(QStringLiteral("c.ani"));
     window->SaveAsByMenu(c);
-    QCOMPARE(CurrentFileName, QFile::encodeName(c).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(c));
     form->NUndo->trigger();
-    QCOMPARE(CurrentFileName, QFile::encodeName(a).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(a));
     form->NRedo->trigger();
-    QCOMPARE(CurrentFileName, QFile::encodeName(c).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(c));
     QVERIFY(!form->Modified());
 }
 
@@ -614,7 +614,7 @@ void UndoTest::cleanStateFollowsUndo() {
     QVERIFY(!form->Modified());
     // Undoing the load binds the window to a.ani again, in the state saved there.
     form->NUndo->trigger();
-    QCOMPARE(CurrentFileName, QFile::encodeName(dir->filePath(QStringLiteral("a.ani"))).toStdString());
+    QCOMPARE(CurrentFileName, ui::ToNativePath(dir->filePath(QStringLiteral("a.ani"))));
     QVERIFY(!form->Modified());
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
     form->NUndo->trigger();  // the typed grade, saved in a.ani
@@ -671,7 +671,7 @@ void UndoTest::closeAsks() {
         QCOMPARE(capture->Failures(), failure.isEmpty() ? QStringList() : QStringList{failure});
         if (written) {
             TForm1 fresh;
-            QVERIFY(fresh.LoadPropertyFile(QFile::encodeName(path).toStdString()).loaded);
+            QVERIFY(fresh.LoadPropertyFile(ui::ToNativePath(path)).loaded);
             QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(before));
         }
         if (!closes) {
@@ -706,7 +706,7 @@ void UndoTest::loadAsks() {
     QCOMPARE(capture->Failures(), failure.isEmpty() ? QStringList() : QStringList{failure});
     if (loads) {
         QCOMPARE(form->sg_prop->RowCount(), 6);
-        QCOMPARE(CurrentFileName, QFile::encodeName(file).toStdString());
+        QCOMPARE(CurrentFileName, ui::ToNativePath(file));
         QVERIFY(!form->Modified());
     } else {
         QCOMPARE(DataOf(uitest::SnapshotOf(*form)), DataOf(before));
@@ -714,7 +714,7 @@ void UndoTest::loadAsks() {
     }
     if (written) {
         TForm1 fresh;
-        QVERIFY(fresh.LoadPropertyFile(QFile::encodeName(path).toStdString()).loaded);
+        QVERIFY(fresh.LoadPropertyFile(ui::ToNativePath(path)).loaded);
         QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(before));
     }
 }
