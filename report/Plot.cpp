@@ -75,7 +75,7 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
             mark.point.stress =
                 core::AllowableStress(line.figures.yield, line.figures.tensile, factors.yield, factors.tensile);
         }
-        mark.temperatureText = Text(line.temperature);
+        mark.temperatureText = Text(core::WithDecimalMark(line.temperature, separator));
         mark.yieldText = Text(line.yield);
         mark.tensileText = Text(line.tensile);
         mark.stressText = Text(line.stress);

@@ -23,6 +23,12 @@ namespace pt = core::property_table;
 
 const char16_t kDesignCodes[][32] = {u"ПНАЭ Г-7-002-86 (АЭС)", u"ГОСТ 14249-89 (сосуды)"};
 
+// A text typed where a number belongs: a number with the regional mark,
+// anything else as it is.
+QString NumberText(std::u16string_view text, char16_t separator) {
+    return ToQString(core::WithDecimalMark(text, separator));
+}
+
 // A quotient as the report shows it: to hundredths, with the separator.
 QString QuotientText(core::Extended q, char16_t separator) {
     return ToQString(core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator));
@@ -251,8 +257,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     ReportData data;
     data.fileName = fileName;
     data.created = created;
-    data.yieldFactor = ToQString(yieldFactor);
-    data.tensileFactor = ToQString(tensileFactor);
+    data.yieldFactor = ToQString(core::WithDecimalMark(yieldFactor, separator));
+    data.tensileFactor = ToQString(core::WithDecimalMark(tensileFactor, separator));
     data.designCode = DesignCodeOf(yieldFactor, tensileFactor);
 
     QStringList grades;
@@ -261,7 +267,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.properties.widths = {0.6, 2, 1.6, 1.6, 1.6};
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < pt::kColumns; ++c) row << ToQString(table.Cell(c, r));
+        for (int c = 0; c < pt::kColumns; ++c)
+            row << (c >= pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
+                                                : ToQString(table.Cell(c, r)));
         if (!row[1].isEmpty() && !grades.contains(row[1])) grades << row[1];
         data.properties.rows.push_back(row);
     }
@@ -276,8 +284,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                                   QStringLiteral("Откуда")};
     data.temperatures.widths = {1.3, 1.5, 1.5, 1.5, 2.2};
     for (const core::TemperatureLine& line : lines) {
-        data.temperatures.rows.push_back({ToQString(line.temperature), ToQString(line.yield), ToQString(line.tensile),
-                                          ToQString(line.stress), ToQString(line.note)});
+        data.temperatures.rows.push_back({NumberText(line.temperature, separator), ToQString(line.yield),
+                                          ToQString(line.tensile), ToQString(line.stress), ToQString(line.note)});
     }
     data.temperatureNote = ToQString(core::SkippedRowsNote(curve.Skipped(), 50));
     if (!factors.accepted) {
@@ -297,7 +305,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                               QStringLiteral("Доп. напряжение, МПа")};
     data.stresses.widths = {0.6, 1.5, 1.3, 1.2, 1.2, 1.4, 1.5};
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)), ToQString(table.Cell(2, r))};
+        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
+                        NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
         const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
         const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
         if (rebuilt && yield && tensile) {

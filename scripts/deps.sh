@@ -2,8 +2,10 @@
 # Installs the Debian 12 packages a purpose needs, only those that are missing.
 # Usage: scripts/deps.sh PURPOSE [extra-package ...]
 #   run      build and start the window
+#   display  a virtual display for the window (xvfb-run)
 #   package  the Debian package (run's, plus the icon renderer and dpkg tools)
-#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer and the checkers)
+#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers and
+#            LibreOffice Calc, which reads what the program copies)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 set -euo pipefail
 
@@ -17,11 +19,13 @@ run=(cmake ninja-build g++ pkg-config
 package=("${run[@]}" librsvg2-bin dpkg-dev file)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
+  display) packages=(xvfb xauth) ;;
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
-                  desktop-file-utils libxml2-utils shared-mime-info poppler-utils) ;;
+                  desktop-file-utils libxml2-utils shared-mime-info poppler-utils
+                  libreoffice-calc-nogui) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
-  *) echo "unknown purpose: $purpose (run, package, test, bench)" >&2; exit 2 ;;
+  *) echo "unknown purpose: $purpose (run, display, package, test, bench)" >&2; exit 2 ;;
 esac
 packages+=("$@")
 

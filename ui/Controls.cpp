@@ -319,17 +319,28 @@ RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* 
     connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == itemIndex_) return;
         const EditHistory::Step step(History);
-        if (History != nullptr) {
-            History->RecordState<int>(
-                this, [this] { return itemIndex_; },
-                [this](const int& index) {
-                    itemIndex_ = index;
-                    if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
-                });
-        }
+        RecordIndex();
         itemIndex_ = id;
         Raise(OnClick);
     });
+}
+
+void RadioGroup::RecordIndex() {
+    if (History == nullptr) return;
+    History->RecordState<int>(
+        this, [this] { return itemIndex_; },
+        [this](const int& index) {
+            itemIndex_ = index;
+            if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
+        });
+}
+
+void RadioGroup::SetItemIndex(int index) {
+    QAbstractButton* button = buttons_->button(index);
+    if (button == nullptr || index == itemIndex_) return;
+    RecordIndex();
+    itemIndex_ = index;
+    button->setChecked(true);
 }
 
 QRadioButton* RadioGroup::Item(int index) const { return qobject_cast<QRadioButton*>(buttons_->button(index)); }

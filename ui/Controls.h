@@ -165,12 +165,16 @@ public:
 
     int ItemIndex() const { return itemIndex_; }
     QRadioButton* Item(int index) const;
+    // Selects an item from code (recorded in History), raising nothing.
+    void SetItemIndex(int index);
 
     Event OnClick;
     // A choice by the user is one step there, with what OnClick changes.
     EditHistory* History = nullptr;
 
 private:
+    void RecordIndex();
+
     QButtonGroup* buttons_;
     int itemIndex_ = 0;
 };

@@ -17,6 +17,7 @@
 namespace ui {
 
 report::ReportData ReportDataOf(TForm1& form) {
+    form.FinishEditing();
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
                                   form.TS_Temp->Temperatures(),
                                   QFile::decodeName(QByteArray::fromStdString(CurrentFileName)),
@@ -53,6 +54,7 @@ void PrintReport(TForm1& form) {
 void InstallReportCommands(TForm1& form) {
     auto* print = new QAction(QStringLiteral("Пе&чать…"), &form);
     print->setObjectName(QStringLiteral("NPrint"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* pdf = new QAction(QStringLiteral("&Экспорт в PDF…"), &form);
     pdf->setObjectName(QStringLiteral("NPdf"));
     form.NFile->insertAction(form.NExit, print);

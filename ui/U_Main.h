@@ -17,6 +17,8 @@
 //   N2Click, OpenFile a file -> every control (files::PropertyFileTarget): factors raise their Change handlers,
 //                     counts may raise sg_propSelectCell, selectors and cells raise nothing
 //   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand)
+//   NNewClick         -> every control as a fresh window has it, no current file; one undo step
+//   NCut/Copy/PasteClick the focused cell editor or edit box, else the grid in focus or on the current page
 //   FormCloseQuery    unsaved work -> "Сохранить изменения?" (also before N2Click and OpenFile load)
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editor closes
 //   NAboutClick       -> a box with the version and the site
@@ -33,6 +35,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +48,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -67,6 +71,7 @@ public:
 
     QMenuBar* MainMenu1;
     QMenu* NFile;
+    QAction* NNew;
     QAction* N2;
     QAction* N3;
     QAction* N1;
@@ -75,6 +80,9 @@ public:
     QMenu* NEdit;
     QAction* NUndo;
     QAction* NRedo;
+    QAction* NCut;
+    QAction* NCopy;
+    QAction* NPaste;
     QMenu* Nhelp;
     QAction* NAbout;
     ui::PageControl* PageControl1;
@@ -129,6 +137,7 @@ public:
     void sg_propClear();
     void TS_SigmaShow();
     void sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
+    void NNewClick();
     void N2Click();
     void N3Click();
     void N1Click();
@@ -136,6 +145,9 @@ public:
     void NAboutClick();
     void NUndoClick();
     void NRedoClick();
+    void NCutClick();
+    void NCopyClick();
+    void NPasteClick();
     void FormCloseQuery(bool& CanClose);
 
     // Loads a file named from outside (command line, a drop, the recent files)
@@ -159,6 +171,9 @@ public:
     ui::EditHistory& History() { return history_; }
     // Whether anything changed since the last successful load or save.
     bool Modified();
+    // Closes open cell editors, so that what they hold is entered before a
+    // command reads the cells as a whole.
+    void FinishEditing();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -183,6 +198,11 @@ private:
     // Refills the three selectors' lists with 1 .. RowCount - 1 and either
     // resets their texts to "1", "3", "2" or keeps them; raises nothing.
     void RefillSelectors(bool resetTexts);
+    // Where the menu's clipboard commands go: the grid in focus, else the one
+    // on the current page (nullptr when a text box has the focus).
+    ui::TextGrid* ClipboardGrid() const;
+    void ClipboardCommand(const std::function<void(QLineEdit&)>& inBox,
+                          const std::function<void(ui::TextGrid&)>& inGrid);
 
     // Refills the selectors, keeping their texts, when it goes out of scope
     // (also when a load fails midway and leaves new counts behind).

@@ -17,12 +17,14 @@
 // the property table before and after a failing step. The stream depends on
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -30,6 +32,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -45,6 +48,7 @@
 #include "core/NumberText.h"
 #include "ui/Layout.h"
 #include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
 namespace {
@@ -263,8 +267,11 @@ private:
     std::vector<ui::ShownMessage> TakeMessages();
     void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected);
 
-    // before_ with the open editor's text in its cell: what the window shows,
-    // and what the table holds once a gesture has moved the focus away.
+    // What a closing editor leaves in its cell: a changed text as a number
+    // column keeps it (the regional mark), an unchanged one as it was.
+    QString EnteredText(const OpenEditor& editor) const;
+    // before_ with the open editor's text, as entered, in its cell: what the
+    // table holds once a gesture has closed the editor.
     Snapshot WithEditorText(Snapshot s) const;
     // The state a gesture that takes the focus starts from: the editor committed.
     Snapshot Committed();
@@ -308,6 +315,8 @@ private:
     void ShowPropTab();
     void Save(bool as);
     void Load();
+    void NewFile();
+    void Cut();
 
     // The files Load opens, each made from a saved one (the source): the
     // step's description, the name the dialog answers (none: it is
@@ -368,6 +377,8 @@ private:
     std::map<QString, uitest::FileContent> saved_;
     // What the window held at the last successful load or save.
     uitest::FileContent clean_;
+    // The window as it was created (what "Новый" gives back).
+    Snapshot fresh_;
 };
 
 Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed)
@@ -386,6 +397,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     QFile::setPermissions(readOnlyFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     saved_[readOnlyFile_] = uitest::ContentOf(uitest::SnapshotOf(form_));
     clean_ = saved_[readOnlyFile_];
+    fresh_ = uitest::SnapshotOf(form_);
     messagesSeen_ = messagesTaken_ = capture_.shown.size();
 
     const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run) {
@@ -427,6 +439,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add("save as", 2, true, true, [this] { Save(true); });
     add("load", 5, true, true, [this] { Load(); });
     add("undo and redo", 4, true, false, [this] { UndoAndRedo(); });
+    add("new", 1, true, false, [this] { NewFile(); });
+    add("cut", 2, true, false, [this] { Cut(); });
     add("about", 1, true, true, [this] { About(); });
     add("resize", 1, true, true, [this] { Resize(); });
 }
@@ -526,11 +540,16 @@ void Monkey::ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Bo
 
 // ---- The open cell editor
 
+QString Monkey::EnteredText(const OpenEditor& editor) const {
+    if (editor.text == editor.opened) return editor.text;
+    return ui::ToQString(Grid(editor.prop).AsEntered(editor.col, ui::ToU16(editor.text)));
+}
+
 Monkey::Snapshot Monkey::WithEditorText(Snapshot s) const {
     if (!editorBefore_) return s;
     uitest::GridSnapshot& grid = GridOf(s, editorBefore_->prop);
     if (editorBefore_->row < grid.rowCount && editorBefore_->col < grid.colCount)
-        grid.SetCell(editorBefore_->col, editorBefore_->row, editorBefore_->text);
+        grid.SetCell(editorBefore_->col, editorBefore_->row, EnteredText(*editorBefore_));
     return s;
 }
 
@@ -546,7 +565,7 @@ void Monkey::CheckStaleCommit(const QString& written, const QString& was) {
 Monkey::Snapshot Monkey::Committed() {
     if (editorBefore_) {
         const uitest::GridSnapshot& grid = GridOf(before_, editorBefore_->prop);
-        CheckStaleCommit(editorBefore_->text, grid.Cell(editorBefore_->col, editorBefore_->row));
+        CheckStaleCommit(EnteredText(*editorBefore_), grid.Cell(editorBefore_->col, editorBefore_->row));
     }
     return WithEditorText(before_);
 }
@@ -559,7 +578,7 @@ void Monkey::AllowCommit(Snapshot& expected) {
     const int r = editorBefore_->row;
     if (r >= e.rowCount || c >= e.colCount) return;
     const QString now = a.Cell(c, r);
-    if (now != e.Cell(c, r) && now == editorBefore_->text) {
+    if (now != e.Cell(c, r) && (now == editorBefore_->text || now == EnteredText(*editorBefore_))) {
         CheckStaleCommit(now, e.Cell(c, r));
         e.SetCell(c, r, now);
     }
@@ -881,7 +900,8 @@ void Monkey::TypeIntoCell(bool prop) {
         escape();
     }
     if (!grid.hasFocus()) grid.setFocus();
-    editStart_ = EditStart{prop, col, row, ui::ToQString(grid.Cells(col, row))};
+    const QString opened = ui::ToQString(grid.Cells(col, row));
+    editStart_ = EditStart{prop, col, row, opened};
     if (text.isEmpty()) {
         QTest::keyClick(&grid, Qt::Key_F2);
         Expect(grid.IsEditing(), QStringLiteral("F2 opened no editor"));
@@ -896,7 +916,9 @@ void Monkey::TypeIntoCell(bool prop) {
     }
     TakeAfter();
     if (moved) AllowSelection(expected, after_);
-    GridOf(expected, prop).SetCell(col, row, text);
+    // A closed editor leaves a changed number with the regional mark.
+    GridOf(expected, prop)
+        .SetCell(col, row, finish && text != opened ? ui::ToQString(grid.AsEntered(col, ui::ToU16(text))) : text);
     Compare(expected);
     if (!finish) {
         // Menu commands do not take the focus: the edit stays unconfirmed
@@ -1346,8 +1368,10 @@ void Monkey::Save(bool as) {
         Expect(offered.isEmpty(), QStringLiteral("Save with a current file showed the dialog"));
     }
     ExpectMessages(shown, expectedBoxes);
-    // A dialog or a box takes the focus: an open editor commits.
-    Snapshot expected = dialog || !failure.isEmpty() ? Committed() : before_;
+    // Save closes the property table's editor first; a dialog or a box takes
+    // the focus from any other.
+    const bool closes = dialog || !failure.isEmpty() || (editorBefore_ && editorBefore_->prop);
+    Snapshot expected = closes ? Committed() : before_;
     if (!chosen.isEmpty() && failure.isEmpty()) expected.currentFile = Native(chosen);
     Compare(expected);
     if (target.isEmpty()) return;
@@ -1356,8 +1380,8 @@ void Monkey::Save(bool as) {
                QStringLiteral("a failed save changed %1").arg(target));
         return;
     }
-    // The file holds what the window shows (an edit still open included), and
-    // loads back into a fresh window.
+    // The file holds what the window shows (an edit that was open included),
+    // and loads back into a fresh window.
     const uitest::FileContent content = uitest::ContentOf(WithEditorText(before_));
     if (editorBefore_ && editorBefore_->prop && !dialog)
         ++counts_[QStringLiteral("(save without dialog while editing)")];
@@ -1638,6 +1662,82 @@ void Monkey::UndoAndRedo() {
     AllowSelection(expected, after_);
     Compare(expected);
     Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
+}
+
+// "Новый": after the unsaved-changes question (answered "Нет"), the window as
+// it was created, the page kept; the current file forgotten.
+void Monkey::NewFile() {
+    Describe(QStringLiteral("N New (Ctrl+N)"));
+    QTest::keyClick(&form_, Qt::Key_N, Qt::ControlModifier);
+    std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    const Snapshot base = Committed();
+    if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
+        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        shown.erase(shown.begin());
+    } else {
+        Expect(uitest::ContentOf(base) == clean_, QStringLiteral("New over unsaved work asked nothing"));
+    }
+    ExpectMessages(shown, {});
+    Snapshot expected = fresh_;
+    expected.page = base.page;
+    expected.sigma = base.sigma;
+    AllowSelection(expected, after_);
+    Expect(after_.prop.row == 1, QStringLiteral("New left row %1 current").arg(after_.prop.row));
+    expected.prop.col = after_.prop.col;
+    Compare(expected);
+    Expect(form_.TS_Temp->Temperatures().empty(), QStringLiteral("New kept design temperatures"));
+    clean_ = uitest::ContentOf(expected);
+}
+
+// Ctrl+X or "Вырезать" (the grid's menu or "Правка") on the selected range of
+// the property table: copied as Ctrl+C copies it, then emptied, one undo step.
+void Monkey::Cut() {
+    ui::TextGrid& grid = *form_.sg_prop;
+    if (grid.IsEditing()) {
+        // The keys and items then cut text inside the editor.
+        Describe(QStringLiteral("cut skipped: a cell editor is open"));
+        return;
+    }
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    const std::u16string copied = grid.SelectedText();
+    const int way = rng_.Below(3);
+    Describe(QStringLiteral("cut (%1, %2)-(%3, %4) by %5")
+                 .arg(range.left)
+                 .arg(range.top)
+                 .arg(range.right)
+                 .arg(range.bottom)
+                 .arg(way == 0   ? "Ctrl+X"
+                      : way == 1 ? "NCut"
+                                 : "the grid's menu"));
+    QGuiApplication::clipboard()->clear();
+    if (way == 0) {
+        if (!grid.hasFocus()) grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+    } else if (way == 1) {
+        if (!grid.hasFocus()) grid.setFocus();
+        form_.NCut->trigger();
+    } else {
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Вырезать")) action->trigger();
+            menu->close();
+        });
+        grid.ShowClipboardMenu(grid.mapToGlobal(QPoint(5, 5)), grid.Col(), grid.Row());
+    }
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Expect(QGuiApplication::clipboard()->text() == ui::ToQString(copied),
+           QStringLiteral("the clipboard holds %1").arg(Quoted(QGuiApplication::clipboard()->text())));
+    Snapshot expected = before_;
+    // The range's data cells: past the fixed row and column, where there are any.
+    for (int r = std::max(range.top, expected.prop.fixedRows); r <= range.bottom && r < expected.prop.rowCount; ++r)
+        for (int c = std::max(range.left, expected.prop.fixedCols); c <= range.right && c < expected.prop.colCount; ++c)
+            expected.prop.SetCell(c, r, QString());
+    AllowSelection(expected, after_);
+    Compare(expected);
 }
 
 void Monkey::About() {

@@ -177,7 +177,9 @@ void UndoTest::editMenu() {
     QCOMPARE(bar.at(0)->text().remove(u'&'), QStringLiteral("Файл"));
     QCOMPARE(bar.at(1)->text().remove(u'&'), QStringLiteral("Правка"));
     QCOMPARE(bar.at(1)->menu(), form->NEdit);
-    QCOMPARE(form->NEdit->actions(), (QList<QAction*>{form->NUndo, form->NRedo}));
+    QList<QAction*> items = form->NEdit->actions();
+    items.removeIf([](const QAction* item) { return item->isSeparator(); });
+    QCOMPARE(items, (QList<QAction*>{form->NUndo, form->NRedo, form->NCut, form->NCopy, form->NPaste}));
     QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
     QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
