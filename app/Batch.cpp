@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -102,15 +101,10 @@ bool Load(const QString& path, files::TableTarget& target) {
     }
 }
 
-char16_t Separator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
-}
-
 void PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
                   char16_t separator) {
-    const core::TemperatureTable figures =
-        core::ComputeTemperatureTable(target.table, target.texts[0], target.texts[1], temperatures, separator);
+    const core::TemperatureTable figures = core::ComputeTemperatureTable(
+        target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
     QString out = ToQString(pt::kTemperatureHeading) + QLatin1Char('\t') + ToQString(pt::kYieldHeading) +
                   QLatin1Char('\t') + ToQString(pt::kTensileHeading) +
                   QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
@@ -146,7 +140,7 @@ std::optional<int> RunBatch(int& argc, char** argv) {
 
     files::TableTarget target;
     if (!Load(request->file, target)) return 1;
-    const char16_t separator = Separator();
+    const char16_t separator = report::SystemDecimalSeparator();
     if (!request->at.empty()) PrintFigures(target, request->at, separator);
     if (request->report.isNull()) return 0;
 
@@ -158,8 +152,8 @@ std::optional<int> RunBatch(int& argc, char** argv) {
     QGuiApplication application(argc, argv);
     try {
         const report::ReportData data =
-            report::MakeReportData(target.table, target.texts[0], target.texts[1], target.temperatures, request->file,
-                                   separator, QDateTime::currentDateTime());
+            report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                                   target.temperatures, request->file, separator, QDateTime::currentDateTime());
         if (!report::WriteReportPdf(request->report, data)) {
             Err(request->report + QStringLiteral(": не удалось записать отчет"));
             return 1;

@@ -33,6 +33,7 @@ QWidget* PropertyPage() {
     choices->addWidget(new QRadioButton(QStringLiteral("ПНАЭ Г-7-002-86 (АЭС)")));
     choices->addWidget(new QRadioButton(QStringLiteral("ГОСТ 14249-89 (сосуды)")));
     auto* factors = new QGroupBox(QStringLiteral("Коэффициенты запаса"));
+    // "теучести" (sic) is kept as designed.
     (new QLabel(QStringLiteral("По пределу теучести"), factors))->move(16, 24);
     (new QLabel(QStringLiteral("По пределу прочности"), factors))->move(16, 48);
     (new QLineEdit(QStringLiteral("1.5"), factors))->setGeometry(136, 18, 65, 21);

@@ -1,10 +1,12 @@
 #include "files/FileCommands.h"
 
+#include "core/Version.h"
+
 namespace files {
 
 std::u16string VersionMismatchMessage(const std::u16string& fileVersion) {
     return std::u16string(u"Обновите версию программы на сайте ") + kSiteAddress + u". Версия программы - " +
-           kProgramVersion + u", версия файла - " + fileVersion;
+           core::kProgramVersion + u", версия файла - " + fileVersion;
 }
 
 std::u16string EndedEarlyMessage(long long line) {

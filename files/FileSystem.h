@@ -2,8 +2,8 @@
 // The operating system's files as the property file uses them: a file read in
 // blocks, and a file written whole that takes the place of the earlier one.
 // Every failure throws EInOutError with a code of InOutError.h. Paths are
-// native (UTF-8). One implementation per platform: FileSystemPosix.cpp and
-// FileSystemWindows.cpp.
+// native (UTF-8). The save's policy is OutputFile.cpp; the system calls are
+// one unit per platform: FileSystemPosix.cpp and FileSystemWindows.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,5 +74,11 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Writes bytes as the whole content of path through OutputFile: a new file,
+// or one that takes the place of the earlier file only once it is complete
+// and on the disk. For every file the program saves (property files,
+// reports, pictures).
+void WriteFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace files

@@ -1,15 +1,15 @@
-// FileSystem.h on POSIX: descriptors, read(2) and write(2), mkostemp, fsync
-// and rename, with errno mapped onto the codes of InOutError.h.
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// FileSystem.h and PlatformSave.h on POSIX: descriptors, read(2) and
+// write(2), mkostemp, fsync and rename, with errno mapped onto the codes of
+// InOutError.h. Every system call goes through FILES_SYSCALL
+// (SystemCallsPosix.h), so that tests can make it fail.
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "files/PlatformSave.h"
+#include "files/SystemCallsPosix.h"
 
 namespace files {
 
@@ -32,12 +32,12 @@ std::string ParentFolder(const std::string& path) {
 
 bool IsFolder(const std::string& path) {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return FILES_SYSCALL(stat)(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t put = FILES_SYSCALL(write)(fd, bytes.data(), bytes.size());
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -54,7 +54,7 @@ void WriteAll(int fd, std::string_view bytes) {
 // The file the save replaces: a symbolic link is followed to the file it
 // names, so that the link stays a link, also when that file does not exist yet.
 std::string ResolveTarget(const std::string& path) {
-    if (char* resolved = realpath(path.c_str(), nullptr); resolved != nullptr) {
+    if (char* resolved = FILES_SYSCALL(realpath)(path.c_str(), nullptr); resolved != nullptr) {
         std::string target(resolved);
         std::free(resolved);
         return target;
@@ -64,12 +64,12 @@ std::string ResolveTarget(const std::string& path) {
     std::string target = path;
     for (int hops = 0; hops < kMaxLinkHops; ++hops) {
         struct stat st {};
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        if (FILES_SYSCALL(lstat)(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             return target;
         }
         std::string link(256, '\0');
         for (;;) {
-            const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+            const ssize_t length = FILES_SYSCALL(readlink)(target.c_str(), link.data(), link.size());
             if (length < 0) {
                 ThrowErrno(errno);
             }
@@ -86,8 +86,8 @@ std::string ResolveTarget(const std::string& path) {
 }
 
 mode_t CurrentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
+    const mode_t mask = FILES_SYSCALL(umask)(0);
+    FILES_SYSCALL(umask)(mask);
     return mask;
 }
 
@@ -99,17 +99,17 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {
         if (fd_ >= 0) {
-            ::close(fd_);
+            FILES_SYSCALL(close)(fd_);
         }
     }
     int Get() const { return fd_; }
     void FlushAndClose() {
-        if (::fsync(fd_) != 0) {
+        if (FILES_SYSCALL(fsync)(fd_) != 0) {
             ThrowErrno(errno);
         }
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) {
+        if (FILES_SYSCALL(close)(fd) != 0) {
             ThrowErrno(errno);
         }
     }
@@ -136,13 +136,13 @@ public:
         const bool made = fd_.has_value();
         fd_.reset();
         if (made && !renamed_) {
-            ::unlink(name_.c_str());
+            FILES_SYSCALL(unlink)(name_.c_str());
         }
     }
 
     // 0 when made, else the errno of the failure.
     int Create() {
-        const int fd = mkostemp(name_.data(), O_CLOEXEC);
+        const int fd = FILES_SYSCALL(mkostemp)(name_.data(), O_CLOEXEC);
         if (fd < 0) {
             return errno;
         }
@@ -156,7 +156,7 @@ public:
 
     // 0 when renamed, else the errno of the failure.
     int RenameTo(const std::string& target) {
-        if (::rename(name_.c_str(), target.c_str()) != 0) {
+        if (FILES_SYSCALL(rename)(name_.c_str(), target.c_str()) != 0) {
             return errno;
         }
         renamed_ = true;
@@ -189,19 +189,6 @@ std::string ReadWhole(const std::string& path) {
     return bytes;
 }
 
-// Writes the whole content over the existing file: opened, and so emptied,
-// only now that the content is complete. The file keeps its owner, its
-// permission bits and its other names. No O_CREAT, which the kernel refuses
-// for another user's file in a sticky folder (fs.protected_regular).
-void RewriteInPlace(const std::string& target, std::string_view content) {
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (file.Get() < 0) {
-        ThrowErrno(errno);
-    }
-    WriteAll(file.Get(), content);
-    file.FlushAndClose();
-}
-
 }  // namespace
 
 int CodeFromErrno(int err) {
@@ -227,7 +214,7 @@ int CodeFromErrno(int err) {
 // ---------------------------------------------------------------- reading
 
 InputFile::InputFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = FILES_SYSCALL(open)(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT && !IsFolder(ParentFolder(path))) {
@@ -240,13 +227,13 @@ InputFile::InputFile(const std::string& path) {
 
 InputFile::~InputFile() {
     if (handle_ >= 0) {
-        ::close(Fd(handle_));
+        FILES_SYSCALL(close)(Fd(handle_));
     }
 }
 
 std::optional<std::uint64_t> InputFile::RegularFileSize() const {
     struct stat st {};
-    if (fstat(Fd(handle_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0) {
+    if (FILES_SYSCALL(fstat)(Fd(handle_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0) {
         return static_cast<std::uint64_t>(st.st_size);
     }
     return std::nullopt;
@@ -254,7 +241,7 @@ std::optional<std::uint64_t> InputFile::RegularFileSize() const {
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t got = ::read(Fd(handle_), buffer, size);
+        const ssize_t got = FILES_SYSCALL(read)(Fd(handle_), buffer, size);
         if (got >= 0) {
             return static_cast<std::size_t>(got);
         }
@@ -267,108 +254,107 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 void InputFile::Close() {
     const int fd = Fd(handle_);
     handle_ = -1;
-    if (::close(fd) != 0) {
+    if (FILES_SYSCALL(close)(fd) != 0) {
         ThrowErrno(errno);
     }
 }
 
 // ---------------------------------------------------------------- writing
 
-struct OutputFile::State {
+namespace platform {
+
+struct SaveTarget::State {
     explicit State(const std::string& path) : target(path), temp(path) {}
 
     std::string target;
     bool exists = false;
+    struct stat old {};  // the existing target's
+    mode_t mode = 0;     // the permission bits the saved file is to have
     TemporaryFile temp;
-    // Where no temporary file can be made next to an existing file: the
-    // content gathered here and written over the file by Commit.
-    bool inPlace = false;
-    std::string content;
 };
 
-OutputFile::OutputFile(const std::string& path) {
-    if (path.empty()) {
-        throw EInOutError(kPathNotFound);
-    }
-    state_ = std::make_unique<State>(ResolveTarget(path));
-    const std::string& target = state_->target;
-
+SaveTarget::SaveTarget(const std::string& path) : state_(std::make_unique<State>(ResolveTarget(path))) {
+    State& state = *state_;
     // An existing file must be writable: checked first, since the file itself
     // is normally not opened (it is replaced whole). A file without any write
     // bit counts as read-only also for a user who may write anyway (root).
-    struct stat old {};
-    state_->exists = stat(target.c_str(), &old) == 0;
-    mode_t mode = 0;
-    if (state_->exists) {
-        if (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0) {
+    state.exists = FILES_SYSCALL(stat)(state.target.c_str(), &state.old) == 0;
+    if (state.exists) {
+        if (S_ISDIR(state.old.st_mode) || (state.old.st_mode & 0222) == 0) {
             throw EInOutError(kAccessDenied);
         }
-        if (access(target.c_str(), W_OK) != 0) {
+        if (FILES_SYSCALL(access)(state.target.c_str(), W_OK) != 0) {
             ThrowErrno(errno);
         }
-        mode = old.st_mode & 07777;
+        state.mode = state.old.st_mode & 07777;
     } else {
         const int err = errno;
         if (err != ENOENT) {
             ThrowErrno(err);
         }
-        mode = 0666 & ~CurrentUmask();
+        state.mode = 0666 & ~CurrentUmask();
     }
+}
 
-    if (const int err = state_->temp.Create(); err != 0) {
-        if (!FolderRefusesNewFiles(err, ParentFolder(target))) {
+SaveTarget::~SaveTarget() = default;
+
+bool SaveTarget::Exists() const { return state_->exists; }
+
+bool SaveTarget::CreateTemporary() {
+    State& state = *state_;
+    if (const int err = state.temp.Create(); err != 0) {
+        if (!FolderRefusesNewFiles(err, ParentFolder(state.target))) {
             throw EInOutError(err == ENOENT ? kPathNotFound : CodeFromErrno(err));
         }
-        if (!state_->exists) {
-            throw EInOutError(kAccessDenied);
-        }
-        state_->inPlace = true;
-        return;
+        return false;
     }
-    TemporaryFile& temp = state_->temp;
-    if (::fchmod(temp.Fd(), mode) != 0) {
+    if (FILES_SYSCALL(fchmod)(state.temp.Fd(), state.mode) != 0) {
         ThrowErrno(errno);
     }
-    if (state_->exists && ::fchown(temp.Fd(), old.st_uid, old.st_gid) != 0) {
+    if (state.exists && FILES_SYSCALL(fchown)(state.temp.Fd(), state.old.st_uid, state.old.st_gid) != 0) {
         // Only a privileged user may give the file to its old owner; otherwise
         // the replaced file belongs to the one who saved it.
     }
+    return true;
 }
 
-OutputFile::~OutputFile() = default;
+void SaveTarget::WriteTemporary(std::string_view bytes) { WriteAll(state_->temp.Fd(), bytes); }
 
-void OutputFile::Write(std::string_view bytes) {
-    if (state_->inPlace) {
-        state_->content.append(bytes);
-    } else {
-        WriteAll(state_->temp.Fd(), bytes);
-    }
-}
-
-void OutputFile::Commit() {
+bool SaveTarget::ReplaceTarget() {
     State& state = *state_;
-    if (state.inPlace) {
-        RewriteInPlace(state.target, state.content);
-        return;
-    }
     state.temp.FlushAndClose();
     if (const int err = state.temp.RenameTo(state.target); err != 0) {
         // Another user's file in a sticky folder (or a folder that lost its
-        // write right meanwhile) cannot be replaced, but may be written: the
-        // complete temporary file goes over it in place.
-        if (!state.exists || (err != EPERM && err != EACCES)) {
+        // write right meanwhile) cannot be replaced, but may be written.
+        if (err != EPERM && err != EACCES) {
             ThrowErrno(err);
         }
-        RewriteInPlace(state.target, ReadWhole(state.temp.Name()));
-        return;
+        return false;
     }
 
     // Make the new name durable too; a failure here leaves the file complete.
-    const int folder = ::open(ParentFolder(state.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = FILES_SYSCALL(open)(ParentFolder(state.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+        FILES_SYSCALL(fsync)(folder);
+        FILES_SYSCALL(close)(folder);
     }
+    return true;
 }
+
+std::string SaveTarget::ReadTemporary() const { return ReadWhole(state_->temp.Name()); }
+
+// Opened, and so emptied, only now that the content is complete. No O_CREAT,
+// which the kernel refuses for another user's file in a sticky folder
+// (fs.protected_regular).
+void SaveTarget::RewriteInPlace(std::string_view content) {
+    Descriptor file(FILES_SYSCALL(open)(state_->target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (file.Get() < 0) {
+        ThrowErrno(errno);
+    }
+    WriteAll(file.Get(), content);
+    file.FlushAndClose();
+}
+
+}  // namespace platform
 
 }  // namespace files

@@ -1,4 +1,4 @@
-// FileSystem.h on Windows: wide paths, CreateFileW, ReadFile and WriteFile,
+// FileSystem.h and PlatformSave.h on Windows: wide paths, CreateFileW, ReadFile and WriteFile,
 // FlushFileBuffers and ReplaceFileW / MoveFileExW. GetLastError() values are
 // the codes of InOutError.h already and are passed on unchanged.
 
@@ -16,6 +16,7 @@
 
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "files/PlatformSave.h"
 
 namespace files {
 
@@ -193,19 +194,6 @@ std::string ReadWhole(const std::wstring& path) {
     }
 }
 
-// Writes the whole content over the existing file: opened, and so emptied,
-// only now that the content is complete. The file keeps its attributes, its
-// security and its other names.
-void RewriteInPlace(const std::wstring& target, std::string_view content) {
-    FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-        ThrowLastError();
-    }
-    WriteAll(file.Get(), content);
-    file.FlushAndClose();
-}
-
 }  // namespace
 
 int CodeFromLastError(unsigned long error) {
@@ -265,43 +253,36 @@ void InputFile::Close() {
 
 // ---------------------------------------------------------------- writing
 
-struct OutputFile::State {
+namespace platform {
+
+struct SaveTarget::State {
     explicit State(std::wstring path) : target(std::move(path)), temp(target) {}
 
     std::wstring target;
     bool exists = false;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;  // those the saved file is to have
     TemporaryFile temp;
-    // Where no temporary file can be made next to an existing file: the
-    // content gathered here and written over the file by Commit.
-    bool inPlace = false;
-    std::string content;
 };
 
-OutputFile::OutputFile(const std::string& path) {
-    if (path.empty()) {
-        throw EInOutError(kPathNotFound);
-    }
-    state_ = std::make_unique<State>(Wide(path));
-    const std::wstring& target = state_->target;
-
+SaveTarget::SaveTarget(const std::string& path) : state_(std::make_unique<State>(Wide(path))) {
+    State& state = *state_;
     // An existing file must be writable: checked first, since the file itself
     // is normally not opened (it is replaced whole). The read-only attribute
     // is refused as the system refuses writing to such a file.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const DWORD attributes = GetFileAttributesW(state.target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             throw EInOutError(kAccessDenied);
         }
-        state_->exists = true;
+        state.exists = true;
         constexpr DWORD kKept =
             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if ((attributes & kKept) != 0) {
-            state_->attributes = attributes & kKept;
+            state.attributes = attributes & kKept;
         }
         // Opening it for writing asks its security and whether another
         // program holds it without sharing (ERROR_SHARING_VIOLATION).
-        FileHandle probe(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        FileHandle probe(CreateFileW(state.target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.Valid()) {
             ThrowLastError();
@@ -309,47 +290,51 @@ OutputFile::OutputFile(const std::string& path) {
     } else if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
         ThrowCode(error);
     }
+}
 
+SaveTarget::~SaveTarget() = default;
+
+bool SaveTarget::Exists() const { return state_->exists; }
+
+bool SaveTarget::CreateTemporary() {
     if (const DWORD error = state_->temp.Create(state_->attributes); error != ERROR_SUCCESS) {
         if (error != ERROR_ACCESS_DENIED) {
             ThrowCode(error);
         }
-        // The folder takes no new file: an existing file is written in place,
-        // a new one cannot be made.
-        if (!state_->exists) {
-            throw EInOutError(kAccessDenied);
-        }
-        state_->inPlace = true;
+        return false;
     }
+    return true;
 }
 
-OutputFile::~OutputFile() = default;
+void SaveTarget::WriteTemporary(std::string_view bytes) { WriteAll(state_->temp.Get(), bytes); }
 
-void OutputFile::Write(std::string_view bytes) {
-    if (state_->inPlace) {
-        state_->content.append(bytes);
-    } else {
-        WriteAll(state_->temp.Get(), bytes);
-    }
-}
-
-void OutputFile::Commit() {
+bool SaveTarget::ReplaceTarget() {
     State& state = *state_;
-    if (state.inPlace) {
-        RewriteInPlace(state.target, state.content);
-        return;
-    }
     state.temp.FlushAndClose();
     if (const DWORD error = state.temp.ReplaceTarget(state.exists); error != ERROR_SUCCESS) {
-        // A file that may be written but not replaced (no right to delete it
-        // or to change the folder): the complete temporary file goes over it
-        // in place.
-        if (!state.exists || error != ERROR_ACCESS_DENIED ||
-            GetFileAttributesW(state.target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // A file that may be written but not replaced: no right to delete it
+        // or to change the folder, and the file still there.
+        if (error != ERROR_ACCESS_DENIED || GetFileAttributesW(state.target.c_str()) == INVALID_FILE_ATTRIBUTES) {
             ThrowCode(error);
         }
-        RewriteInPlace(state.target, ReadWhole(state.temp.Name()));
+        return false;
     }
+    return true;
 }
+
+std::string SaveTarget::ReadTemporary() const { return ReadWhole(state_->temp.Name()); }
+
+// Opened, and so emptied, only now that the content is complete.
+void SaveTarget::RewriteInPlace(std::string_view content) {
+    FileHandle file(CreateFileW(state_->target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        ThrowLastError();
+    }
+    WriteAll(file.Get(), content);
+    file.FlushAndClose();
+}
+
+}  // namespace platform
 
 }  // namespace files

@@ -209,7 +209,7 @@ private:
 // CompareStringW with NORM_IGNORECASE on texts of equal length: with a
 // version made of digits and a dot this is an exact comparison.
 bool SameVersion(const std::u16string& line) {
-    const std::u16string_view version = kProgramVersion;
+    const std::u16string_view version = kFormatVersion;
     if (line.size() != version.size()) {
         return false;
     }
@@ -272,7 +272,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
         }
     };
 
-    AppendTextLine(block, kProgramVersion);
+    AppendTextLine(block, kFormatVersion);
     for (const Control control : kControlsInFileOrder) {
         AppendTextLine(block, source.Text(control));
     }

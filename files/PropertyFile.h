@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Version.h"
-
 namespace files {
 
-// The version line every file starts with.
-using core::kProgramVersion;
+// The version line every file starts with, the version of the file's
+// layout: files with another line are refused. It is not the program's
+// version (core::kProgramVersion), which may change while the layout stays.
+inline constexpr char16_t kFormatVersion[] = u"1.0";
 
 // Counts a file may set; larger ones are refused like a count that is not a
 // number, with code 106 and a message that names the limit (well above any
@@ -23,9 +23,12 @@ inline constexpr int kMaxColCount = 64;
 inline constexpr int kMaxRowCount = 4'194'304;
 inline constexpr long long kMaxCellCount = 16'777'216;
 
-// The five control texts, in file order.
-enum class Control { Np, Nm, Cb1, Cb2, Cb };
-inline constexpr Control kControlsInFileOrder[] = {Control::Np, Control::Nm, Control::Cb1, Control::Cb2, Control::Cb};
+// The five control texts, in file order: the safety factors on the yield and
+// the tensile strength (ed_np, ed_nm) and the row numbers of the
+// interpolation's first, second and result row (CB_1, CB_2, CB).
+enum class Control { YieldFactor, TensileFactor, FirstRow, SecondRow, ResultRow };
+inline constexpr Control kControlsInFileOrder[] = {Control::YieldFactor, Control::TensileFactor, Control::FirstRow,
+                                                   Control::SecondRow, Control::ResultRow};
 
 // What the reader and writer see of the window. The window implements it so
 // that each value reaches its control as the window's own code would set it.

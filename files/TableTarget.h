@@ -2,7 +2,6 @@
 // A property-file target over a cell store and plain texts: a file's data
 // without a window (the command line reads files into it).
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,38 @@
 
 namespace files {
 
+// The five control texts by name.
+struct ControlTexts {
+    std::u16string yieldFactor;
+    std::u16string tensileFactor;
+    std::u16string firstRow;
+    std::u16string secondRow;
+    std::u16string resultRow;
+
+    template <typename Self>
+    static auto& Of(Self& self, Control control) {
+        switch (control) {
+            case Control::YieldFactor: return self.yieldFactor;
+            case Control::TensileFactor: return self.tensileFactor;
+            case Control::FirstRow: return self.firstRow;
+            case Control::SecondRow: return self.secondRow;
+            case Control::ResultRow: break;
+        }
+        return self.resultRow;
+    }
+    const std::u16string& operator[](Control control) const { return Of(*this, control); }
+    std::u16string& operator[](Control control) { return Of(*this, control); }
+    bool operator==(const ControlTexts&) const = default;
+};
+
 class TableTarget : public PropertyFileTarget {
 public:
     TableTarget() : table(core::property_table::kColumns, core::property_table::kInitialRows) {
         core::property_table::SetUp(table);
     }
 
-    std::u16string Text(Control c) const override { return texts[static_cast<std::size_t>(c)]; }
-    void SetText(Control c, const std::u16string& text) override { texts[static_cast<std::size_t>(c)] = text; }
+    std::u16string Text(Control c) const override { return texts[c]; }
+    void SetText(Control c, const std::u16string& text) override { texts[c] = text; }
     int ColCount() const override { return table.ColCount(); }
     int RowCount() const override { return table.RowCount(); }
     void SetColCount(int count) override { table.SetColCount(count); }
@@ -30,7 +53,7 @@ public:
     std::vector<std::u16string> Temperatures() const override { return temperatures; }
     void SetTemperatures(std::vector<std::u16string> list) override { temperatures = std::move(list); }
 
-    std::array<std::u16string, 5> texts;
+    ControlTexts texts;
     core::CellStore table;
     std::vector<std::u16string> temperatures;
 };

@@ -4,6 +4,7 @@
 // that uses Qt, so the report, the command-line runs and the window share
 // them (the window through ui/QtText.h).
 
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
@@ -18,6 +19,13 @@ inline QString ToQString(std::u16string_view text) {
 
 inline std::u16string ToU16(QStringView text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+// The decimal separator of the system's regional settings, which every
+// number the program writes uses: the window's and the command line's alike.
+inline char16_t SystemDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
 }
 
 }  // namespace report

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when core/, files/ or ui/ use POSIX headers or calls: those belong in
-# files/FileSystemPosix.cpp (and the start-up in app/), so that the rest
-# builds for Windows as it is. Lists every offending line.
+# files/FileSystemPosix.cpp and its seam files/SystemCallsPosix.h (and the
+# start-up in app/), so that the rest builds for Windows as it is. Lists every offending line.
 # Usage: scripts/check-posix.sh [source-root]
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -26,10 +26,10 @@ while IFS= read -r -d '' file; do
     found=1
   fi
 done < <(find core files ui -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.in' \) \
-           ! -path files/FileSystemPosix.cpp -print0 | sort -z)
+           ! -path files/FileSystemPosix.cpp ! -path files/SystemCallsPosix.h -print0 | sort -z)
 
 if ((found)); then
-  echo "POSIX headers or calls outside files/FileSystemPosix.cpp and app/ (see above)" >&2
+  echo "POSIX headers or calls outside files/FileSystemPosix.cpp, files/SystemCallsPosix.h and app/ (see above)" >&2
   exit 1
 fi
 echo "no POSIX headers or calls in core/, files/ (but its POSIX unit) and ui/"

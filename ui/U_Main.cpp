@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -34,6 +33,7 @@
 #include "core/ClipboardText.h"
 #include "core/Interpolation.h"
 #include "core/PropertyTable.h"
+#include "core/Version.h"
 #include "files/FileCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
@@ -42,7 +42,7 @@
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 
-const QString ProgramVersion = ui::ToQString(files::kProgramVersion);
+const QString ProgramVersion = ui::ToQString(core::kProgramVersion);
 const QString SiteAddress = ui::ToQString(files::kSiteAddress);
 std::string CurrentFileName;
 TForm1* Form1 = nullptr;
@@ -73,6 +73,7 @@ const char16_t kStatusResultRow[] = u"Номер строки для вывод�
 const char16_t kStatusInterpolate[] = u"Интерполирование";
 const char16_t kStatusAdd[] = u"Добавление новой строки после текущей";
 const char16_t kStatusDelete[] = u"Удаление текущей строки ";
+// "информационных характер.В" (sic: ending and missing blank) is kept as designed.
 const char16_t kStatusGrade[] =
     u"Ячейка временно носит информационных характер.В новой версии добавится возможность выбирать сталь из базы "
     u"данных.";
@@ -117,22 +118,22 @@ public:
 
     std::u16string Text(files::Control control) const override {
         switch (control) {
-            case files::Control::Np: return ui::ToU16(form_.ed_np->text());
-            case files::Control::Nm: return ui::ToU16(form_.ed_nm->text());
-            case files::Control::Cb1: return ui::ToU16(form_.CB_1->Text());
-            case files::Control::Cb2: return ui::ToU16(form_.CB_2->Text());
-            case files::Control::Cb: return ui::ToU16(form_.CB->Text());
+            case files::Control::YieldFactor: return ui::ToU16(form_.ed_np->text());
+            case files::Control::TensileFactor: return ui::ToU16(form_.ed_nm->text());
+            case files::Control::FirstRow: return ui::ToU16(form_.CB_1->Text());
+            case files::Control::SecondRow: return ui::ToU16(form_.CB_2->Text());
+            case files::Control::ResultRow: return ui::ToU16(form_.CB->Text());
         }
         return {};
     }
 
     void SetText(files::Control control, const std::u16string& text) override {
         switch (control) {
-            case files::Control::Np: form_.ed_np->SetText(text); break;
-            case files::Control::Nm: form_.ed_nm->SetText(text); break;
-            case files::Control::Cb1: form_.CB_1->SetText(text); break;
-            case files::Control::Cb2: form_.CB_2->SetText(text); break;
-            case files::Control::Cb: form_.CB->SetText(text); break;
+            case files::Control::YieldFactor: form_.ed_np->SetText(text); break;
+            case files::Control::TensileFactor: form_.ed_nm->SetText(text); break;
+            case files::Control::FirstRow: form_.CB_1->SetText(text); break;
+            case files::Control::SecondRow: form_.CB_2->SetText(text); break;
+            case files::Control::ResultRow: form_.CB->SetText(text); break;
         }
     }
 
@@ -297,6 +298,7 @@ void TForm1::BuildPropertyPage() {
 
     GroupBox1 = new ui::GroupBox(QStringLiteral("Коэффициенты запаса"), Panel1);
     GroupBox1->setFixedWidth(216);
+    // "теучести" (sic) is kept as designed.
     Label1 = new QLabel(QStringLiteral("По пределу теучести"), GroupBox1);
     Label1->move(16, 24);
     Label2 = new QLabel(QStringLiteral("По пределу прочности"), GroupBox1);
@@ -502,10 +504,7 @@ void TForm1::BindEvents() {
     };
 }
 
-void TForm1::ReadDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    separator_ = point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
-}
+void TForm1::ReadDecimalSeparator() { separator_ = report::SystemDecimalSeparator(); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

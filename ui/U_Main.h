@@ -71,39 +71,39 @@ public:
 
     QMenuBar* MainMenu1;
     QMenu* NFile;
-    QAction* NNew;
-    QAction* N2;
-    QAction* N3;
-    QAction* N1;
+    QAction* NNew;   // Файл → "Новый" (Ctrl+N): NNewClick
+    QAction* N2;     // Файл → "Загрузить " (Ctrl+O): N2Click
+    QAction* N3;     // Файл → "Сохранить" (Ctrl+S): N3Click
+    QAction* N1;     // Файл → "Сохранить как ..." (Ctrl+Shift+S): N1Click
     QMenu* NRecent;  // "Последние файлы", filled when it opens
     QAction* NExit;
     QMenu* NEdit;
     QAction* NUndo;
     QAction* NRedo;
-    QAction* NCut;
-    QAction* NCopy;
-    QAction* NPaste;
+    QAction* NCut;    // Правка → "Вырезать" (Ctrl+X): NCutClick
+    QAction* NCopy;   // Правка → "Копировать" (Ctrl+C): NCopyClick
+    QAction* NPaste;  // Правка → "Вставить" (Ctrl+V): NPasteClick
     QMenu* Nhelp;
     QAction* NAbout;
     ui::PageControl* PageControl1;
     QWidget* TS_Sigma;
     QWidget* TS_Prop;
-    ui::Panel* Panel1;
-    ui::Panel* Panel2;
-    ui::Panel* Panel3;
+    ui::Panel* Panel1;  // the property tab's top strip: RG_Norm, GroupBox1, GroupBox2; no handler
+    ui::Panel* Panel2;  // the property tab's middle, holding sg_prop; no handler
+    ui::Panel* Panel3;  // the property tab's bottom strip: info and the row buttons; no handler
     ui::RadioGroup* RG_Norm;
-    ui::GroupBox* GroupBox1;
-    QLabel* Label1;
-    QLabel* Label2;
+    ui::GroupBox* GroupBox1;  // "Коэффициенты запаса" around ed_np, ed_nm: GroupBox1Click
+    QLabel* Label1;           // "По пределу теучести" before ed_np; no handler
+    QLabel* Label2;           // "По пределу прочности" before ed_nm; no handler
     ui::EditBox* ed_np;
     ui::EditBox* ed_nm;
-    ui::GroupBox* GroupBox2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    ui::Selector* CB_1;
-    ui::Selector* CB_2;
-    ui::Selector* CB;
+    ui::GroupBox* GroupBox2;  // "Номера строк для интерполирования" around the selectors: GroupBox2Click
+    QLabel* Label3;      // "Первая" over CB_1; no handler
+    QLabel* Label4;      // "Вторая" over CB_2; no handler
+    QLabel* Label5;      // "Результат" over CB; no handler
+    ui::Selector* CB_1;  // the first row's number (start values): CB_1Click
+    ui::Selector* CB_2;  // the second row's number (end values): CB_2Change, CB_2Click
+    ui::Selector* CB;    // the result row's number: CBChange, CBClick
     ui::TextGrid* sg_prop;
     QLabel* info;
     QPushButton* bb_main_del;

@@ -100,8 +100,9 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
     // And every text of the report's tables, as the program computed them.
     files::TableTarget target;
     QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
-    const report::ReportData data = report::MakeReportData(target.table, target.texts[0], target.texts[1],
-                                                           target.temperatures, kFixture, u'.', QDateTime());
+    const report::ReportData data =
+        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures,
+                               kFixture, u'.', QDateTime());
     for (const report::ReportTable* table : {&data.properties, &data.temperatures, &data.stresses})
         for (const QStringList& row : table->rows)
             for (const QString& cell : row) QVERIFY2(text.contains(cell), qPrintable(cell));

@@ -9,6 +9,7 @@
 
 namespace uitest::texts {
 
+// "информационных характер.В" (sic: ending and missing blank) is kept as designed.
 inline const QString kGradeStatus = QStringLiteral(
     "Ячейка временно носит информационных характер.В новой версии добавится возможность выбирать сталь из базы "
     "данных.");
