@@ -18,8 +18,8 @@ export QT_QPA_PLATFORM=offscreen
 run_stage() {
   case "$1" in
     main)
-      echo "== build and test (g++)"
-      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_WERROR=ON >/dev/null
+      echo "== build and test (g++), the benchmarks built too (not run) so that a change cannot break them unseen"
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_WERROR=ON -DINTERP_BUILD_BENCH=ON >/dev/null
       cmake --build build -j "$jobs"
       ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
       ;;

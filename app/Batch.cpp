@@ -3,15 +3,18 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QGuiApplication>
 #include <QString>
-#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
@@ -34,74 +37,34 @@ void Err(const QString& text) {
     std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
-struct Request {
-    QString report;
-    std::vector<std::u16string> at;
-    QString file;
-};
-
-// Parses the options; an error text when they are wrong.
-std::optional<Request> Parse(const QStringList& args, QString& error) {
-    Request request;
-    bool batch = false;
-    QStringList files;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const auto value = [&](const QString& name, QString& out) {
-            if (arg.startsWith(name + QLatin1Char('='))) {
-                out = arg.mid(name.size() + 1);
-                return true;
-            }
-            if (arg == name) {
-                if (i + 1 >= args.size()) {
-                    error = QStringLiteral("После %1 нужно значение").arg(name);
-                    return false;
-                }
-                out = args[++i];
-                return true;
-            }
-            return false;
-        };
-        QString text;
-        if (value(QStringLiteral("--report"), text)) {
-            batch = true;
-            request.report = text;
-        } else if (value(QStringLiteral("--at"), text)) {
-            batch = true;
-            request.at.push_back(ToU16(text));
-        } else if (!error.isEmpty()) {
-            return std::nullopt;
-        } else if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
-            if (arg != QLatin1String("--")) files << arg;
-        }
-    }
-    if (!error.isEmpty()) return std::nullopt;
-    if (!batch) return Request{};
-    if (files.size() != 1) {
-        error = QStringLiteral("Нужен ровно один файл свойств (*.ani)");
-        return std::nullopt;
-    }
-    if (request.report.isNull() && request.at.empty()) return Request{};
-    request.file = files.front();
-    return request;
-}
-
-bool Load(const QString& path, files::TableTarget& target) {
+// Loads the file; nullopt when it could not be read, else whether it was damaged.
+std::optional<bool> Load(const QString& path, files::TableTarget& target) {
     try {
-        const files::LoadResult result = files::LoadPropertyFile(QFile::encodeName(path).toStdString(), target);
+        const files::LoadResult result = files::LoadPropertyFile(NativeName(path), target);
         if (!result.loaded) {
             Err(path + QStringLiteral(": ") + ToQString(files::VersionMismatchMessage(result.firstLine)));
-            return false;
+            return std::nullopt;
         }
+        if (result.endedAtLine != 0)
+            Err(path + QStringLiteral(": ") + ToQString(files::EndedEarlyMessage(result.endedAtLine)));
         if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.temperatureProblem));
-        return true;
+        return result.endedAtLine != 0 || !result.temperatureProblem.empty();
     } catch (const std::exception& e) {
         Err(path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        return false;
+        return std::nullopt;
     }
 }
 
-void PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
+// Every figure asked for was given: the factors were accepted and every
+// temperature typed has its figures.
+bool AllFigures(const core::TemperatureTable& figures) {
+    return figures.factors.accepted &&
+           std::all_of(figures.lines.begin(), figures.lines.end(),
+                       [](const core::TemperatureLine& line) { return line.hasFigures || line.temperature.empty(); });
+}
+
+// Prints a line per temperature; true when every figure was given.
+bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16string>& temperatures,
                   char16_t separator) {
     const core::TemperatureTable figures = core::ComputeTemperatureTable(
         target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
@@ -122,47 +85,57 @@ void PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
     const std::u16string note = core::SkippedRowsNote(figures.skipped, 20);
     if (!note.empty()) Err(ToQString(note));
     if (!figures.factors.accepted) Err(ToQString(core::kCheckFactorsMessage));
+    return AllFigures(figures);
+}
+
+// The report would be written over the file it is made from (also through
+// a link, "./" or another relative name).
+bool IsTheInput(const QString& report, const QString& input) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(NativeName(report)),
+                                       std::filesystem::path(NativeName(input)), error) &&
+           !error;
 }
 
 }  // namespace
 
-std::optional<int> RunBatch(int& argc, char** argv) {
-    QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    QString error;
-    const std::optional<Request> request = Parse(args, error);
-    if (!request) {
-        Err(error);
-        Err(QStringLiteral("Использование: interpolation [--report ОТЧЕТ.pdf] [--at ТЕМПЕРАТУРА ...] ФАЙЛ.ani"));
-        return 2;
+int RunBatch(const StartOptions& options) {
+    if (!options.report.isNull() && IsTheInput(options.report, options.file)) {
+        Err(options.report + QStringLiteral(": это файл свойств, из которого строится отчет; укажите другое имя"));
+        return kUsageExitCode;
     }
-    if (request->file.isEmpty()) return std::nullopt;
-
-    files::TableTarget target;
-    if (!Load(request->file, target)) return 1;
-    const char16_t separator = report::SystemDecimalSeparator();
-    if (!request->at.empty()) PrintFigures(target, request->at, separator);
-    if (request->report.isNull()) return 0;
-
-    // Fonts and the PDF writer need a GUI application, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
     try {
-        const report::ReportData data =
-            report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
-                                   target.temperatures, request->file, separator, QDateTime::currentDateTime());
-        if (!report::WriteReportPdf(request->report, data)) {
-            Err(request->report + QStringLiteral(": не удалось записать отчет"));
-            return 1;
+        files::TableTarget target;
+        const std::optional<bool> damaged = Load(options.file, target);
+        if (!damaged) return kFailureExitCode;
+        bool complete = !*damaged;
+        const char16_t separator = report::SystemDecimalSeparator();
+        if (!options.at.empty()) {
+            std::vector<std::u16string> temperatures;
+            for (const QString& t : options.at) temperatures.push_back(ToU16(t));
+            complete = PrintFigures(target, temperatures, separator) && complete;
         }
+        if (!options.report.isNull()) {
+            const report::ReportData data =
+                report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                                       target.temperatures, options.file, separator, QDateTime::currentDateTime());
+            // The report's list of temperatures, as the tab shows it.
+            const core::TemperatureTable listed = core::ComputeTemperatureTable(
+                target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, separator);
+            if (!listed.factors.accepted && options.at.empty()) Err(ToQString(core::kCheckFactorsMessage));
+            complete = AllFigures(listed) && complete;
+            QString reason;
+            if (!report::WriteReportPdf(NativeName(options.report), data, &reason)) {
+                Err(options.report + QStringLiteral(": не удалось записать отчет") +
+                    (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+                return kFailureExitCode;
+            }
+        }
+        return complete ? kDoneExitCode : kIncompleteExitCode;
     } catch (const std::exception& e) {
         Err(QString::fromUtf8(e.what()));
-        return 1;
+        return kFailureExitCode;
     }
-    return 0;
 }
 
 }  // namespace app

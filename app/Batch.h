@@ -1,17 +1,17 @@
 #pragma once
-// The program without a window:
-//   interpolation --report OUT.pdf FILE.ani          writes the report and exits
-//   interpolation --at 20 --at 37,5 FILE.ani         prints the figures at each temperature
-// (both may be given together). Numbers are written with the decimal mark of
-// the regional settings; temperatures take either mark.
+// The runs without a window (--report, --at; both may be given together), on
+// the options ParseCommandLine gave. Numbers are written with the decimal
+// mark of the regional settings; temperatures take either mark.
 
-#include <optional>
+#include "app/CommandLine.h"
 
 namespace app {
 
-// nullopt when the arguments ask for neither option (the window starts);
-// otherwise the exit code: 0 done, 1 the file could not be read or written,
-// 2 the arguments are wrong. Messages go to stderr, figures to stdout.
-std::optional<int> RunBatch(int& argc, char** argv);
+// Needs a QGuiApplication (fonts and the PDF writer), not a display. Returns
+// the exit code (kDoneExitCode ... kIncompleteExitCode); messages go to
+// stderr, figures to stdout. Every failure is a message and
+// kFailureExitCode; a report that would replace the input file is refused
+// with kUsageExitCode.
+int RunBatch(const StartOptions& options);
 
 }  // namespace app

@@ -1,45 +1,54 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
+#include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "ui/Desktop.h"
-#include "app/Batch.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 
 namespace {
 
-// Options that print and end (help, version, a wrong option) need no window:
-// without a display the toolkit then starts on its offscreen platform, so
-// they work in a terminal too.
-void PrintingNeedsNoDisplay(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    app::StartOptions probe;
-    if (!app::ParseCommandLine(arguments, ProgramVersion, probe).run) qputenv("QT_QPA_PLATFORM", "offscreen");
+void NameTheApplication() {
+    QCoreApplication::setApplicationName(ui::ToQString(ui::kApplicationTitle));
+    QCoreApplication::setApplicationVersion(ProgramVersion);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> batch = app::RunBatch(argc, argv)) return *batch;
-    PrintingNeedsNoDisplay(argc, argv);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(ui::ToQString(ui::kApplicationTitle));
-    QApplication::setApplicationVersion(ProgramVersion);
-    ui::InstallToolkitTranslations(application);
-
+    const QStringList arguments = app::ArgumentsOf(argc, argv);
     app::StartOptions options;
-    const app::ParseOutcome parsed = app::ParseCommandLine(QApplication::arguments(), ProgramVersion, options);
+    const app::ParseOutcome parsed = app::ParseCommandLine(arguments, ProgramVersion, options);
+
+    // The answers that end at once (help, version, a wrong option) need no
+    // toolkit platform at all; they are parsed again under the toolkit's
+    // translations.
     if (!parsed.run) {
-        std::fputs(parsed.output.toLocal8Bit().constData(), parsed.exitCode == 0 ? stdout : stderr);
-        return parsed.exitCode;
+        QCoreApplication application(argc, argv);
+        NameTheApplication();
+        ui::InstallToolkitTranslations(application);
+        const app::ParseOutcome translated = app::ParseCommandLine(arguments, ProgramVersion, options);
+        std::fputs(translated.output.toLocal8Bit().constData(), translated.exitCode == 0 ? stdout : stderr);
+        return translated.exitCode;
     }
+    // The runs without a window need fonts and the PDF writer, never a
+    // display: the offscreen platform, also where DISPLAY names a server
+    // that is not there.
+    if (options.Batch()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        NameTheApplication();
+        return app::RunBatch(options);
+    }
+
+    QApplication application(argc, argv);
+    NameTheApplication();
+    ui::InstallToolkitTranslations(application);
 
     TForm1 window;
     Form1 = &window;

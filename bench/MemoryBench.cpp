@@ -16,6 +16,7 @@
 #include "bench/Harness.h"
 #include "bench/TableFile.h"
 #include "bench/WindowFixture.h"
+#include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/U_Main.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/Errors.h"
+#include "core/TemperatureList.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 
@@ -57,26 +58,64 @@ double AllowableStress(double yield, double tensile, double yieldFactor, double 
     return StoreDouble(RoundTo(chosen, kTenths));
 }
 
-bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
-                              std::u16string_view tensileFactor, char16_t separator) {
-    const std::optional<double> np = StoredNumber(yieldFactor);
-    const std::optional<double> nm = np ? StoredNumber(tensileFactor) : std::nullopt;
-    if (!np || !nm || !(*np > 0.0) || !(*nm > 0.0)) {
-        // Figures of earlier factors would read as results of these: clear them.
-        sigma.ClearColumn(kStressColumn, 1, prop.RowCount());
-        return false;
-    }
+namespace {
 
+// Gives take(row, stress) the allowable stress of each data row of prop, 0
+// for a row whose strengths are not numbers; false at the first stress
+// beyond the double range (the factors are refused then). A strength beyond
+// the double range throws EOverflow as StrToFloat does.
+template <class Take>
+bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
     for (int r = 1; r < prop.RowCount(); ++r) {
-        for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
-        // A strength that is not a number, the empty text included, gives 0;
-        // the check throws nothing, so a table of empty rows costs no exceptions.
+        // The check throws nothing, so a table of empty rows costs no exceptions.
         const std::optional<double> yield = StoredNumber(prop.Cell(kYieldColumn, r));
         const std::optional<double> tensile = yield ? StoredNumber(prop.Cell(kTensileColumn, r)) : std::nullopt;
-        const double stress = yield && tensile ? AllowableStress(*yield, *tensile, *np, *nm) : 0.0;
-        sigma.SetCell(kStressColumn, r, FloatToStr(stress, separator));
+        double stress = 0.0;
+        if (yield && tensile) {
+            try {
+                stress = AllowableStress(*yield, *tensile, np, nm);
+            } catch (const EOverflow&) {
+                return false;
+            }
+        }
+        take(r, stress);
     }
     return true;
+}
+
+}  // namespace
+
+SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor) {
+    SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
+    if (factors.accepted) {
+        try {
+            factors.accepted = EachStress(table, factors.yield, factors.tensile, [](int, double) {});
+        } catch (const EOverflow&) {
+            // A strength beyond the double range is the table's fault, not the factors'.
+        }
+    }
+    return factors;
+}
+
+bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor, char16_t separator) {
+    const SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
+    // Figures of earlier factors would read as results of these: a refusal,
+    // and a failure midway, clear them.
+    const auto clear = [&] { sigma.ClearColumn(kStressColumn, 1, prop.RowCount()); };
+    bool accepted = factors.accepted;
+    try {
+        accepted = accepted && EachStress(prop, factors.yield, factors.tensile, [&](int r, double stress) {
+                       for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
+                       sigma.SetCell(kStressColumn, r, FloatToStr(stress, separator));
+                   });
+    } catch (...) {
+        clear();
+        throw;
+    }
+    if (!accepted) clear();
+    return accepted;
 }
 
 std::optional<FactorPreset> DesignCodeFactors(int index) {

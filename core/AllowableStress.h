@@ -20,11 +20,21 @@ inline constexpr int kSigmaStressColumn = 3;
 // Headers of columns 1..3 (column widths are the window's).
 void SetUpSigma(CellStore& sigma);
 
-// Steps after the row count: parses the factors and fills rows 1 .. RowCount - 1
-// of sigma from prop. The caller has set sigma's row count to prop's first.
-// Returns false when the factors are refused: the caller shows
-// kCheckFactorsMessage, and the stress column of rows 1 .. RowCount - 1 has
-// been cleared. Overflows (EOverflow) are not caught.
+struct SafetyFactors;
+
+// The one rule for the factors, on every tab and in every command: both are
+// numbers greater than 0 (ParseSafetyFactors) that give every data row of
+// table whose strengths are numbers an allowable stress within the double
+// range. Refused factors give no stress anywhere.
+SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor);
+
+// Steps after the row count: takes the factors by AcceptedFactors and fills
+// rows 1 .. RowCount - 1 of sigma from prop. The caller has set sigma's row
+// count to prop's first. Returns false when the factors are refused: the
+// caller shows kCheckFactorsMessage, and the stress column of rows
+// 1 .. RowCount - 1 has been cleared. A strength beyond the double range
+// throws EOverflow, after clearing the column as well.
 [[nodiscard]] bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
                                             std::u16string_view tensileFactor, char16_t separator);
 

@@ -206,30 +206,37 @@ std::u16string FloatToStr(double value, char16_t separator) {
             ++exponent;
         }
     }
+    return DigitsToStr(negative, std::string_view(digits, static_cast<std::size_t>(count)), exponent, separator);
+}
+
+std::u16string DigitsToStr(bool negative, std::string_view digits, int exponent, char16_t separator) {
+    std::size_t count = digits.size();
     while (count > 1 && digits[count - 1] == '0') --count;
+    const auto digit = [&](std::size_t k) { return static_cast<char16_t>(digits[k]); };
 
     const int e = exponent + 1;  // digits before the point in fixed notation
     std::u16string out;
-    out.reserve(24);
+    out.reserve(count + 8);
     if (negative) out.push_back(u'-');
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
             out.push_back(u'0');
             out.push_back(separator);
             out.append(static_cast<std::size_t>(-e), u'0');
-            for (int k = 0; k < count; ++k) out.push_back(static_cast<char16_t>(digits[k]));
+            for (std::size_t k = 0; k < count; ++k) out.push_back(digit(k));
         } else {
-            for (int k = 0; k < e; ++k) out.push_back(k < count ? static_cast<char16_t>(digits[k]) : u'0');
-            if (count > e) {
+            const auto before = static_cast<std::size_t>(e);
+            for (std::size_t k = 0; k < before; ++k) out.push_back(k < count ? digit(k) : u'0');
+            if (count > before) {
                 out.push_back(separator);
-                for (int k = e; k < count; ++k) out.push_back(static_cast<char16_t>(digits[k]));
+                for (std::size_t k = before; k < count; ++k) out.push_back(digit(k));
             }
         }
     } else {
-        out.push_back(static_cast<char16_t>(digits[0]));
+        out.push_back(digit(0));
         if (count > 1) {
             out.push_back(separator);
-            for (int k = 1; k < count; ++k) out.push_back(static_cast<char16_t>(digits[k]));
+            for (std::size_t k = 1; k < count; ++k) out.push_back(digit(k));
         }
         out.push_back(u'E');
         out += IntToStr(exponent);

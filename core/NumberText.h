@@ -51,6 +51,11 @@ double StoreDouble(Extended value);
 // decimal exponent e (digits before the point) in -3..15, "E" notation otherwise.
 std::u16string FloatToStr(double value, char16_t separator);
 
+// The layout FloatToStr gives its digits, for any count of them: digits are
+// the significant digits (trailing zeros are dropped), exponent the decimal
+// exponent of the first one (d.ddd * 10^exponent).
+std::u16string DigitsToStr(bool negative, std::string_view digits, int exponent, char16_t separator);
+
 // Signed 32-bit integer, decimal, or hexadecimal after "$", "x", "X", "0x", "0X".
 // Leading spaces only; nothing may follow the digits. Throws EConvertError.
 std::int32_t StrToInt(std::u16string_view text);

@@ -181,7 +181,7 @@ TemperatureTable ComputeTemperatureTable(const CellStore& table, std::u16string_
                                          const std::vector<std::u16string>& temperatures, char16_t separator) {
     const PropertyCurve curve(table);
     TemperatureTable out;
-    out.factors = ParseSafetyFactors(yieldFactor, tensileFactor);
+    out.factors = AcceptedFactors(table, yieldFactor, tensileFactor);
     out.lines.reserve(temperatures.size());
     for (const std::u16string& text : temperatures) out.lines.push_back(FiguresAt(curve, out.factors, text, separator));
     out.skipped = curve.Skipped();

@@ -5,67 +5,178 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
 
 #include "core/AllowableStress.h"
 #include "core/NumberText.h"
+#include "core/PropertyTable.h"
 
 namespace report {
 
 namespace {
 
+static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent,
+              "the axes need a long double beyond the double range");
+
 QString Text(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-// Tick labels: the tick rounded to the step's decimals, written as the grids
-// write numbers (the regional settings' mark).
-QString TickLabel(double value, double step, char16_t separator) {
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    const double rounded = static_cast<double>(core::RoundTo(core::Extended(value), -decimals));
-    return Text(core::FloatToStr(rounded == 0.0 ? 0.0 : rounded, separator));
+// Significant digits that tell any two long doubles apart.
+constexpr int kMostDigits = std::numeric_limits<long double>::max_digits10;
+
+// value with digits significant digits, in FloatToStr's layout.
+QString TickText(long double value, int digits, char16_t separator) {
+    if (value == 0) return QStringLiteral("0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, value);
+    std::string_view text(buffer);
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t e = text.find('e');
+    std::string mantissa;
+    for (const char c : text.substr(0, e))
+        if (c != '.') mantissa.push_back(c);
+    const int exponent = std::atoi(buffer + (negative ? 1 : 0) + e + 1);
+    return Text(core::DigitsToStr(negative, mantissa, exponent, separator));
 }
 
 struct Series {
     QString name;
     QColor color;
-    std::optional<double> (*value)(const PlotPoint&);
 };
 
-const Series kSeries[] = {
-    {QStringLiteral("Предел текучести"), QColor(31, 119, 180),
-     [](const PlotPoint& p) { return std::optional(p.yield); }},
-    {QStringLiteral("Предел прочности"), QColor(214, 39, 40),
-     [](const PlotPoint& p) { return std::optional(p.tensile); }},
-    {QStringLiteral("Допускаемое напряжение"), QColor(44, 160, 44), [](const PlotPoint& p) { return p.stress; }},
+const Series kSeries[kPlotSeries] = {
+    {QStringLiteral("Предел текучести"), QColor(31, 119, 180)},
+    {QStringLiteral("Предел прочности"), QColor(214, 39, 40)},
+    {QStringLiteral("Допускаемое напряжение"), QColor(44, 160, 44)},
 };
+
+std::optional<double> SeriesValue(const PlotPoint& p, std::size_t series) {
+    switch (series) {
+        case 0: return p.yield;
+        case 1: return p.tensile;
+        default: return p.stress;
+    }
+}
+
+// The column of [low, high] split into columns that t falls in, clamped.
+int ColumnOf(long double t, long double low, long double high, int columns) {
+    const long double at = (t - low) / (high - low) * columns;
+    return static_cast<int>(std::clamp<long double>(std::floor(at), 0, columns - 1));
+}
 
 }  // namespace
 
-Ticks NiceTicks(double low, double high, int count) {
+Axis NiceAxis(long double low, long double high, int count) {
+    count = std::max(1, count);
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+        low = 0;
+        high = 1;
+    }
+    if (high < low) std::swap(low, high);
     if (!(high > low)) {
-        const double pad = low == 0.0 ? 1.0 : std::abs(low) * 0.1;
+        const long double pad = low == 0 ? 1.0L : std::fabs(low) * 0.1L;
         low -= pad;
         high += pad;
     }
-    const double raw = (high - low) / std::max(1, count);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude;
-    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-        step = m * magnitude;
-        if (step >= raw) break;
+    const long double raw = (high - low) / count;
+    const long double magnitude = std::pow(10.0L, std::floor(std::log10(raw)));
+    // The products and quotients below are rounded: a hair's tolerance keeps
+    // 0.005 / 5 a step of 0.001 and -0.003 a tick of it.
+    constexpr long double kHair = 1e-9L;
+    long double step = 10 * magnitude;
+    for (const long double m : {1.0L, 2.0L, 5.0L}) {
+        if (m * magnitude >= raw * (1 - kHair)) {
+            step = m * magnitude;
+            break;
+        }
     }
-    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    const long double first = std::floor(low / step + kHair);
+    const long double last = std::ceil(high / step - kHair);
+    return {first * step, last * step, step, first, static_cast<int>(last - first) + 1};
+}
+
+QStringList TickLabels(const Axis& axis, char16_t separator) {
+    long double largest = 0;
+    for (int i = 0; i < axis.count; ++i) largest = std::max(largest, std::fabs(axis.Tick(i)));
+    const long double digitsOfStep =
+        (largest > 0 ? std::floor(std::log10(largest)) : 0) - std::floor(std::log10(axis.step)) + 1;
+    int digits = static_cast<int>(std::clamp<long double>(digitsOfStep, 1, kMostDigits));
+    for (;; ++digits) {
+        QStringList labels;
+        for (int i = 0; i < axis.count; ++i)
+            labels << (axis.first + i == 0 ? QStringLiteral("0") : TickText(axis.Tick(i), digits, separator));
+        bool apart = true;
+        for (int i = 1; i < axis.count && apart; ++i) apart = labels[i] != labels[i - 1];
+        if (apart || digits >= kMostDigits) return labels;
+    }
+}
+
+std::vector<PlotVertex> ReduceLine(const std::vector<PlotVertex>& line, long double low, long double high,
+                                   int columns) {
+    if (columns < 1 || line.size() <= 4 * static_cast<std::size_t>(columns) || !(high > low)) return line;
+    std::vector<PlotVertex> kept;
+    kept.reserve(4 * static_cast<std::size_t>(columns));
+    std::size_t begin = 0;
+    while (begin < line.size()) {
+        const int column = ColumnOf(line[begin].temperature, low, high, columns);
+        std::size_t end = begin + 1;
+        std::size_t lowest = begin;
+        std::size_t highest = begin;
+        for (; end < line.size() && ColumnOf(line[end].temperature, low, high, columns) == column; ++end) {
+            if (line[end].value < line[lowest].value) lowest = end;
+            if (line[end].value > line[highest].value) highest = end;
+        }
+        const std::size_t last = end - 1;
+        std::size_t picks[] = {begin, std::min(lowest, highest), std::max(lowest, highest), last};
+        for (std::size_t k = 0; k < std::size(picks); ++k)
+            if (k == 0 || picks[k] != picks[k - 1]) kept.push_back(line[picks[k]]);
+        begin = end;
+    }
+    return kept;
+}
+
+QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFactor, std::u16string_view tensileFactor) {
+    constexpr qsizetype kNamed = 5;  // grades named; "…" stands for the others
+    QStringList grades;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        const QString grade = Text(table.Cell(core::property_table::kGradeColumn, r)).trimmed();
+        if (grade.isEmpty() || grades.contains(grade)) continue;
+        if (grades.size() == kNamed) {
+            grades << QStringLiteral("…");
+            break;
+        }
+        grades << grade;
+    }
+    const QString steel = grades.isEmpty() ? QStringLiteral("марка не указана")
+                                           : QStringLiteral("Марка: ") + grades.join(QStringLiteral(", "));
+    return steel + QStringLiteral(". Коэффициенты запаса: np = ") + Text(yieldFactor) + QStringLiteral(", nm = ") +
+           Text(tensileFactor);
 }
 
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
                       const std::vector<core::TemperatureLine>& lines, char16_t separator) {
     PlotData data;
     data.separator = separator;
-    for (const core::CurveNode& node : curve.Nodes()) {
-        PlotPoint p{node.temperature, node.yield, node.tensile, std::nullopt};
-        if (factors.accepted)
-            p.stress = core::AllowableStress(node.yield, node.tensile, factors.yield, factors.tensile);
-        data.table.push_back(p);
+    const std::vector<core::CurveNode>& nodes = curve.Nodes();
+    data.points = nodes.size();
+    std::array<std::vector<PlotVertex>, kPlotSeries> full;
+    for (std::vector<PlotVertex>& line : full) line.reserve(nodes.size());
+    for (const core::CurveNode& node : nodes) {
+        full[0].push_back({node.temperature, node.yield});
+        full[1].push_back({node.temperature, node.tensile});
+        if (factors.accepted) {
+            full[2].push_back(
+                {node.temperature, core::AllowableStress(node.yield, node.tensile, factors.yield, factors.tensile)});
+        }
+    }
+    if (!nodes.empty()) {
+        for (std::size_t s = 0; s < kPlotSeries; ++s)
+            data.lines[s] = ReduceLine(full[s], nodes.front().temperature, nodes.back().temperature, kPlotColumns);
     }
     for (const core::TemperatureLine& line : lines) {
         if (!line.hasFigures) continue;
@@ -84,7 +195,8 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
     return data;
 }
 
-void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qreal unit) {
+PlotLayout PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qreal unit) {
+    PlotLayout layout;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(area, Qt::white);
@@ -95,50 +207,62 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
     const QFontMetricsF metrics(font, painter.device());
     const qreal lineHeight = metrics.height();
 
-    if (data.table.empty()) {
-        painter.setPen(Qt::darkGray);
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("Нет строк с числами для графика"));
-        painter.restore();
-        return;
+    qreal top = area.top();
+    if (!data.caption.isEmpty()) {
+        const QRectF room(area.left() + lineHeight, top + lineHeight * 0.3, area.width() - 2 * lineHeight,
+                          area.height());
+        const QRectF box = metrics.boundingRect(room, Qt::TextWordWrap, data.caption);
+        painter.setPen(Qt::black);
+        painter.drawText(room, Qt::TextWordWrap, data.caption);
+        top = box.bottom();
     }
 
-    // Ranges over every value drawn.
-    double tMin = data.table.front().temperature;
-    double tMax = data.table.back().temperature;
-    double vMin = data.table.front().yield;
-    double vMax = vMin;
-    const auto take = [&](const PlotPoint& p) {
-        tMin = std::min(tMin, p.temperature);
-        tMax = std::max(tMax, p.temperature);
-        for (const Series& s : kSeries) {
-            if (const std::optional<double> v = s.value(p)) {
-                vMin = std::min(vMin, *v);
-                vMax = std::max(vMax, *v);
-            }
-        }
+    if (data.points == 0) {
+        painter.setPen(Qt::darkGray);
+        painter.drawText(area.adjusted(0, top - area.top(), 0, 0), Qt::AlignCenter,
+                         QStringLiteral("Нет строк с числами для графика"));
+        painter.restore();
+        return layout;
+    }
+
+    // Ranges over every value drawn, in long double: widths of doubles never overflow there.
+    long double tMin = std::numeric_limits<long double>::infinity();
+    long double tMax = -tMin;
+    long double vMin = tMin;
+    long double vMax = -tMin;
+    const auto take = [&](long double t, long double v) {
+        tMin = std::min(tMin, t);
+        tMax = std::max(tMax, t);
+        vMin = std::min(vMin, v);
+        vMax = std::max(vMax, v);
     };
-    for (const PlotPoint& p : data.table) take(p);
-    for (const PlotMark& m : data.marks) take(m.point);
+    for (const std::vector<PlotVertex>& line : data.lines)
+        for (const PlotVertex& p : line) take(p.temperature, p.value);
+    for (const PlotMark& m : data.marks)
+        for (std::size_t s = 0; s < kPlotSeries; ++s)
+            if (const std::optional<double> v = SeriesValue(m.point, s)) take(m.point.temperature, *v);
     // Strengths read best from 0 unless the values sit far above it; some
     // room above the highest value for its label.
-    if (vMin > 0.0 && vMin < 0.6 * vMax) vMin = 0.0;
-    vMax += (vMax - vMin) * 0.06;
-    const Ticks tx = NiceTicks(tMin, tMax, 8);
-    const Ticks ty = NiceTicks(vMin, vMax, 6);
+    if (vMin > 0 && vMin < 0.6L * vMax) vMin = 0;
+    vMax += (vMax - vMin) * 0.06L;
+    const Axis tx = NiceAxis(tMin, tMax, 8);
+    const Axis ty = NiceAxis(vMin, vMax, 6);
+    const QStringList xLabels = TickLabels(tx, data.separator);
+    const QStringList yLabels = TickLabels(ty, data.separator);
 
-    // The legend above the plot, its entries in rows as wide as the area allows.
-    const QString markName = QStringLiteral("Расчетные температуры");
+    // The legend under the caption, its entries in rows as wide as the area allows.
     struct Entry {
         QString name;
         QPen pen;
     };
     std::vector<Entry> entries;
     for (const Series& series : kSeries) entries.push_back({series.name, QPen(series.color, 1.8 * unit)});
-    if (!data.marks.empty()) entries.push_back({markName, QPen(QColor(120, 120, 120), unit, Qt::DashLine)});
+    if (!data.marks.empty())
+        entries.push_back({QStringLiteral("Расчетные температуры"), QPen(QColor(120, 120, 120), unit, Qt::DashLine)});
     const qreal swatch = lineHeight * 1.6;
     std::vector<QPointF> entryAt;
     qreal legendX = area.left() + lineHeight;
-    qreal legendY = area.top() + lineHeight * 0.3;
+    qreal legendY = top + lineHeight * 0.3;
     for (const Entry& e : entries) {
         const qreal w = swatch + metrics.horizontalAdvance(e.name) + lineHeight * 1.2;
         if (legendX + w > area.right() && legendX > area.left() + lineHeight) {
@@ -148,40 +272,49 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
         entryAt.emplace_back(legendX, legendY);
         legendX += w;
     }
-    const qreal top = legendY + lineHeight * 1.6;
+    top = legendY + lineHeight * 1.6;
 
     // Room for the tick labels and the axis titles.
     qreal labelWidth = 0;
-    for (double v = ty.low; v <= ty.high + ty.step / 2; v += ty.step)
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickLabel(v, ty.step, data.separator)));
+    for (const QString& label : yLabels) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(label));
     const QRectF plot(area.left() + labelWidth + lineHeight * 2.2, top, area.width() - labelWidth - lineHeight * 3.2,
                       area.bottom() - top - lineHeight * 2.8);
     if (plot.width() <= 0 || plot.height() <= 0) {
         painter.restore();
-        return;
+        return layout;
     }
-    const auto x = [&](double t) { return plot.left() + (t - tx.low) / (tx.high - tx.low) * plot.width(); };
-    const auto y = [&](double v) { return plot.bottom() - (v - ty.low) / (ty.high - ty.low) * plot.height(); };
+    layout.plot = plot;
+    const auto x = [&](long double t) { return plot.left() + static_cast<qreal>(tx.Fraction(t)) * plot.width(); };
+    const auto y = [&](long double v) { return plot.bottom() - static_cast<qreal>(ty.Fraction(v)) * plot.height(); };
 
-    // Grid and ticks.
+    // Grid and ticks; labels too long for their room go to every second, fifth, ... tick.
+    const auto stride = [](int count, qreal room, qreal need) {
+        const qreal gap = count > 1 ? room / (count - 1) : room;
+        int k = 1;
+        while (k < count && gap * k < need) ++k;
+        return k;
+    };
     painter.setPen(QPen(QColor(225, 225, 225), unit));
-    for (double t = tx.low; t <= tx.high + tx.step / 2; t += tx.step)
-        painter.drawLine(QPointF(x(t), plot.top()), QPointF(x(t), plot.bottom()));
-    for (double v = ty.low; v <= ty.high + ty.step / 2; v += ty.step)
-        painter.drawLine(QPointF(plot.left(), y(v)), QPointF(plot.right(), y(v)));
+    for (int i = 0; i < tx.count; ++i)
+        painter.drawLine(QPointF(x(tx.Tick(i)), plot.top()), QPointF(x(tx.Tick(i)), plot.bottom()));
+    for (int i = 0; i < ty.count; ++i)
+        painter.drawLine(QPointF(plot.left(), y(ty.Tick(i))), QPointF(plot.right(), y(ty.Tick(i))));
     painter.setPen(QPen(Qt::black, unit));
     painter.drawRect(plot);
-    for (double t = tx.low; t <= tx.high + tx.step / 2; t += tx.step) {
-        const QString label = TickLabel(t, tx.step, data.separator);
-        const qreal w = metrics.horizontalAdvance(label);
-        painter.drawText(QPointF(x(t) - w / 2, plot.bottom() + lineHeight * 1.1), label);
+    qreal widest = 0;
+    for (const QString& label : xLabels) widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int xStride = stride(tx.count, plot.width(), widest + lineHeight * 0.6);
+    for (int i = 0; i < tx.count; i += xStride) {
+        const qreal w = metrics.horizontalAdvance(xLabels[i]);
+        painter.drawText(QPointF(x(tx.Tick(i)) - w / 2, plot.bottom() + lineHeight * 1.1), xLabels[i]);
     }
-    for (double v = ty.low; v <= ty.high + ty.step / 2; v += ty.step) {
-        const QString label = TickLabel(v, ty.step, data.separator);
-        const qreal w = metrics.horizontalAdvance(label);
-        painter.drawText(QPointF(plot.left() - w - lineHeight * 0.4, y(v) + metrics.ascent() / 2.5), label);
+    const int yStride = stride(ty.count, plot.height(), lineHeight);
+    for (int i = 0; i < ty.count; i += yStride) {
+        const qreal w = metrics.horizontalAdvance(yLabels[i]);
+        painter.drawText(QPointF(plot.left() - w - lineHeight * 0.4, y(ty.Tick(i)) + metrics.ascent() / 2.5),
+                         yLabels[i]);
     }
-    const QString xTitle = QStringLiteral("Температура, °C");
+    const QString xTitle = QStringLiteral("Температура, град");
     painter.drawText(
         QPointF(plot.center().x() - metrics.horizontalAdvance(xTitle) / 2, area.bottom() - lineHeight * 0.4), xTitle);
     const QString yTitle = QStringLiteral("Напряжение, МПа");
@@ -191,60 +324,73 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
     painter.drawText(QPointF(0, 0), yTitle);
     painter.restore();
 
-    // The table's points joined by straight lines.
+    // The table's points joined by straight lines, reduced to what the
+    // plot's pixel columns show; the points themselves while they lie apart.
+    const int columns = std::max(1, static_cast<int>(std::ceil(plot.width() / unit)));
+    const bool dotted = static_cast<qreal>(data.points) * 3 * unit <= plot.width();
     painter.setClipRect(plot.adjusted(-3 * unit, -3 * unit, 3 * unit, 3 * unit));
-    for (const Series& s : kSeries) {
-        QPainterPath path;
-        bool started = false;
-        for (const PlotPoint& p : data.table) {
-            const std::optional<double> v = s.value(p);
-            if (!v) continue;
-            const QPointF at(x(p.temperature), y(*v));
-            if (started) {
-                path.lineTo(at);
-            } else {
-                path.moveTo(at);
-                started = true;
-            }
-        }
-        painter.setPen(QPen(s.color, 1.8 * unit));
+    for (std::size_t s = 0; s < kPlotSeries; ++s) {
+        QPolygonF polyline;
+        for (const PlotVertex& p : ReduceLine(data.lines[s], tx.low, tx.high, columns))
+            polyline << QPointF(x(p.temperature), y(p.value));
+        painter.setPen(QPen(kSeries[s].color, 1.8 * unit));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-        painter.setBrush(s.color);
-        for (const PlotPoint& p : data.table)
-            if (const std::optional<double> v = s.value(p))
-                painter.drawEllipse(QPointF(x(p.temperature), y(*v)), 2.5 * unit, 2.5 * unit);
-    }
-
-    // The list's temperatures: a dashed line, a hollow mark on each value and,
-    // while there are few, the values beside the marks.
-    const bool labelled = data.marks.size() <= 12;
-    std::vector<QRectF> labels;  // drawn so far: a label that would overlap one is left out
-    for (const PlotMark& m : data.marks) {
-        const qreal mx = x(m.point.temperature);
-        painter.setPen(QPen(QColor(120, 120, 120), unit, Qt::DashLine));
-        painter.drawLine(QPointF(mx, plot.top()), QPointF(mx, plot.bottom()));
-        const QString texts[] = {m.yieldText, m.tensileText, m.stressText};
-        for (std::size_t i = 0; i < std::size(kSeries); ++i) {
-            const std::optional<double> v = kSeries[i].value(m.point);
-            if (!v) continue;
-            const QPointF at(mx, y(*v));
-            painter.setPen(QPen(kSeries[i].color, 1.6 * unit));
-            painter.setBrush(Qt::white);
-            painter.drawRect(QRectF(at.x() - 3.5 * unit, at.y() - 3.5 * unit, 7 * unit, 7 * unit));
-            if (labelled) {
-                const qreal w = metrics.horizontalAdvance(texts[i]);
-                const qreal left = at.x() + 5 * unit + w < plot.right() ? at.x() + 5 * unit : at.x() - 5 * unit - w;
-                const QRectF box(left, at.y() - 4 * unit - metrics.ascent(), w, metrics.height());
-                if (std::none_of(labels.begin(), labels.end(), [&](const QRectF& r) { return r.intersects(box); })) {
-                    labels.push_back(box);
-                    painter.setPen(kSeries[i].color.darker(130));
-                    painter.drawText(QPointF(left, at.y() - 4 * unit), texts[i]);
-                }
-            }
-        }
+        painter.drawPolyline(polyline);
+        if (!dotted) continue;
+        painter.setBrush(kSeries[s].color);
+        for (const QPointF& at : polyline) painter.drawEllipse(at, 2.5 * unit, 2.5 * unit);
     }
     painter.setClipping(false);
+
+    // The list's temperatures: a dashed line, a hollow marker on each value,
+    // drawn whole also at the frame, and, while there are few, the values
+    // beside the markers where they overlap no other label or marker.
+    struct Marker {
+        QPointF at;
+        std::size_t series;
+        QString text;
+    };
+    std::vector<Marker> markers;
+    const qreal half = 3.5 * unit;
+    painter.setPen(QPen(QColor(120, 120, 120), unit, Qt::DashLine));
+    for (const PlotMark& m : data.marks) {
+        const qreal mx = x(m.point.temperature);
+        painter.drawLine(QPointF(mx, plot.top()), QPointF(mx, plot.bottom()));
+        const QString texts[kPlotSeries] = {m.yieldText, m.tensileText, m.stressText};
+        for (std::size_t s = 0; s < kPlotSeries; ++s)
+            if (const std::optional<double> v = SeriesValue(m.point, s))
+                markers.push_back({QPointF(mx, y(*v)), s, texts[s]});
+    }
+    const qreal pen = 1.6 * unit;
+    painter.setBrush(Qt::white);
+    for (const Marker& m : markers) {
+        const QRectF square(m.at.x() - half, m.at.y() - half, 2 * half, 2 * half);
+        painter.setPen(QPen(kSeries[m.series].color, pen));
+        painter.drawRect(square);
+        layout.markers.push_back(square.adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2));
+    }
+    if (data.marks.size() <= 12) {
+        for (const Marker& m : markers) {
+            const qreal w = metrics.horizontalAdvance(m.text);
+            const qreal gap = 5 * unit;
+            const qreal rightOf = m.at.x() + gap;
+            const qreal leftOf = m.at.x() - gap - w;
+            const qreal above = m.at.y() - 4 * unit - metrics.ascent();
+            const qreal below = m.at.y() + 4 * unit;
+            for (const QPointF corner :
+                 {QPointF(rightOf, above), QPointF(leftOf, above), QPointF(rightOf, below), QPointF(leftOf, below)}) {
+                const QRectF box(corner, QSizeF(w, metrics.height()));
+                const auto hits = [&](const QRectF& r) { return r.intersects(box); };
+                if (!plot.contains(box) || std::any_of(layout.labels.begin(), layout.labels.end(), hits) ||
+                    std::any_of(layout.markers.begin(), layout.markers.end(), hits))
+                    continue;
+                layout.labels.push_back(box);
+                painter.setPen(kSeries[m.series].color.darker(130));
+                painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), m.text);
+                break;
+            }
+        }
+    }
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const QPointF at = entryAt[i];
@@ -255,6 +401,7 @@ void PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qrea
         painter.drawText(QPointF(at.x() + swatch + lineHeight * 0.4, mid + metrics.ascent() / 2.5), entries[i].name);
     }
     painter.restore();
+    return layout;
 }
 
 }  // namespace report

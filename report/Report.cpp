@@ -1,5 +1,6 @@
 #include "report/Report.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -8,12 +9,15 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "core/AllowableStress.h"
+#include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "report/QtText.h"
+#include "report/WholeFile.h"
 
 namespace report {
 
@@ -31,7 +35,14 @@ QString NumberText(std::u16string_view text, char16_t separator) {
 
 // A quotient as the report shows it: to hundredths, with the separator.
 QString QuotientText(core::Extended q, char16_t separator) {
-    return ToQString(core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator));
+    try {
+        return ToQString(core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator));
+    } catch (const core::EOverflow&) {
+        // A quotient that does not govern may lie beyond the double range (a tiny factor).
+        const double most = std::numeric_limits<double>::max();
+        return q < core::Extended(0.0) ? QStringLiteral("< ") + ToQString(core::FloatToStr(-most, separator))
+                                       : QStringLiteral("> ") + ToQString(core::FloatToStr(most, separator));
+    }
 }
 
 QString GovernsText(core::Governs governs) {
@@ -276,7 +287,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.grades = grades.join(QStringLiteral(", "));
 
     const core::PropertyCurve curve(table);
-    const core::SafetyFactors factors = core::ParseSafetyFactors(yieldFactor, tensileFactor);
+    const core::SafetyFactors factors = core::AcceptedFactors(table, yieldFactor, tensileFactor);
     std::vector<core::TemperatureLine> lines;
     for (const std::u16string& t : temperatures) lines.push_back(core::FiguresAt(curve, factors, t, separator));
     data.temperatures.headings = {QStringLiteral("Температура, град"), ToQString(pt::kYieldHeading),
@@ -339,18 +350,25 @@ int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
     return pages;
 }
 
-bool WriteReportPdf(const QString& path, const ReportData& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
-        pdf.setCreator(QStringLiteral("Интерполирование"));
-        if (PaintReport(pdf, data) == 0) return false;
-    }
-    file.close();
-    return file.error() == QFileDevice::NoError;
+QByteArray ReportPdf(const ReportData& data) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
+    pdf.setCreator(QStringLiteral("Интерполирование"));
+    if (PaintReport(pdf, data) == 0) return {};
+    return bytes;
+}
+
+bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason) {
+    const QByteArray bytes = ReportPdf(data);
+    return !bytes.isEmpty() && TryWriteWholeFile(nativePath, bytes, reason);
+}
+
+bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason) {
+    return WriteReportPdf(QFile::encodeName(path).toStdString(), data, reason);
 }
 
 }  // namespace report

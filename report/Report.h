@@ -6,6 +6,7 @@
 // header repeated. Built from data (ReportData), never from widgets, so the
 // window's print and PDF commands and the command line share it.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QPagedPaintDevice>
 #include <QString>
@@ -56,8 +57,12 @@ QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensil
 // Lays the report out on A4 pages of device and paints it; returns the page count.
 int PaintReport(QPagedPaintDevice& device, const ReportData& data);
 
-// Writes the report as a PDF file (A4, fonts embedded); false when the file
-// cannot be written.
-bool WriteReportPdf(const QString& path, const ReportData& data);
+// Writes the report as a PDF file (A4, fonts embedded) the way WriteWholeFile
+// writes; false, and why in reason when given, when the file cannot be written.
+bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason = nullptr);
+// The same for a name in the system's bytes.
+bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason = nullptr);
+// The report's PDF bytes; empty when it could not be laid out.
+QByteArray ReportPdf(const ReportData& data);
 
 }  // namespace report

@@ -5,7 +5,8 @@
 #   display  a virtual display for the window (xvfb-run)
 #   package  the Debian package (run's, plus the icon renderer and dpkg tools)
 #   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers and
-#            LibreOffice Calc, which reads what the program copies)
+#            Google Benchmark, as the benchmarks are built too, and LibreOffice Calc, which reads
+#            what the program copies)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 set -euo pipefail
 
@@ -23,7 +24,7 @@ case "$purpose" in
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils
-                  libreoffice-calc-nogui) ;;
+                  libbenchmark-dev libreoffice-calc-nogui) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   *) echo "unknown purpose: $purpose (run, display, package, test, bench)" >&2; exit 2 ;;
 esac

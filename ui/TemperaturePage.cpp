@@ -1,6 +1,6 @@
 #include "ui/TemperaturePage.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/PropertyTable.h"
+#include "report/WholeFile.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
@@ -39,13 +41,23 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
 
 void PlotView::SetData(report::PlotData plotData) {
     data_ = std::move(plotData);
+    failureShown_ = false;
     update();
 }
 
 void PlotView::paintEvent(QPaintEvent* event) {
     static_cast<void>(event);
     QPainter painter(this);
-    report::PaintPlot(painter, QRectF(rect()), data_, 1.0);
+    // A failure never leaves the paint: the plot stays blank and the failure
+    // handler reports it once, after the paint, for these data.
+    try {
+        report::PaintPlot(painter, QRectF(rect()), data_, 1.0);
+    } catch (const std::exception& e) {
+        painter.fillRect(rect(), Qt::white);
+        if (failureShown_) return;
+        failureShown_ = true;
+        QTimer::singleShot(0, this, [text = QString::fromUtf8(e.what())] { ShowFailure(text); });
+    }
 }
 
 TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
@@ -153,7 +165,7 @@ void TemperaturePage::Recompute() {
     const char16_t separator = source_.separator();
     const core::PropertyCurve curve(source_.table());
     figures_ = {};
-    figures_.factors = core::ParseSafetyFactors(source_.yieldFactor(), source_.tensileFactor());
+    figures_.factors = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
     figures_.skipped = curve.Skipped();
     const int rows = grid->RowCount();
     figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
@@ -230,28 +242,33 @@ void TemperaturePage::DeleteRow() {
 }
 
 bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
+    // The picture leaves the window: it names the grade and the factors.
+    report::PlotData picture = plot->Data();
+    picture.caption = report::PlotCaption(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QStringLiteral("Свойства при температурах"));
+        svg.setDescription(picture.caption);
         QPainter painter(&svg);
-        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), plot->Data(), 1.0);
+        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture, 1.0);
         painter.end();
-        file.close();
-        return file.error() == QFileDevice::NoError;
+    } else {
+        // Twice the pixels of the requested size, for sharp lines when printed.
+        QImage image(size * 2, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(2.0);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture, 1.0);
+        painter.end();
+        if (!image.save(&buffer, "PNG")) return false;
     }
-    // Twice the pixels of the requested size, for sharp lines when printed.
-    QImage image(size * 2, QImage::Format_ARGB32);
-    image.setDevicePixelRatio(2.0);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), plot->Data(), 1.0);
-    painter.end();
-    return image.save(path, "PNG");
+    return report::TryWriteWholeFile(path, bytes);
 }
 
 void TemperaturePage::SavePlotClick() {

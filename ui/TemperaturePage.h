@@ -49,6 +49,7 @@ protected:
 
 private:
     report::PlotData data_;
+    bool failureShown_ = false;
 };
 
 class TemperaturePage : public QWidget {
@@ -77,8 +78,9 @@ public:
     // The figures of the last update, row by row of the grid.
     const core::TemperatureTable& Figures() const { return figures_; }
 
-    // Writes the plot as PNG or, for a name ending in .svg, as SVG; false when
-    // the file cannot be written.
+    // Writes the plot as PNG or, for a name ending in .svg, as SVG, with a
+    // caption naming the grades and the factors, as report::WriteWholeFile
+    // writes; false when the file cannot be written.
     bool SavePlot(const QString& path, const QSize& size = QSize(900, 600)) const;
 
     TextGrid* grid;

@@ -51,6 +51,23 @@ void CommandLineTest::parse_data() {
                                                 << false << 2 << QString() << QStringLiteral("x");
     QTest::newRow("two files") << QStringList{p, QStringLiteral("a.ani"), QStringLiteral("b.ani")} << false << 2
                                << QString() << QStringLiteral("не более одного файла");
+    QTest::newRow("the toolkit's own option")
+        << QStringList{p, QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("a.ani")} << true
+        << 0 << QStringLiteral("a.ani") << QString();
+    QTest::newRow("--at, file after --") << QStringList{p, QStringLiteral("--at"), QStringLiteral("20"),
+                                                        QStringLiteral("--"), QStringLiteral("--y.ani")}
+                                         << true << 0 << QStringLiteral("--y.ani") << QString();
+    QTest::newRow("--at a negative temperature")
+        << QStringList{p, QStringLiteral("--at"), QStringLiteral("-20"), QStringLiteral("a.ani")} << true << 0
+        << QStringLiteral("a.ani") << QString();
+    QTest::newRow("--at and an unknown option") << QStringList{p, QStringLiteral("--at"), QStringLiteral("20"),
+                                                               QStringLiteral("--bogus"), QStringLiteral("a.ani")}
+                                                << false << 2 << QString() << QStringLiteral("bogus");
+    QTest::newRow("--report twice") << QStringList{p, QStringLiteral("--report"), QStringLiteral("a.pdf"),
+                                                   QStringLiteral("--report=b.pdf"), QStringLiteral("a.ani")}
+                                    << false << 2 << QString() << QStringLiteral("--report");
+    QTest::newRow("--at without a file") << QStringList{p, QStringLiteral("--at"), QStringLiteral("20")} << false << 2
+                                         << QString() << QStringLiteral("Нужен ровно один файл");
 }
 
 void CommandLineTest::parse() {
@@ -66,6 +83,8 @@ void CommandLineTest::parse() {
     QCOMPARE(outcome.exitCode, exitCode);
     if (run) {
         QCOMPARE(options.file, file);
+        QCOMPARE(options.Batch(), arguments.contains(QStringLiteral("--at")));
+        if (options.Batch()) QCOMPARE(options.at.front(), arguments.at(arguments.indexOf(QStringLiteral("--at")) + 1));
         QVERIFY(outcome.output.isEmpty());
     } else {
         QVERIFY2(outcome.output.contains(outputHas), qPrintable(outcome.output));
@@ -77,39 +96,46 @@ void CommandLineTest::parse() {
 void CommandLineTest::programAnswers_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("stdoutIs");  // empty: nothing on stdout
-    QTest::addColumn<QString>("stderrHas");
+    QTest::addColumn<QString>("stdoutIs");   // empty: nothing on stdout; "…" at its end: starts with
+    QTest::addColumn<QString>("stderrHas");  // empty: nothing on stderr
 
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
                                << QStringLiteral("Интерполирование 1.0\n") << QString();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: …") << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--no-such-option")} << 2 << QString()
                                     << QStringLiteral("no-such-option");
 }
 
-// The program itself, as a shell starts it: once with the offscreen platform
-// the tests set, once as in a terminal without any display, where the answers
-// that end at once must not need one.
+// The program itself, as a shell starts it: with the offscreen platform the
+// tests set, as in a terminal without any display, and with DISPLAY naming a
+// server that is not there; the answers that end at once need none and
+// print no toolkit warnings.
 void CommandLineTest::programAnswers() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, stdoutIs);
     QFETCH(QString, stderrHas);
-    for (const bool withDisplay : {true, false}) {
+    for (const QString& display : {QStringLiteral("offscreen"), QString(), QStringLiteral(":99")}) {
         QProcess program;
-        if (!withDisplay) {
+        if (display != QStringLiteral("offscreen")) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
                 environment.remove(QString::fromLatin1(name));
+            if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
             program.setProcessEnvironment(environment);
         }
         program.start(QStringLiteral(INTERP_PROGRAM), arguments);
         QVERIFY(program.waitForFinished(20'000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
-        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()), stdoutIs);
+        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        if (stdoutIs.endsWith(u'…'))
+            QVERIFY2(output.startsWith(stdoutIs.chopped(1)), qPrintable(output));
+        else
+            QCOMPARE(output, stdoutIs);
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         if (stderrHas.isEmpty()) {
-            QVERIFY2(!errors.contains(QStringLiteral("1.0")), qPrintable(errors));
+            QVERIFY2(errors.isEmpty(), qPrintable(errors));
         } else {
             QVERIFY2(errors.contains(stderrHas), qPrintable(errors));
         }

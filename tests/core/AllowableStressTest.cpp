@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "core/TemperatureList.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace {
@@ -222,7 +223,10 @@ TEST(RebuildAllowableStresses, FillsEveryDataRowOfALongerTable) {
     EXPECT_EQ(sigma.Cell(0, 6), u"old");
 }
 
-TEST(RebuildAllowableStresses, QuotientBeyondTheDoubleRangeEndsTheRebuildAtThatRow) {
+// One rule for the factors on every tab: factors whose allowable stress for
+// some row lies beyond the double range are refused, the stresses of the
+// earlier factors cleared, as AcceptedFactors says.
+TEST(RebuildAllowableStresses, QuotientBeyondTheDoubleRangeRefusesTheFactors) {
     CellStore prop = PropertyTable();
     prop.SetCell(3, 1, u"240");
     prop.SetCell(4, 1, u"450");
@@ -233,32 +237,54 @@ TEST(RebuildAllowableStresses, QuotientBeyondTheDoubleRangeEndsTheRebuildAtThatR
     prop.SetCell(4, 3, u"450");
     CellStore sigma = SigmaTable(4);
 
-    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.')),
-                 core::EOverflow);
-    EXPECT_EQ(sigma.Cell(3, 1), u"2400000000000");  // the row done keeps its new text
-    EXPECT_EQ(sigma.Cell(1, 2), u"huge");           // copied before the failing quotient
-    EXPECT_EQ(sigma.Cell(3, 2), u"old");
-    EXPECT_EQ(sigma.Cell(0, 3), u"old");  // never reached
-    EXPECT_EQ(sigma.Cell(3, 3), u"old");
+    EXPECT_FALSE(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.'));
+    EXPECT_FALSE(core::AcceptedFactors(prop, u"1e-10", u"1e-10").accepted);
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(sigma.Cell(3, r), u"") << "row " << r;
+    // Without the huge row the same factors give figures.
+    prop.SetCell(3, 2, u"1");
+    EXPECT_TRUE(core::AcceptedFactors(prop, u"1e-10", u"1e-10").accepted);
+    EXPECT_TRUE(core::RebuildAllowableStresses(prop, sigma, u"1e-10", u"1e-10", u'.'));
+    EXPECT_EQ(sigma.Cell(3, 1), u"2400000000000");
 }
 
-TEST(RebuildAllowableStresses, FactorBeyondTheDoubleRangeIsAnOverflowNotARefusal) {
+// A tiny factor refuses only where its quotient governs: np = 1E-308 leaves
+// Rm / nm the smaller one, and both factors tiny overflow.
+TEST(AcceptedFactors, TinyFactorsAreRefusedWhereTheStressOverflows) {
+    CellStore prop = PropertyTable();
+    prop.SetCell(3, 1, u"345");
+    prop.SetCell(4, 1, u"490");
+    const std::tuple<const char16_t*, const char16_t*, bool> cases[] = {
+        {u"1.5", u"2.6", true},        {u"1E-308", u"2.6", true}, {u"1.5", u"1E-308", true},
+        {u"1E-308", u"1E-308", false}, {u"0", u"2.6", false},     {u"1.5", u"1e309", false},
+    };
+    for (const auto& [np, nm, accepted] : cases) {
+        CellStore sigma = SigmaTable(4);
+        EXPECT_EQ(core::AcceptedFactors(prop, np, nm).accepted, accepted)
+            << core_test::Utf8(np) << " " << core_test::Utf8(nm);
+        EXPECT_EQ(core::RebuildAllowableStresses(prop, sigma, np, nm, u'.'), accepted);
+        EXPECT_EQ(sigma.Cell(3, 1).empty(), !accepted);
+    }
+}
+
+TEST(RebuildAllowableStresses, FactorBeyondTheDoubleRangeIsRefused) {
     CellStore prop = PropertyTable();
     CellStore sigma = SigmaTable(4);
-    const auto before = Snapshot(sigma, 5, 7);
-    EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.')),
-                 core::EOverflow);
-    EXPECT_EQ(Snapshot(sigma, 5, 7), before);
+    auto expected = Snapshot(sigma, 5, 7);
+    for (int r = 1; r < 4; ++r) expected[static_cast<std::size_t>(r * 5 + 3)] = u"";
+    EXPECT_FALSE(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"1e309", u'.'));
+    EXPECT_EQ(Snapshot(sigma, 5, 7), expected);
 }
 
+// A strength beyond the double range is the table's fault: an overflow, and
+// no stresses of the earlier factors stay behind.
 TEST(RebuildAllowableStresses, StrengthBeyondTheDoubleRangeIsAnOverflow) {
     CellStore prop = PropertyTable();
     prop.SetCell(3, 1, u"240");
     prop.SetCell(4, 1, u"-1e309");
     CellStore sigma = SigmaTable(4);
     EXPECT_THROW(static_cast<void>(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.')), core::EOverflow);
-    EXPECT_EQ(sigma.Cell(0, 1), u"1");
-    EXPECT_EQ(sigma.Cell(3, 1), u"old");
+    EXPECT_EQ(sigma.Cell(0, 1), u"old");
+    EXPECT_EQ(sigma.Cell(3, 1), u"");
 }
 
 // ---- Design codes -------------------------------------------------------------------

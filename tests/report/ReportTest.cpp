@@ -12,6 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "core/CellStore.h"
 #include "core/PropertyTable.h"
 #include "files/TableTarget.h"
@@ -28,19 +35,48 @@ struct Run {
     QString err;
 };
 
-// The program with no display and no platform named: it must choose one.
-Run RunProgram(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8")) {
+// The program with no platform named: it must choose one. display is what
+// DISPLAY says (by default nothing; ":99" names a server that is not there).
+Run RunProgram(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8"),
+               const QString& workingDirectory = QString(), const QString& display = QString()) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
     process.start(kProgram, args);
     if (!process.waitForFinished(30000)) return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The fixture's bytes with other factor texts, without its list of design
+// temperatures when asked, or cut off after its first bytes.
+QByteArray Fixture(const QByteArray& np = "1.5", const QByteArray& nm = "2.6", bool withList = true,
+                   qsizetype cutAt = -1) {
+    QFile file(kFixture);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    if (!withList) bytes.truncate(bytes.indexOf("@TEMPERATURES"));
+    QList<QByteArray> lines = bytes.split('\n');
+    lines[1] = np + '\r';
+    lines[2] = nm + '\r';
+    bytes = lines.join('\n');
+    return cutAt < 0 ? bytes : bytes.left(cutAt);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 QString PdfText(const QString& pdf) {
@@ -63,13 +99,19 @@ private slots:
     void atUsesTheRegionalMark();
     void failuresSayWhy_data();
     void failuresSayWhy();
+    void exitCodesTellWhatIsMissing_data();
+    void exitCodesTellWhatIsMissing();
+    void reportNeverReplacesItsInput_data();
+    void reportNeverReplacesItsInput();
+    void failedReportKeepsTheEarlierOne();
+    void namesAreTakenAsGiven();
 };
 
 void ReportTest::reportHoldsEveryFigureOfTheFixture() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     const Run run = RunProgram({QStringLiteral("--report"), pdf, kFixture});
-    QCOMPARE(run.code, 0);
+    QCOMPARE(run.code, 3);  // 400 lies above the table: a figure is missing
     const QString text = PdfText(pdf);
     // The fixture's figures, worked out by hand: 35 and 37,5 between 20 and
     // 100, 150 between 100 and 200, 400 above the table; row 5 has a typo.
@@ -93,8 +135,8 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
         QStringLiteral("173.1"), QStringLiteral("170"), QStringLiteral("165.38"), QStringLiteral("165.4"),
         QStringLiteral("Rm / nm"), QStringLiteral("Страница 1 из"),
         // the plot's legend and axes
-        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"), QStringLiteral("Температура, °C"),
-        QStringLiteral("Напряжение, МПа")};
+        QStringLiteral("Предел текучести"), QStringLiteral("Допускаемое напряжение"),
+        QStringLiteral("Температура, град"), QStringLiteral("Напряжение, МПа")};
     for (const QString& figure : expected) QVERIFY2(text.contains(figure), qPrintable(figure));
 
     // And every text of the report's tables, as the program computed them.
@@ -111,7 +153,7 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
 void ReportTest::firstPageIsNotBlank() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 0);
+    QCOMPARE(RunProgram({QStringLiteral("--report"), pdf, kFixture}).code, 3);
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
@@ -164,7 +206,6 @@ void ReportTest::atPrintsTheFigures() {
     const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--at"),
                                 QStringLiteral("150"), QStringLiteral("--at=37,5"), QStringLiteral("--at"),
                                 QStringLiteral("1000"), QStringLiteral("--at"), QStringLiteral("abc"), kFixture});
-    QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QStringLiteral("Температура, град\tПредел текучести, МПа\tПредел прочности, МПа\t"
                                      "Доп. напряжение, МПа\tОткуда\n"
                                      "20\t345\t490\t188.5\tстрока 1\n"
@@ -173,6 +214,7 @@ void ReportTest::atPrintsTheFigures() {
                                      "1000\tвне диапазона\tвне диапазона\tвне диапазона\tтаблица от 20 до 300 град\n"
                                      "abc\t\t\t\t«abc» не является числом\n"));
     QVERIFY(run.err.contains(QStringLiteral("Пропущена строка 5")));
+    QCOMPARE(run.code, 3);  // 1000 and abc have no figures
 }
 
 void ReportTest::atUsesTheRegionalMark() {
@@ -193,7 +235,15 @@ void ReportTest::failuresSayWhy_data() {
                                                       QStringLiteral("/no/such/folder/r.pdf"), kFixture}
                                        << 1 << QStringLiteral("/no/such/folder/r.pdf: не удалось записать отчет");
     QTest::newRow("option without value")
-        << QStringList{kFixture, QStringLiteral("--at")} << 2 << QStringLiteral("После --at нужно значение");
+        << QStringList{kFixture, QStringLiteral("--at")} << 2 << QStringLiteral("--at");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--at"), QStringLiteral("20"),
+                                                   QStringLiteral("--bogus"), kFixture}
+                                    << 2 << QStringLiteral("bogus");
+    QTest::newRow("two reports") << QStringList{QStringLiteral("--report"), QStringLiteral("a.pdf"),
+                                                QStringLiteral("--report"), QStringLiteral("b.pdf"), kFixture}
+                                 << 2 << QStringLiteral("--report");
+    QTest::newRow("two files") << QStringList{QStringLiteral("--at"), QStringLiteral("20"), kFixture, kFixture} << 2
+                               << QStringLiteral("Нужен ровно один файл свойств (*.ani)");
     QTest::newRow("no file") << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 2
                              << QStringLiteral("Нужен ровно один файл свойств (*.ani)");
 }
@@ -206,6 +256,143 @@ void ReportTest::failuresSayWhy() {
     QCOMPARE(run.code, code);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+void ReportTest::exitCodesTellWhatIsMissing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("args");  // the file's name is added last
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("stderrHas");  // empty: nothing on stderr
+    QTest::addColumn<QString>("stdoutHas");
+
+    const QByteArray plain = Fixture("1.5", "2.6", false);
+    const QString refused = QString::fromUtf16(u"Проверьте значения коэффициентов запаса!");
+    const QString report = QStringLiteral("--report=r.pdf");
+    QTest::newRow("every figure") << plain << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 0
+                                  << QString() << QStringLiteral("50\t333.75\t");
+    QTest::newRow("every figure, report") << plain << QStringList{report} << 0 << QString() << QString();
+    QTest::newRow("out of range") << plain << QStringList{QStringLiteral("--at"), QStringLiteral("1000")} << 3
+                                  << QString() << QStringLiteral("вне диапазона");
+    QTest::newRow("not a number") << plain << QStringList{QStringLiteral("--at"), QStringLiteral("x")} << 3 << QString()
+                                  << QStringLiteral("не является числом");
+    QTest::newRow("report with a temperature above the table")
+        << Fixture() << QStringList{report} << 3 << QString() << QString();
+    QTest::newRow("both factors tiny, --at")
+        << Fixture("1E-308", "1E-308", false) << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 3
+        << refused << QStringLiteral("50\t333.75\t482.5\tнет коэффициентов\tстроки 1 и 2");
+    QTest::newRow("both factors tiny, report")
+        << Fixture("1E-308", "1E-308", false) << QStringList{report} << 3 << refused << QString();
+    QTest::newRow("tiny np, --at") << Fixture("1E-308", "2.6", false)
+                                   << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 0 << QString()
+                                   << QStringLiteral("50\t333.75\t482.5\t185.6\t");
+    QTest::newRow("tiny np, report") << Fixture("1E-308", "2.6", false) << QStringList{report} << 0 << QString()
+                                     << QString();
+    QTest::newRow("cut off") << Fixture("1.5", "2.6", false, 60)
+                             << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 3
+                             << QStringLiteral("Файл закончился раньше времени") << QString();
+    QTest::newRow("cut off, report") << Fixture("1.5", "2.6", false, 60) << QStringList{report} << 3
+                                     << QStringLiteral("Файл закончился раньше времени") << QString();
+}
+
+// 0 all figures given, 3 some missing or the file damaged; never an abort.
+// DISPLAY names a server that is not there: no run needs one.
+void ReportTest::exitCodesTellWhatIsMissing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, stderrHas);
+    QFETCH(QString, stdoutHas);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("steel.ani")), file));
+    const Run run =
+        RunProgram(args << QStringLiteral("steel.ani"), QStringLiteral("C.UTF-8"), dir.path(), QStringLiteral(":99"));
+    QCOMPARE(run.code, code);
+    if (stderrHas.isEmpty())
+        QVERIFY2(!run.err.contains(QStringLiteral("steel.ani")) && !run.err.contains(QStringLiteral("Floating")),
+                 qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
+    QVERIFY2(run.out.contains(stdoutHas), qPrintable(run.out));
+    if (args.contains(QStringLiteral("--report=r.pdf")))
+        QVERIFY(ReadFile(dir.filePath(QStringLiteral("r.pdf"))).startsWith("%PDF"));
+}
+
+void ReportTest::reportNeverReplacesItsInput_data() {
+    QTest::addColumn<QString>("report");
+    QTest::newRow("the same name") << QStringLiteral("copy.ani");
+    QTest::newRow("through ./") << QStringLiteral("./copy.ani");
+    QTest::newRow("through the folder") << QStringLiteral("../d/copy.ani");
+    QTest::newRow("a symbolic link to it") << QStringLiteral("link.pdf");
+    QTest::newRow("a hard link to it") << QStringLiteral("hard.pdf");
+}
+
+void ReportTest::reportNeverReplacesItsInput() {
+    QFETCH(QString, report);
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("d")));
+    const QString dir = top.filePath(QStringLiteral("d"));
+    const QString input = dir + QStringLiteral("/copy.ani");
+    QVERIFY(WriteFile(input, Fixture()));
+    QVERIFY(QFile::link(QStringLiteral("copy.ani"), dir + QStringLiteral("/link.pdf")));
+    std::filesystem::create_hard_link(QFile::encodeName(input).toStdString(),
+                                      QFile::encodeName(dir + QStringLiteral("/hard.pdf")).toStdString());
+    const Run run =
+        RunProgram({QStringLiteral("--report"), report, QStringLiteral("copy.ani")}, QStringLiteral("C.UTF-8"), dir);
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("это файл свойств")), qPrintable(run.err));
+    QCOMPARE(ReadFile(input), Fixture());
+}
+
+// A report that cannot be written whole (here: a file size limit, as a full
+// disk) leaves the earlier report as it was and no partial file.
+void ReportTest::failedReportKeepsTheEarlierOne() {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("r.pdf"));
+    QVERIFY(WriteFile(old, "an earlier report"));
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+    });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(kProgram, {QStringLiteral("--report"), old, kFixture});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("не удалось записать отчет")));
+    QCOMPARE(ReadFile(old), QByteArray("an earlier report"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pdf")});
+}
+
+// A file name that is no UTF-8 opens, and the report is written under the
+// very name given; "--" ends the options.
+void ReportTest::namesAreTakenAsGiven() {
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    {
+        std::ofstream out(folder + "/st\xff.ani", std::ios::binary);
+        const QByteArray bytes = Fixture("1.5", "2.6", false);
+        out.write(bytes.constData(), bytes.size());
+    }
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("--y.ani")), Fixture("1.5", "2.6", false)));
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                            QStringLiteral("\"$0\" --at 20 --report \"$(printf 'r\\377.pdf')\" "
+                                                           "\"$(printf 'st\\377.ani')\" && \"$0\" --at 20 -- --y.ani"),
+                                            kProgram});
+    QVERIFY(shell.waitForFinished(30000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    QCOMPARE(out.count(QStringLiteral("20\t345\t490\t188.5\tстрока 1\n")), 2);
+    QVERIFY(std::filesystem::file_size(folder + "/r\xff.pdf") > 1000);
 }
 
 QTEST_MAIN(ReportTest)

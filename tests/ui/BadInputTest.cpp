@@ -306,8 +306,11 @@ void BadInputTest::refusedFactors_data() {
                                         << "2{.}6" << false << kFactorsMessage;
     QTest::newRow("underflows to zero") << "1e-400"
                                         << "2{.}6" << false << kFactorsMessage;
+    // One rule with the other tabs and the command line: refused, not an overflow.
     QTest::newRow("beyond the double range") << "1{.}5"
-                                             << "1e400" << true << kOverflow;
+                                             << "1e400" << false << kFactorsMessage;
+    QTest::newRow("stresses beyond the double range") << "1e-308"
+                                                      << "1e-308" << false << kFactorsMessage;
 }
 
 void BadInputTest::refusedFactors() {

@@ -35,6 +35,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -137,15 +139,34 @@ QList<QByteArray> LinesOf(const QByteArray& bytes) {
 bool ParsesExtended(const QString& text) { return core::ParseFloatExt(ui::ToU16(text)).has_value(); }
 
 // Whether a factor text is a number above 0 once stored as a double (1e-400
-// is stored as 0).
+// is stored as 0, 1e400 is none).
 bool PositiveNumber(const QString& text) {
     try {
         return core::StrToFloat(ui::ToU16(text)) > 0.0;
     } catch (const core::EConvertError&) {
         return false;
     } catch (const core::EOverflow&) {
-        return true;
+        return false;
     }
+}
+
+// Whether some row's allowable stress (the smaller quotient, or the one of
+// the non-zero strength) lies beyond the double range for these factors.
+bool SomeStressOverflows(const core::CellStore& table, const QString& np, const QString& nm) {
+    const long double yieldFactor = core::StrToFloat(ui::ToU16(np));
+    const long double tensileFactor = core::StrToFloat(ui::ToU16(nm));
+    for (int r = 1; r < table.RowCount(); ++r) {
+        try {
+            const long double yield = core::StrToFloat(table.Cell(3, r));
+            const long double tensile = core::StrToFloat(table.Cell(4, r));
+            const long double qy = std::fabs(yield / yieldFactor);
+            const long double qt = std::fabs(tensile / tensileFactor);
+            const long double stress = yield == 0 ? qt : tensile == 0 ? qy : std::min(qy, qt);
+            if (stress > static_cast<long double>(std::numeric_limits<double>::max())) return true;
+        } catch (const core::Exception&) {
+        }
+    }
+    return false;
 }
 
 bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
@@ -1275,8 +1296,10 @@ void Monkey::ShowSigmaTab() {
     }
     const ui::ShownMessage& m = shown.front();
     if (m.kind == ui::ShownMessage::Kind::Message && m.text == kFactorsMessage) {
-        Expect(!PositiveNumber(before_.texts[kYieldText]) || !PositiveNumber(before_.texts[kTensileText]),
-               QStringLiteral("factors refused although both are numbers above 0"));
+        const QString& np = before_.texts[kYieldText];
+        const QString& nm = before_.texts[kTensileText];
+        Expect(!PositiveNumber(np) || !PositiveNumber(nm) || SomeStressOverflows(form_.sg_prop->Store(), np, nm),
+               QStringLiteral("factors refused although both are numbers above 0 giving stresses within range"));
         // Refused: the rows keep their texts but for the stress column, which
         // is cleared; the row count followed.
         const int rows = std::min(before_.sigma.rowCount, sigma.rowCount);

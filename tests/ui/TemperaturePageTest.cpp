@@ -273,7 +273,7 @@ void TemperaturePageTest::plotIsSavedAsPngAndSvg() {
     FillSteel(*form);
     form->TS_Temp->SetTemperatures({u"50", u"150"});
     ShowPage();
-    QCOMPARE(form->TS_Temp->plot->Data().table.size(), std::size_t{4});
+    QCOMPARE(form->TS_Temp->plot->Data().points, std::size_t{4});
     QCOMPARE(form->TS_Temp->plot->Data().marks.size(), std::size_t{2});
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("plot.png"));
