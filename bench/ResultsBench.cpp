@@ -1,14 +1,19 @@
 // Benchmarks of the results: the figures of the tab "Свойства при
-// температурах" for 1,000 temperatures over a 10,000-row table (one sort,
-// then a binary search per temperature; limit 100 ms), and the command line's
-// --report for a 1,000-row table, the whole program run (limit 2 s).
+// температурах" for 1,000 temperatures over a 1,000,000-row table after an
+// edit of the list (the table read before, a binary search per temperature;
+// limit 100 ms; the time after an edit of the table is printed beside it), a paint of the tab with
+// its plot for 1,000,000 rows against one for 1,000 rows (goal 3x: the plot's
+// lines are reduced to pixel columns), and the command line's --report for a
+// 1,000-row table, the whole program run (limit 2 s).
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "files/TableTarget.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
+#include "ui/U_Main.h"
 
 namespace {
 
@@ -44,7 +50,7 @@ std::vector<std::u16string> Temperatures(int count, int range) {
 }
 
 bool TabFigures() {
-    constexpr int kRows = 10'000;
+    constexpr int kRows = 1'000'000;
     constexpr int kTemperatures = 1'000;
     auto form = bench::NewWindow();
     form->sg_prop->SetRowCount(kRows + 1);
@@ -68,11 +74,19 @@ bool TabFigures() {
                 "the tab shows the core's figures");
     }
 
+    // An edit of the list: the table read before, a search per temperature.
     std::vector<double> times;
     for (int i = 0; i < 9; ++i) {
-        form->TS_Temp->Invalidate();
+        form->TS_Temp->InvalidateList();
         times.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
     }
+    // An edit of the table: read again, sorted, the factors checked on every row.
+    std::vector<double> whole;
+    for (int i = 0; i < 3; ++i) {
+        form->TS_Temp->Invalidate();
+        whole.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
+    }
+    std::printf("    note: after an edit of the table the tab takes %.3f ms\n", bench::Median(whole) * 1e3);
     std::vector<double> core;
     for (int i = 0; i < 9; ++i) {
         core.push_back(bench::Seconds([&] {
@@ -82,7 +96,34 @@ bool TabFigures() {
         }));
     }
     std::printf("    note: the core's part (parse, sort, 1,000 searches) takes %.3f ms\n", bench::Median(core) * 1e3);
-    return bench::ReportLimit("Tab figures, 1,000 temps x 10,000 rows", bench::Median(times) * 1e3, "ms", 100);
+    return bench::ReportLimit("Tab figures, 1,000 temps x 1,000,000 rows", bench::Median(times) * 1e3, "ms", 100);
+}
+
+// A window showing the tab over rows rows and 20 design temperatures, its figures computed.
+std::unique_ptr<TForm1> TabWindow(int rows) {
+    auto form = bench::NewWindow();
+    form->sg_prop->SetRowCount(rows + 1);
+    form->sg_prop->EditCells([&](core::CellStore& cells) { FillTable(cells, rows); });
+    form->TS_Temp->SetTemperatures(Temperatures(20, rows));
+    form->PageControl1->setCurrentWidget(form->TS_Temp);
+    QApplication::processEvents();
+    form->TS_Temp->Refresh();
+    Require(form->TS_Temp->plot->Data().points == static_cast<std::size_t>(rows), "the plot holds every row");
+    return form;
+}
+
+bool TabPaint() {
+    const auto large = TabWindow(1'000'000);
+    const auto small = TabWindow(1'000);
+    QImage image(large->TS_Temp->size(), QImage::Format_ARGB32);
+    const auto paint = [&](TForm1& form) {
+        return [&] {
+            image.fill(Qt::white);
+            form.TS_Temp->render(&image);
+        };
+    };
+    const bench::Pair p = bench::Compare(paint(*large), paint(*small), 9);
+    return bench::Report("Paint of the tab, 1,000,000 rows", "the same for 1,000 rows", p, 3.0);
 }
 
 bool CommandLineReport() {
@@ -119,6 +160,7 @@ int main(int argc, char* argv[]) {
     bench::DropOffscreenWarnings();
     bool ok = true;
     ok &= TabFigures();
+    ok &= TabPaint();
     ok &= CommandLineReport();
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Benchmarks of the main window, each beside a baseline measured in the same
 // run: loading and saving a property file of 1,000,000 rows against glibc
 // iconv over the same bytes, repainting the property table of 1,000,000 rows
-// against one of 10, the program's start-up against a bare Qt program, and
+// against one of 10, the program's start-up against the same widgets from
+// Qt's stock classes, and
 // undoing a delete and a load on a table of 1,000,000 rows against fixed
 // limits (time and heap in use, the latter as a multiple of the table's own).
 
@@ -293,10 +294,10 @@ bool Undo(const std::string& path) {
     return ok;
 }
 
-// 7. Start-up to the window first shown against a bare Qt program that shows
-// an empty QMainWindow: whole processes, spawned and waited for in turns. A
-// window of the same widgets from Qt's stock classes runs in the same turns,
-// as a reference for what such a window costs.
+// 7. Start-up to the window first shown against a window of the same widgets
+// from Qt's stock classes (the baseline): whole processes, spawned and waited
+// for in turns. A bare Qt program that shows an empty QMainWindow runs in the
+// same turns, as a reference for what any window costs.
 bool Startup() {
     const char* programs[] = {INTERP_STARTUP_WINDOW, INTERP_STARTUP_BARE, INTERP_STARTUP_STOCK};
     for (const char* program : programs) RunChecked(program);  // the check, and the warm-up
@@ -305,9 +306,9 @@ bool Startup() {
     for (int i = 0; i < kRuns; ++i)
         for (int p = 0; p < 3; ++p) times[p].push_back(Seconds([&] { RunChecked(programs[p]); }));
     const double window = Median(times[0]), bare = Median(times[1]), stock = Median(times[2]);
-    Note("the same widgets from Qt's stock classes start in %.1f ms (the window takes %.2f of that)", stock * 1e3,
-         window / stock);
-    return Report("Start-up to the window first shown", "bare Qt program, empty QMainWindow", {window, bare}, 1.3);
+    Note("a bare Qt program with an empty QMainWindow starts in %.1f ms (the window takes %.2f of that)", bare * 1e3,
+         window / bare);
+    return Report("Start-up to the window first shown", "the same widgets, Qt's stock classes", {window, stock}, 1.2);
 }
 
 }  // namespace

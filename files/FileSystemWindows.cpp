@@ -1,14 +1,8 @@
-// FileSystem.h and PlatformSave.h on Windows: wide paths, CreateFileW, ReadFile and WriteFile,
-// FlushFileBuffers and ReplaceFileW / MoveFileExW. GetLastError() values are
-// the codes of InOutError.h already and are passed on unchanged.
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+// FileSystem.h and PlatformSave.h on Windows: wide paths, CreateFileW,
+// ReadFile and WriteFile, FlushFileBuffers and ReplaceFileW / MoveFileExW.
+// GetLastError() values are the codes of InOutError.h already and are passed
+// on unchanged. Every file call goes through FILES_SYSCALL
+// (SystemCallsWindows.h), so that tests can make it fail.
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +11,7 @@
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
 #include "files/PlatformSave.h"
+#include "files/SystemCallsWindows.h"
 
 namespace files {
 
@@ -54,7 +49,7 @@ DWORD Chunk(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(
 void WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD put = 0;
-        if (!WriteFile(file, bytes.data(), Chunk(bytes.size()), &put, nullptr)) {
+        if (!FILES_SYSCALL(WriteFile)(file, bytes.data(), Chunk(bytes.size()), &put, nullptr)) {
             ThrowLastError();
         }
         if (put == 0) {
@@ -72,18 +67,18 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle() {
         if (handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
+            FILES_SYSCALL(CloseHandle)(handle_);
         }
     }
     bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return handle_; }
     void FlushAndClose() {
-        if (!FlushFileBuffers(handle_)) {
+        if (!FILES_SYSCALL(FlushFileBuffers)(handle_)) {
             ThrowLastError();
         }
         const HANDLE handle = handle_;
         handle_ = INVALID_HANDLE_VALUE;
-        if (!CloseHandle(handle)) {
+        if (!FILES_SYSCALL(CloseHandle)(handle)) {
             ThrowLastError();
         }
     }
@@ -103,7 +98,7 @@ public:
         const bool made = file_.has_value();
         file_.reset();
         if (made && !moved_) {
-            DeleteFileW(name_.c_str());
+            FILES_SYSCALL(DeleteFileW)(name_.c_str());
         }
     }
 
@@ -122,8 +117,8 @@ public:
                 suffix[6 - i] = L"0123456789abcdef"[(tag >> (4 * i)) & 0xF];
             }
             name_ = target_ + suffix;
-            const HANDLE handle =
-                CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+            const HANDLE handle = FILES_SYSCALL(CreateFileW)(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                             CREATE_NEW, attributes, nullptr);
             if (handle != INVALID_HANDLE_VALUE) {
                 file_.emplace(handle);
                 return ERROR_SUCCESS;
@@ -147,8 +142,8 @@ public:
     DWORD ReplaceTarget(bool targetExists) {
         DWORD replaceError = ERROR_SUCCESS;
         if (targetExists) {
-            if (ReplaceFileW(target_.c_str(), name_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                             nullptr)) {
+            if (FILES_SYSCALL(ReplaceFileW)(target_.c_str(), name_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                            nullptr, nullptr)) {
                 moved_ = true;
                 return ERROR_SUCCESS;
             }
@@ -156,7 +151,8 @@ public:
         }
         // Also after ERROR_UNABLE_TO_MOVE_REPLACEMENT, where the target is gone
         // already and the new content waits under the temporary name.
-        if (MoveFileExW(name_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (FILES_SYSCALL(MoveFileExW)(name_.c_str(), target_.c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             moved_ = true;
             return ERROR_SUCCESS;
         }
@@ -175,8 +171,8 @@ private:
 };
 
 std::string ReadWhole(const std::wstring& path) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    FileHandle file(FILES_SYSCALL(CreateFileW)(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid()) {
         ThrowLastError();
     }
@@ -184,7 +180,7 @@ std::string ReadWhole(const std::wstring& path) {
     char block[64 * 1024];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file.Get(), block, sizeof block, &got, nullptr)) {
+        if (!FILES_SYSCALL(ReadFile)(file.Get(), block, sizeof block, &got, nullptr)) {
             ThrowLastError();
         }
         if (got == 0) {
@@ -208,8 +204,8 @@ int CodeFromLastError(unsigned long error) {
 InputFile::InputFile(const std::string& path) {
     const std::wstring wide = Wide(path);
     // Others may read and also write the file meanwhile, as text editors do.
-    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE handle = FILES_SYSCALL(CreateFileW)(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         // The empty name is no file there, as on POSIX (the system says: no path).
         ThrowCode(path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError());
@@ -219,13 +215,14 @@ InputFile::InputFile(const std::string& path) {
 
 InputFile::~InputFile() {
     if (Handle(handle_) != INVALID_HANDLE_VALUE) {
-        CloseHandle(Handle(handle_));
+        FILES_SYSCALL(CloseHandle)(Handle(handle_));
     }
 }
 
 std::optional<std::uint64_t> InputFile::RegularFileSize() const {
     LARGE_INTEGER size{};
-    if (GetFileType(Handle(handle_)) == FILE_TYPE_DISK && GetFileSizeEx(Handle(handle_), &size) && size.QuadPart >= 0) {
+    if (FILES_SYSCALL(GetFileType)(Handle(handle_)) == FILE_TYPE_DISK &&
+        FILES_SYSCALL(GetFileSizeEx)(Handle(handle_), &size) && size.QuadPart >= 0) {
         return static_cast<std::uint64_t>(size.QuadPart);
     }
     return std::nullopt;
@@ -233,7 +230,7 @@ std::optional<std::uint64_t> InputFile::RegularFileSize() const {
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
     DWORD got = 0;
-    if (!ReadFile(Handle(handle_), buffer, Chunk(size), &got, nullptr)) {
+    if (!FILES_SYSCALL(ReadFile)(Handle(handle_), buffer, Chunk(size), &got, nullptr)) {
         const DWORD error = GetLastError();
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
             return 0;  // the end of a pipe's data
@@ -246,7 +243,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 void InputFile::Close() {
     const HANDLE handle = Handle(handle_);
     handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-    if (!CloseHandle(handle)) {
+    if (!FILES_SYSCALL(CloseHandle)(handle)) {
         ThrowLastError();
     }
 }
@@ -269,7 +266,7 @@ SaveTarget::SaveTarget(const std::string& path) : state_(std::make_unique<State>
     // An existing file must be writable: checked first, since the file itself
     // is normally not opened (it is replaced whole). The read-only attribute
     // is refused as the system refuses writing to such a file.
-    const DWORD attributes = GetFileAttributesW(state.target.c_str());
+    const DWORD attributes = FILES_SYSCALL(GetFileAttributesW)(state.target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             throw EInOutError(kAccessDenied);
@@ -282,8 +279,9 @@ SaveTarget::SaveTarget(const std::string& path) : state_(std::make_unique<State>
         }
         // Opening it for writing asks its security and whether another
         // program holds it without sharing (ERROR_SHARING_VIOLATION).
-        FileHandle probe(CreateFileW(state.target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        FileHandle probe(FILES_SYSCALL(CreateFileW)(state.target.c_str(), GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.Valid()) {
             ThrowLastError();
         }
@@ -314,7 +312,8 @@ bool SaveTarget::ReplaceTarget() {
     if (const DWORD error = state.temp.ReplaceTarget(state.exists); error != ERROR_SUCCESS) {
         // A file that may be written but not replaced: no right to delete it
         // or to change the folder, and the file still there.
-        if (error != ERROR_ACCESS_DENIED || GetFileAttributesW(state.target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (error != ERROR_ACCESS_DENIED ||
+            FILES_SYSCALL(GetFileAttributesW)(state.target.c_str()) == INVALID_FILE_ATTRIBUTES) {
             ThrowCode(error);
         }
         return false;
@@ -326,8 +325,8 @@ std::string SaveTarget::ReadTemporary() const { return ReadWhole(state_->temp.Na
 
 // Opened, and so emptied, only now that the content is complete.
 void SaveTarget::RewriteInPlace(std::string_view content) {
-    FileHandle file(CreateFileW(state_->target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(FILES_SYSCALL(CreateFileW)(state_->target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                               TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         ThrowLastError();
     }

@@ -178,6 +178,11 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
         for (std::size_t s = 0; s < kPlotSeries; ++s)
             data.lines[s] = ReduceLine(full[s], nodes.front().temperature, nodes.back().temperature, kPlotColumns);
     }
+    AddPlotMarks(data, factors, lines);
+    return data;
+}
+
+void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std::vector<core::TemperatureLine>& lines) {
     for (const core::TemperatureLine& line : lines) {
         if (!line.hasFigures) continue;
         PlotMark mark;
@@ -192,7 +197,6 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
         mark.stressText = Text(line.stress);
         data.marks.push_back(mark);
     }
-    return data;
 }
 
 PlotLayout PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data, qreal unit) {
@@ -305,8 +309,10 @@ PlotLayout PaintPlot(QPainter& painter, const QRectF& area, const PlotData& data
     for (const QString& label : xLabels) widest = std::max(widest, metrics.horizontalAdvance(label));
     const int xStride = stride(tx.count, plot.width(), widest + lineHeight * 0.6);
     for (int i = 0; i < tx.count; i += xStride) {
+        // Centred under its tick, but inside the area at the ends.
         const qreal w = metrics.horizontalAdvance(xLabels[i]);
-        painter.drawText(QPointF(x(tx.Tick(i)) - w / 2, plot.bottom() + lineHeight * 1.1), xLabels[i]);
+        const qreal left = std::clamp(x(tx.Tick(i)) - w / 2, area.left(), std::max(area.left(), area.right() - w));
+        painter.drawText(QPointF(left, plot.bottom() + lineHeight * 1.1), xLabels[i]);
     }
     const int yStride = stride(ty.count, plot.height(), lineHeight);
     for (int i = 0; i < ty.count; i += yStride) {

@@ -63,6 +63,8 @@ inline constexpr int kPlotColumns = 4096;
 // The plot's data from the curve (its distinct temperatures) and the list.
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
                       const std::vector<core::TemperatureLine>& lines, char16_t separator);
+// Adds a mark for each line of the list with figures.
+void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std::vector<core::TemperatureLine>& lines);
 
 // The caption of a saved picture: the table's grades (distinct, in table
 // order, the first five) and the factor texts as typed.

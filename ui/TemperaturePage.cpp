@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "core/PropertyTable.h"
 #include "report/WholeFile.h"
@@ -130,7 +131,7 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     connect(savePlotButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePlotClick(); }); });
     // A typed temperature; the page's own figure writes are not the user's.
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, [this] {
-        if (!writing_) Invalidate();
+        if (!writing_) InvalidateList();
     });
 }
 
@@ -140,6 +141,11 @@ void TemperaturePage::SetSource(TemperatureSource source) {
 }
 
 void TemperaturePage::Invalidate() {
+    sourceChanged_ = true;
+    InvalidateList();
+}
+
+void TemperaturePage::InvalidateList() {
     dirty_ = true;
     if (!isVisible() || scheduled_) return;
     // One update per turn of the event loop, however many cells changed.
@@ -163,9 +169,18 @@ void TemperaturePage::showEvent(QShowEvent* event) {
 
 void TemperaturePage::Recompute() {
     const char16_t separator = source_.separator();
-    const core::PropertyCurve curve(source_.table());
+    // The table is read (parsed, sorted, the factors checked against every
+    // row) only when it, the factors or the mark changed; an edit of the list
+    // costs a search per temperature.
+    if (sourceChanged_ || !curve_ || separator != plotLines_.separator) {
+        curve_ = std::make_unique<core::PropertyCurve>(source_.table());
+        factors_ = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+        plotLines_ = report::MakePlotData(*curve_, factors_, {}, separator);
+        sourceChanged_ = false;
+    }
+    const core::PropertyCurve& curve = *curve_;
     figures_ = {};
-    figures_.factors = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+    figures_.factors = factors_;
     figures_.skipped = curve.Skipped();
     const int rows = grid->RowCount();
     figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
@@ -192,7 +207,9 @@ void TemperaturePage::Recompute() {
     }
     note->setText(text);
     note->setVisible(!text.isEmpty());
-    plot->SetData(report::MakePlotData(curve, figures_.factors, figures_.lines, separator));
+    report::PlotData shown = plotLines_;
+    report::AddPlotMarks(shown, figures_.factors, figures_.lines);
+    plot->SetData(std::move(shown));
 }
 
 std::vector<std::u16string> TemperaturePage::Temperatures() const {
@@ -215,7 +232,7 @@ void TemperaturePage::SetTemperatures(std::vector<std::u16string> texts) {
         pt::Renumber(cells);
     });
     writing_ = false;
-    Invalidate();
+    InvalidateList();
 }
 
 // As the property table's command: the new row after the current one is a
@@ -228,7 +245,7 @@ void TemperaturePage::AddRow() {
         pt::Renumber(cells);
     });
     grid->SetRow(current + 1);
-    Invalidate();
+    InvalidateList();
 }
 
 // Deletes the current row; the last row left stays.
@@ -238,7 +255,7 @@ void TemperaturePage::DeleteRow() {
     grid->EditCells([&](core::CellStore& cells) { cells.ShiftRowsUp(current, cells.RowCount() - 1); });
     grid->SetRowCount(grid->RowCount() - 1);
     grid->EditCells(pt::Renumber);
-    Invalidate();
+    InvalidateList();
 }
 
 bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {

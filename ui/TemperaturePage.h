@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
     explicit TemperaturePage(QWidget* parent = nullptr);
 
     void SetSource(TemperatureSource source);
+    // The table, the factors or the mark changed: everything is computed again.
     void Invalidate();
+    // Only the list changed: its figures are found on the table read before.
+    void InvalidateList();
     void Refresh();
 
     // The temperature texts of the rows, trailing empty rows left out (what
@@ -101,6 +105,10 @@ private:
 
     TemperatureSource source_;
     core::TemperatureTable figures_;
+    std::unique_ptr<core::PropertyCurve> curve_;  // the table as last read
+    core::SafetyFactors factors_;
+    report::PlotData plotLines_;  // the table's lines, without the list's marks
+    bool sourceChanged_ = true;
     bool dirty_ = true;
     bool scheduled_ = false;
     bool writing_ = false;  // the page's own writes into its grid

@@ -15,10 +15,9 @@ struct ParseCase {
 };
 
 TEST(ClipboardText, SplitsSpreadsheetText) {
+    // clang-format off
     const ParseCase cases[] = {
-        {"LF, final line end, decimal comma",
-         u"20\t245,5\t440\n100\t235\t430\n",
-         {{u"20", u"245,5", u"440"}, {u"100", u"235", u"430"}}},
+        {"LF, final line end, decimal comma", u"20\t245,5\t440\n100\t235\t430\n", {{u"20", u"245,5", u"440"}, {u"100", u"235", u"430"}}},
         {"CR LF, empty cell", u"20\t245\t440\r\n100\t\t430\r\n", {{u"20", u"245", u"440"}, {u"100", u"", u"430"}}},
         {"no final line end", u"20\t245\r\n100\t235", {{u"20", u"245"}, {u"100", u"235"}}},
         {"one cell", u"1,5", {{u"1,5"}}},
@@ -35,6 +34,7 @@ TEST(ClipboardText, SplitsSpreadsheetText) {
         {"quote inside a cell", u"a\"b\"\n", {{u"a\"b\""}}},
         {"lone CR in a cell", u"a\rb\tc\n", {{u"a b", u"c"}}},
     };
+    // clang-format on
     for (const ParseCase& c : cases) EXPECT_EQ(core::ParseTextBlock(c.text), c.rows) << c.name;
 }
 

@@ -52,24 +52,18 @@ struct SameAsCommandCase {
     const char* nm;
 };
 
+// clang-format off
 const SameAsCommandCase kSameAsCommand[] = {
     {"HalvesGoToTheEvenNeighbour", {{"20", "245", "440"}, {"100", "235", "430"}}, {"35", "21", "99.5"}, "1.5", "2.6"},
     {"ExtendedSumLandsOnAHalf", {{"20", "280", "400"}, {"100", "182", "400"}}, {"21", "60"}, "1.5", "2.6"},
     {"RisingAndFalling", {{"20", "196", "430"}, {"300", "182", "440"}}, {"100", "37.5", "299.99"}, "1.5", "2.4"},
-    {"UnsortedRowsFindTheirNeighbours",
-     {{"300", "200", "400"}, {"20", "245", "450"}, {"200", "215", "420"}, {"100", "230", "440"}},
-     {"50", "150", "250", "120.5", "20.001"},
-     "1.5",
-     "2.6"},
+    {"UnsortedRowsFindTheirNeighbours", {{"300", "200", "400"}, {"20", "245", "450"}, {"200", "215", "420"}, {"100", "230", "440"}}, {"50", "150", "250", "120.5", "20.001"}, "1.5", "2.6"},
     {"EqualValuesStayUnrounded", {{"20", "245.123", "1.005"}, {"100", "245.123", "1.005"}}, {"50"}, "1.5", "2.6"},
-    {"NegativeTemperatures",
-     {{"-40", "300", "500"}, {"20", "280", "470"}, {"-70", "310", "520"}},
-     {"-10", "-55", "0"},
-     "2",
-     "2.6"},
+    {"NegativeTemperatures", {{"-40", "300", "500"}, {"20", "280", "470"}, {"-70", "310", "520"}}, {"-10", "-55", "0"}, "2", "2.6"},
     {"FactorRoundingInExtendedPrecision", {{"20", "240", "303"}, {"100", "240", "303"}}, {"60"}, "1.5", "2.4"},
     {"ZeroYieldTakesTheTensileQuotient", {{"20", "0", "450"}, {"100", "0", "400"}}, {"33"}, "1.5", "2.6"},
 };
+// clang-format on
 
 class SameAsCommandTest : public ::testing::TestWithParam<std::tuple<SameAsCommandCase, char16_t>> {};
 
@@ -252,9 +246,17 @@ TEST(AllowableStressQuotients, NameTheGoverningQuotient) {
         double yield, tensile;
         core::Governs governs;
     };
-    for (const Case& c : {Case{240, 450, core::Governs::Yield}, Case{235, 360, core::Governs::Tensile},
-                          Case{0, 450, core::Governs::Tensile}, Case{240, 0, core::Governs::Yield},
-                          Case{0, 0, core::Governs::None}, Case{150, 250, core::Governs::Yield}}) {
+    // clang-format off
+    const Case cases[] = {
+        {240, 450, core::Governs::Yield},
+        {235, 360, core::Governs::Tensile},
+        {0,   450, core::Governs::Tensile},
+        {240, 0,   core::Governs::Yield},
+        {0,   0,   core::Governs::None},
+        {150, 250, core::Governs::Yield},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         const core::StressQuotients q = core::AllowableStressQuotients(c.yield, c.tensile, 1.5, 2.5);
         EXPECT_EQ(q.governs, c.governs) << c.yield << " / " << c.tensile;
         const core::Extended chosen = c.governs == core::Governs::Yield     ? q.yield

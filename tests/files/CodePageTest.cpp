@@ -105,24 +105,20 @@ TEST_P(CodePageSubstitute, BecomesSimilarLetterOrQuestionMark) {
     EXPECT_EQ(EncodeCp1251(GetParam().text), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePage, CodePageSubstitute,
-                         testing::Values(SubstituteCase{"AccentedLatin", u"éÖőŁžñ", "eOoLzn"},
-                                         SubstituteCase{"Ligature", u"ÆßŒﬁ", "????"},
-                                         SubstituteCase{"Ideograph", u"中", "?"},
-                                         SubstituteCase{"SurrogatePairIsOneCharacter", u"a\U0001F600b", "a?b"},
-                                         SubstituteCase{"LoneHighSurrogate",
-                                                        std::u16string(u"a\xD83D"
-                                                                       u"b"),
-                                                        "a?b"},
-                                         SubstituteCase{"LoneLowSurrogate",
-                                                        std::u16string(u"a\xDE00"
-                                                                       u"b"),
-                                                        "a?b"},
-                                         SubstituteCase{"HighSurrogateAtEnd", std::u16string(u"a\xD83D"), "a?"},
-                                         SubstituteCase{"C1ControlOutsideTheCodePage", u"\u0085\u009A", "??"},
-                                         SubstituteCase{"UndefinedByteKeepsItsCharacter", u"\u0098", "\x98"},
-                                         SubstituteCase{"NotEqualSign", u"≠", "?"}),
-                         [](const testing::TestParamInfo<SubstituteCase>& p) { return std::string(p.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CodePage, CodePageSubstitute, testing::Values(
+    SubstituteCase{"AccentedLatin",                  u"éÖőŁžñ",                         "eOoLzn"},
+    SubstituteCase{"Ligature",                       u"ÆßŒﬁ",                           "????"},
+    SubstituteCase{"Ideograph",                      u"中",                             "?"},
+    SubstituteCase{"SurrogatePairIsOneCharacter",    u"a\U0001F600b",                   "a?b"},
+    SubstituteCase{"LoneHighSurrogate",              std::u16string(u"a\xD83D" u"b"),   "a?b"},
+    SubstituteCase{"LoneLowSurrogate",               std::u16string(u"a\xDE00" u"b"),   "a?b"},
+    SubstituteCase{"HighSurrogateAtEnd",             std::u16string(u"a\xD83D"),        "a?"},
+    SubstituteCase{"C1ControlOutsideTheCodePage",    u"\u0085\u009A",                   "??"},
+    SubstituteCase{"UndefinedByteKeepsItsCharacter", u"\u0098",                         "\x98"},
+    SubstituteCase{"NotEqualSign",                   u"≠",                              "?"}),
+    [](const testing::TestParamInfo<SubstituteCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 // No character outside the code page may come out as a control byte (26 in
 // particular marks the end of data for old readers).
@@ -177,11 +173,12 @@ struct AcceptedDifference {
     const char* reason;
 };
 
+// clang-format off
 constexpr AcceptedDifference kAcceptedDifferences[] = {
     {u'\u0098', u'\u0098', "undefined in the code page, kept as its byte so that every file round-trips"},
-    {u'\u00C0', u'\u017F',
-     "accented Latin letters become their base letter; glibc does so only under some locales, \"?\" in the C one"},
+    {u'\u00C0', u'\u017F', "accented Latin letters become their base letter; glibc does so only under some locales, \"?\" in the C one"},
 };
+// clang-format on
 
 // The table stands in for glibc's transliteration on every platform: the
 // same answer for every character of the Basic Multilingual Plane, but for

@@ -274,32 +274,19 @@ std::string FirstLines(const std::string& bytes, int n) {
 const std::u16string kVersionOfEmptyFile =
     u"Обновите версию программы на сайте https://example.org/interpolation. Версия программы - 1.0, версия файла - ";
 
-INSTANTIATE_TEST_SUITE_P(
-    FileCommands, FileCommandsLoadMessage,
-    testing::Values(
-        LoadMessageCase{"Whole", EditedFileBytes(), {}, true},
-        LoadMessageCase{
-            "LastLineEndMissing", EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {}, true},
-        // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
-        LoadMessageCase{"EmptyLastLineWithoutLineEnd",
-                        EditedFileBytes().substr(0, EditedFileBytes().size() - 2),
-                        {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"CutAfterLine13",
-                        FirstLines(EditedFileBytes(), 13),
-                        {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"CutInsideLine13",
-                        FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",
-                        {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"CutAfterVersion",
-                        Lines({"1.0"}),
-                        {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},
-                        true},
-        LoadMessageCase{"Empty", "", {kVersionOfEmptyFile}, false},
-        LoadMessageCase{"OtherVersionCutOff", Lines({"0.9", "1.5"}), {kVersionOfEmptyFile + u"0.9"}, false}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsLoadMessage, testing::Values(
+    LoadMessageCase{"Whole",                       EditedFileBytes(),                                                 {},                                                                                        true},
+    LoadMessageCase{"LastLineEndMissing",          EditedFileBytes().substr(0, EditedFileBytes().size() - 2) + "410", {},                                                                                        true},
+    // Without its line end an empty last line is not there: the bytes are those of a file cut before it.
+    LoadMessageCase{"EmptyLastLineWithoutLineEnd", EditedFileBytes().substr(0, EditedFileBytes().size() - 2),         {u"Файл закончился раньше времени (строка 28): недостающие значения оставлены пустыми."}, true},
+    LoadMessageCase{"CutAfterLine13",              FirstLines(EditedFileBytes(), 13),                                 {u"Файл закончился раньше времени (строка 14): недостающие значения оставлены пустыми."}, true},
+    LoadMessageCase{"CutInsideLine13",             FirstLines(EditedFileBytes(), 12) + "\xD1\xF2",                    {u"Файл закончился раньше времени (строка 13): недостающие значения оставлены пустыми."}, true},
+    LoadMessageCase{"CutAfterVersion",             Lines({"1.0"}),                                                    {u"Файл закончился раньше времени (строка 2): недостающие значения оставлены пустыми."},  true},
+    LoadMessageCase{"Empty",                       "",                                                                {kVersionOfEmptyFile},                                                                     false},
+    LoadMessageCase{"OtherVersionCutOff",          Lines({"0.9", "1.5"}),                                             {kVersionOfEmptyFile + u"0.9"},                                                            false}),
     [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
     ScratchFolder folder;

@@ -349,27 +349,42 @@ TEST_P(PropertyFileCount, ConvertsAs32BitInteger) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PropertyFile, PropertyFileCount,
-    testing::Values(CountCase{"Plain", "5", 5}, CountCase{"PlusSign", "+5", 5}, CountCase{"LeadingZeros", "0005", 5},
-                    CountCase{"MinusSign", "-12", -12}, CountCase{"MinusZero", "-0", 0}, CountCase{"Dollar", "$1F", 31},
-                    CountCase{"LowerX", "x10", 16}, CountCase{"UpperX", "X10", 16}, CountCase{"ZeroX", "0x3f", 63},
-                    CountCase{"ZeroUpperX", "0X3F", 63}, CountCase{"SignedHex", "-$10", -16},
-                    CountCase{"HexAllOnes", "$FFFFFFFF", -1}, CountCase{"HexTopBit", "$80000000", INT_MIN},
-                    CountCase{"Int32Min", "-2147483648", INT_MIN}, CountCase{"BlanksAndTabsAround", " \t 7\t", 7},
-                    CountCase{"EndedByControlByte", "6\x01x", 6},
-                    CountCase{"TokenCutAfter32Bytes", std::string(31, '0') + "12", 1},
-                    CountCase{"Word", "abc", std::nullopt}, CountCase{"SignAlone", "+", std::nullopt},
-                    CountCase{"MinusAlone", "-", std::nullopt}, CountCase{"DollarAlone", "$", std::nullopt},
-                    CountCase{"ZeroXAlone", "0x", std::nullopt}, CountCase{"DecimalPoint", "1.5", std::nullopt},
-                    CountCase{"DecimalComma", "1,5", std::nullopt}, CountCase{"TrailingLetter", "12a", std::nullopt},
-                    CountCase{"HexDigitWithoutPrefix", "1F", std::nullopt},
-                    CountCase{"BadHexDigit", "$1G", std::nullopt}, CountCase{"DoubleSign", "--1", std::nullopt},
-                    CountCase{"AboveInt32Max", "2147483648", std::nullopt},
-                    CountCase{"BelowInt32Min", "-2147483649", std::nullopt},
-                    CountCase{"HexAbove32Bits", "$100000000", std::nullopt},
-                    CountCase{"LongDigitRun", std::string(40, '1'), std::nullopt}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PropertyFile, PropertyFileCount, testing::Values(
+    CountCase{"Plain",                 "5",                         5},
+    CountCase{"PlusSign",              "+5",                        5},
+    CountCase{"LeadingZeros",          "0005",                      5},
+    CountCase{"MinusSign",             "-12",                       -12},
+    CountCase{"MinusZero",             "-0",                        0},
+    CountCase{"Dollar",                "$1F",                       31},
+    CountCase{"LowerX",                "x10",                       16},
+    CountCase{"UpperX",                "X10",                       16},
+    CountCase{"ZeroX",                 "0x3f",                      63},
+    CountCase{"ZeroUpperX",            "0X3F",                      63},
+    CountCase{"SignedHex",             "-$10",                      -16},
+    CountCase{"HexAllOnes",            "$FFFFFFFF",                 -1},
+    CountCase{"HexTopBit",             "$80000000",                 INT_MIN},
+    CountCase{"Int32Min",              "-2147483648",               INT_MIN},
+    CountCase{"BlanksAndTabsAround",   " \t 7\t",                   7},
+    CountCase{"EndedByControlByte",    "6\x01x",                    6},
+    CountCase{"TokenCutAfter32Bytes",  std::string(31, '0') + "12", 1},
+    CountCase{"Word",                  "abc",                       std::nullopt},
+    CountCase{"SignAlone",             "+",                         std::nullopt},
+    CountCase{"MinusAlone",            "-",                         std::nullopt},
+    CountCase{"DollarAlone",           "$",                         std::nullopt},
+    CountCase{"ZeroXAlone",            "0x",                        std::nullopt},
+    CountCase{"DecimalPoint",          "1.5",                       std::nullopt},
+    CountCase{"DecimalComma",          "1,5",                       std::nullopt},
+    CountCase{"TrailingLetter",        "12a",                       std::nullopt},
+    CountCase{"HexDigitWithoutPrefix", "1F",                        std::nullopt},
+    CountCase{"BadHexDigit",           "$1G",                       std::nullopt},
+    CountCase{"DoubleSign",            "--1",                       std::nullopt},
+    CountCase{"AboveInt32Max",         "2147483648",                std::nullopt},
+    CountCase{"BelowInt32Min",         "-2147483649",               std::nullopt},
+    CountCase{"HexAbove32Bits",        "$100000000",                std::nullopt},
+    CountCase{"LongDigitRun",          std::string(40, '1'),        std::nullopt}),
     [](const testing::TestParamInfo<CountCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 // A count in range but above the reader's limit is named as such.
 TEST(PropertyFileCountLimit, Int32MaxIsRefusedAsTooManyColumns) {
@@ -739,16 +754,14 @@ TEST_P(PropertyFileSaveDanglingLink, MakesTheFileTheLinkNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PropertyFile, PropertyFileSaveDanglingLink,
-    testing::Values(DanglingLinkCase{"Relative", {{"link.ani", "real/data.ani"}}, "real/data.ani", "ok"},
-                    DanglingLinkCase{"Absolute", {{"link.ani", "@/real/data.ani"}}, "real/data.ani", "ok"},
-                    DanglingLinkCase{"Chain",
-                                     {{"link.ani", "mid.ani"}, {"mid.ani", "real/../real/data.ani"}},
-                                     "real/data.ani",
-                                     "ok"},
-                    DanglingLinkCase{"IntoMissingFolder", {{"link.ani", "none/data.ani"}}, "", "3:Path not found"}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PropertyFile, PropertyFileSaveDanglingLink, testing::Values(
+    DanglingLinkCase{"Relative",          {{"link.ani", "real/data.ani"}},                                  "real/data.ani", "ok"},
+    DanglingLinkCase{"Absolute",          {{"link.ani", "@/real/data.ani"}},                                "real/data.ani", "ok"},
+    DanglingLinkCase{"Chain",             {{"link.ani", "mid.ani"}, {"mid.ani", "real/../real/data.ani"}}, "real/data.ani", "ok"},
+    DanglingLinkCase{"IntoMissingFolder", {{"link.ani", "none/data.ani"}},                                  "",              "3:Path not found"}),
     [](const testing::TestParamInfo<DanglingLinkCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 #endif  // _WIN32
 

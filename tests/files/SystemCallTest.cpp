@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "ScriptedCalls.h"
 #include "TestSupport.h"
 #include "files/FileSystem.h"
 #include "files/PropertyFile.h"
@@ -20,44 +19,13 @@
 
 namespace {
 
-// What one call does instead of the system's.
-struct Step {
-    enum Kind { kPass, kFail, kAtMost } kind = kPass;
-    int err = 0;              // kFail: the errno it fails with
-    std::size_t at_most = 0;  // kAtMost: the largest count passed on to the system
-};
-
-Step Pass() { return {Step::kPass, 0, 0}; }
-Step Fail(int err) { return {Step::kFail, err, 0}; }
-Step AtMost(std::size_t bytes) { return {Step::kAtMost, 0, bytes}; }
-
-// The steps of the calls to come, by call name; a call without a step left
-// goes to the system.
-std::map<std::string, std::vector<Step>> g_script;
-
-Step Next(const char* call) {
-    auto found = g_script.find(call);
-    if (found == g_script.end() || found->second.empty()) {
-        return Pass();
-    }
-    const Step step = found->second.front();
-    found->second.erase(found->second.begin());
-    return step;
-}
-
-// Scripts the calls for one test and forgets the rest of the script after it.
-class ScriptedCalls {
-public:
-    explicit ScriptedCalls(std::map<std::string, std::vector<Step>> script) { g_script = std::move(script); }
-    ScriptedCalls(const ScriptedCalls&) = delete;
-    ScriptedCalls& operator=(const ScriptedCalls&) = delete;
-    ~ScriptedCalls() { g_script.clear(); }
-
-    // Every scripted step was taken.
-    bool Used() const {
-        return std::all_of(g_script.begin(), g_script.end(), [](const auto& entry) { return entry.second.empty(); });
-    }
-};
+using files_test::AtMost;
+using files_test::Fail;
+using files_test::Next;
+using files_test::Pass;
+using files_test::Script;
+using files_test::ScriptedCalls;
+using files_test::Step;
 
 // For a call that fails without doing anything: -1 with errno set.
 template <typename Result>
@@ -130,72 +98,16 @@ mode_t umask(mode_t mask) { return ::umask(mask); }
 namespace {
 
 using files_test::FakeTarget;
-using files_test::Outcome;
+using files_test::kDenied;
+using files_test::kDiskFull;
+using files_test::kMidway;
+using files_test::Left;
 using files_test::ReadBytes;
+using files_test::SaveCase;
+using files_test::SaveUnderFailingCalls;
 using files_test::ScratchFolder;
-using files_test::WriteBytes;
 
-const std::string kOldBytes = "old file\r\n";
-
-// New content of several blocks' worth, no two lines alike, so that a
-// prefix shows how far a write went.
-std::string NewBytes() {
-    std::string bytes;
-    for (int line = 0; line < 400; ++line) {
-        bytes += "line " + std::to_string(line) + "\r\n";
-    }
-    return bytes;
-}
-
-// Where a scripted failure comes midway: after a write of this many bytes.
-constexpr std::size_t kMidway = 100;
-
-// What the file holds after the save.
-enum class Left {
-    kNew,     // the new content, whole
-    kOld,     // the old content, untouched
-    kPrefix,  // the first kMidway bytes of the new content, as far as the writes went
-    kNone,    // no file
-};
-
-struct SaveCase {
-    const char* name;
-    bool fileExists;
-    std::map<std::string, std::vector<Step>> script;
-    std::string outcome;  // "ok" or "<code>:<message>"
-    Left left;
-};
-
-void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
-
-class SaveUnderFailingCalls : public testing::TestWithParam<SaveCase> {};
-
-TEST_P(SaveUnderFailingCalls, LeavesTheFileAsThePolicySays) {
-    const SaveCase& c = GetParam();
-    ScratchFolder folder;
-    const std::string path = folder / "data.ani";
-    if (c.fileExists) {
-        WriteBytes(path, kOldBytes);
-    }
-    const std::string bytes = NewBytes();
-    {
-        ScriptedCalls calls(c.script);
-        EXPECT_EQ(Outcome([&] { files::WriteFileSafely(path, bytes); }), c.outcome);
-        EXPECT_TRUE(calls.Used()) << "the save made fewer calls than scripted";
-    }
-    switch (c.left) {
-        case Left::kNew: EXPECT_EQ(ReadBytes(path), bytes); break;
-        case Left::kOld: EXPECT_EQ(ReadBytes(path), kOldBytes); break;
-        case Left::kPrefix: EXPECT_EQ(ReadBytes(path), bytes.substr(0, kMidway)); break;
-        case Left::kNone: break;
-    }
-    const std::vector<std::string> only{"data.ani"};
-    EXPECT_EQ(folder.Names(), c.left == Left::kNone ? std::vector<std::string>{} : only) << "no temporary file left";
-}
-
-const std::string kDiskFull = "112:I/O error 112";
 const std::string kDevice = "1117:I/O error 1117";
-const std::string kDenied = "5:File access denied";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FileSystemPosix, SaveUnderFailingCalls, testing::Values(
@@ -265,19 +177,14 @@ TEST(FileSystemPosixCalls, LoadFailsWithTheFailingCall) {
     const std::string path = folder / "big.ani";
     files::SavePropertyFile(path, files_test::BigTable(3000));
     // clang-format off
-    const std::vector<std::pair<std::map<std::string, std::vector<Step>>, std::string>> cases = {
+    const std::vector<std::pair<Script, std::string>> cases = {
         {{{"read", {AtMost(500), Fail(EIO)}}},  "1117:I/O error 1117"},
         {{{"read", {Fail(EISDIR)}}},            "5:File access denied"},
         {{{"close", {Fail(EIO)}}},              "1117:I/O error 1117"},
         {{{"open", {Fail(EMFILE)}}},            "4:Too many open files"},
     };
     // clang-format on
-    for (const auto& [script, outcome] : cases) {
-        ScriptedCalls calls(script);
-        FakeTarget loaded;
-        EXPECT_EQ(Outcome([&] { static_cast<void>(files::LoadPropertyFile(path, loaded)); }), outcome);
-        EXPECT_TRUE(calls.Used()) << outcome;
-    }
+    files_test::ExpectLoadOutcomes(path, cases);
 }
 
 }  // namespace

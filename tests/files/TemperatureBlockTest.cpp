@@ -95,33 +95,20 @@ struct DamagedCase {
     std::u16string problem;
 };
 
+// clang-format off
 const DamagedCase kDamaged[] = {
     {"OtherLinesAfterTheCellsAreIgnored", Lines({"something else", "2", "20"}), {}, u""},
     {"MarkerMustMatchExactly", Lines({"@TEMPERATURES ", "1", "20"}), {}, u""},
-    {"CountNotANumber",
-     Lines({"@TEMPERATURES", "two", "20", "30"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур «two»; список не загружен."},
-    {"CountMissing",
-     Lines({"@TEMPERATURES"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур отсутствует; список не загружен."},
-    {"CountNegative",
-     Lines({"@TEMPERATURES", "-1"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур «-1»; список не загружен."},
-    {"CountTooLarge",
-     Lines({"@TEMPERATURES", "2000000", "20"}),
-     {},
-     u"Список расчетных температур в файле поврежден: число температур «2000000»; список не загружен."},
-    {"EndsBeforeItsTexts",
-     Lines({"@TEMPERATURES", "3", "20", "100"}),
-     {u"20", u"100"},
-     u"Список расчетных температур в файле поврежден: файл кончился после 2 из 3 температур; загружены имеющиеся."},
+    {"CountNotANumber", Lines({"@TEMPERATURES", "two", "20", "30"}), {}, u"Список расчетных температур в файле поврежден: число температур «two»; список не загружен."},
+    {"CountMissing", Lines({"@TEMPERATURES"}), {}, u"Список расчетных температур в файле поврежден: число температур отсутствует; список не загружен."},
+    {"CountNegative", Lines({"@TEMPERATURES", "-1"}), {}, u"Список расчетных температур в файле поврежден: число температур «-1»; список не загружен."},
+    {"CountTooLarge", Lines({"@TEMPERATURES", "2000000", "20"}), {}, u"Список расчетных температур в файле поврежден: число температур «2000000»; список не загружен."},
+    {"EndsBeforeItsTexts", Lines({"@TEMPERATURES", "3", "20", "100"}), {u"20", u"100"}, u"Список расчетных температур в файле поврежден: файл кончился после 2 из 3 температур; загружены имеющиеся."},
     {"LastTextWithoutLineEnd", Lines({"@TEMPERATURES", "2", "20"}) + "100", {u"20", u"100"}, u""},
     {"LinesAfterTheBlockAreIgnored", Lines({"@TEMPERATURES", "1", "20", "30"}), {u"20"}, u""},
     {"ZeroTextsIsAnEmptyList", Lines({"@TEMPERATURES", "0"}), {}, u""},
 };
+// clang-format on
 
 class DamagedBlockTest : public ::testing::TestWithParam<DamagedCase> {};
 
