@@ -1,15 +1,19 @@
 # The Debian package (./package.sh): the program, its desktop entry, icons and
-# file type, with the shared-library dependencies found by dpkg-shlibdeps.
+# file type, its copyright and changelog (packaging/), with the shared-library
+# dependencies found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME interpolation)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "example.org")
-set(CPACK_PACKAGE_CONTACT "Interpolation developers <interpolation@example.org>")
+set(CPACK_PACKAGE_CONTACT "${INTERP_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${INTERP_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Steel property table: interpolation by temperature and allowable stresses")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop tool (Russian interface) for strength engineers of pressure equipment: it keeps a steel's\n"
-    "yield and tensile strength at several temperatures, interpolates them to an intermediate temperature,\n"
-    "derives allowable stresses with the safety factors of a design code and keeps the table in *.ani files.")
+    "A desktop tool (Russian interface) for strength engineers of pressure\n"
+    "equipment: it keeps a steel's yield and tensile strength at several\n"
+    "temperatures, interpolates them to an intermediate temperature, derives\n"
+    "allowable stresses with the safety factors of a design code and keeps the\n"
+    "table in *.ani files.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a configured and built tree with CPack and
-# checks that it holds the program, the desktop entry, the icons and the file
-# type, and that it names its shared-library dependencies.
+# checks that it holds the program, the desktop entry, the icons, the file
+# type, its copyright and changelog, that it names its shared-library
+# dependencies and a maintainer, and that lintian finds no error in it.
 # Usage: scripts/check-package.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$1
@@ -23,7 +24,9 @@ for path in ./usr/bin/interpolation \
             ./usr/share/mime/packages/interpolation.xml \
             ./usr/share/icons/hicolor/scalable/apps/interpolation.svg \
             ./usr/share/icons/hicolor/48x48/apps/interpolation.png \
-            ./usr/share/icons/hicolor/256x256/apps/interpolation.png; do
+            ./usr/share/icons/hicolor/256x256/apps/interpolation.png \
+            ./usr/share/doc/interpolation/copyright \
+            ./usr/share/doc/interpolation/changelog.gz; do
   if ! grep -qxF "$path" <<<"$contents"; then
     echo "missing from $(basename "$deb"): $path" >&2
     status=1
@@ -46,5 +49,19 @@ dpkg-deb -x "$deb" "$out/root"
 file -b "$out/root/usr/bin/interpolation" | grep -q ELF || { echo "usr/bin/interpolation is not a program" >&2; status=1; }
 version=$(QT_QPA_PLATFORM=offscreen "$out/root/usr/bin/interpolation" --version)
 [[ $version == *" 1.0" ]] || { echo "the packaged program printed: $version" >&2; status=1; }
-((status == 0)) && echo "$(basename "$deb") holds the program, the entry, the icons and the file type"
+# The changelog is Debian's format, its newest entry the package's version.
+changelog=$(gzip -dc "$out/root/usr/share/doc/interpolation/changelog.gz")
+package_version=$(dpkg-deb -f "$deb" Version)
+[[ $(head -n 1 <<<"$changelog") == "interpolation ($package_version) "* ]] ||
+  { echo "the changelog does not start with version $package_version" >&2; status=1; }
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer =~ ^[^\<\>]+\ \<[^@\<\>\ ]+@[^@\<\>\ ]+\>$ ]] ||
+  { echo "Maintainer is not \"Name <address>\": $maintainer" >&2; status=1; }
+# Debian's package checker finds no error.
+if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1; then
+  cat "$out/lintian.log" >&2
+  echo "lintian reports errors in $(basename "$deb")" >&2
+  status=1
+fi
+((status == 0)) && echo "$(basename "$deb") holds the program, the entry, the icons, the file type and its copyright and changelog; lintian finds no error"
 exit "$status"

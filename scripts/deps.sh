@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh PURPOSE [extra-package ...]
 #   run      build and start the window
 #   display  a virtual display for the window (xvfb-run)
-#   package  the Debian package (run's, plus the icon renderer and dpkg tools)
+#   package  the Debian package (run's, plus the icon renderer, dpkg tools and lintian)
 #   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers and
 #            Google Benchmark, as the benchmarks are built too, and LibreOffice Calc, which reads
 #            what the program copies)
@@ -17,7 +17,7 @@ run=(cmake ninja-build g++ pkg-config
      qt6-base-dev qt6-qpa-plugins libgl-dev
      fonts-dejavu-core fonts-dejavu-extra
      qt6-translations-l10n qt6-svg-dev)
-package=("${run[@]}" librsvg2-bin dpkg-dev file)
+package=("${run[@]}" librsvg2-bin dpkg-dev file lintian)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
   display) packages=(xvfb xauth) ;;
