@@ -11,7 +11,7 @@ cmake --build build-bench -j "$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 status=0
-for b in build-bench/bench/bench_core build-bench/bench/bench_extended build-bench/bench/bench_window build-bench/bench/bench_memory build-bench/bench/bench_results; do
+for b in build-bench/bench/bench_core build-bench/bench/bench_extended build-bench/bench/bench_window build-bench/bench/bench_memory build-bench/bench/bench_results build-bench/bench/bench_checks; do
   [[ -x $b ]] || continue
   "$b" || status=1
 done

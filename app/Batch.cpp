@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
 #include "report/QtText.h"
+#include "report/OdtReport.h"
 #include "report/Report.h"
 
 namespace app {
@@ -48,7 +50,8 @@ std::optional<bool> Load(const QString& path, files::TableTarget& target) {
         if (result.endedAtLine != 0)
             Err(path + QStringLiteral(": ") + ToQString(files::EndedEarlyMessage(result.endedAtLine)));
         if (!result.temperatureProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.temperatureProblem));
-        return result.endedAtLine != 0 || !result.temperatureProblem.empty();
+        if (!result.sourceProblem.empty()) Err(path + QStringLiteral(": ") + ToQString(result.sourceProblem));
+        return result.endedAtLine != 0 || !result.temperatureProblem.empty() || !result.sourceProblem.empty();
     } catch (const std::exception& e) {
         Err(path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return std::nullopt;
@@ -110,22 +113,28 @@ int RunBatch(const StartOptions& options) {
         if (!damaged) return kFailureExitCode;
         bool complete = !*damaged;
         const char16_t separator = report::SystemDecimalSeparator();
+        // Hints on the data, never a failure: a script must not stop on a table that is right.
+        for (const std::u16string& line : core::WarningLines(core::CheckData(target.table, separator), 50))
+            Err(QStringLiteral("Замечание к данным: ") + ToQString(line));
         if (!options.at.empty()) {
             std::vector<std::u16string> temperatures;
             for (const QString& t : options.at) temperatures.push_back(ToU16(t));
             complete = PrintFigures(target, temperatures, separator) && complete;
         }
         if (!options.report.isNull()) {
-            const report::ReportData data =
-                report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
-                                       target.temperatures, options.file, separator, QDateTime::currentDateTime());
+            const report::ReportData data = report::MakeReportData(
+                target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, options.file,
+                separator, QDateTime::currentDateTime(), report::ReportOptions{target.source});
             // The report's list of temperatures, as the tab shows it.
             const core::TemperatureTable listed = core::ComputeTemperatureTable(
                 target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, separator);
             if (!listed.factors.accepted && options.at.empty()) Err(ToQString(core::kCheckFactorsMessage));
             complete = AllFigures(listed) && complete;
             QString reason;
-            if (!report::WriteReportPdf(NativeName(options.report), data, &reason)) {
+            // The kind of report by the name's ending: an OpenDocument text, or PDF.
+            const bool odt = options.report.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive);
+            if (!(odt ? report::WriteReportOdt(NativeName(options.report), data, &reason)
+                      : report::WriteReportPdf(NativeName(options.report), data, &reason))) {
                 Err(options.report + QStringLiteral(": не удалось записать отчет") +
                     (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
                 return kFailureExitCode;

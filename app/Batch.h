@@ -1,7 +1,9 @@
 #pragma once
 // The runs without a window (--report, --at; both may be given together), on
-// the options ParseCommandLine gave. Numbers are written with the decimal
-// mark of the regional settings; temperatures take either mark.
+// the options ParseCommandLine gave. The report is a PDF, or an OpenDocument
+// text for a name ending in .odt. Numbers are written with the decimal mark
+// of the regional settings; temperatures take either mark. Hints on the data
+// go to stderr and leave the exit code as it is.
 
 #include "app/CommandLine.h"
 

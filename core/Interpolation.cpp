@@ -51,6 +51,14 @@ std::u16string RowAndTemperature(std::u16string_view label, std::int32_t row, co
 double InterpolateValue(double firstTemperature, double secondTemperature, double resultTemperature, double firstValue,
                         double secondValue) {
     if (firstValue == secondValue) return firstValue;
+    return StoreDouble(
+        RoundTo(InterpolateUnrounded(firstTemperature, secondTemperature, resultTemperature, firstValue, secondValue),
+                kHundredths));
+}
+
+Extended InterpolateUnrounded(double firstTemperature, double secondTemperature, double resultTemperature,
+                              double firstValue, double secondValue) {
+    if (firstValue == secondValue) return firstValue;
     // Every step in extended precision, in this order: the two differences,
     // their product, the division, then the base value; RoundTo receives the
     // extended sum. Cutting the sum to a double first would move results that
@@ -66,7 +74,7 @@ double InterpolateValue(double firstTemperature, double secondTemperature, doubl
     } else {
         sum = v1 + ((v2 - v1) * (tr - t1)) / (t2 - t1);
     }
-    return StoreDouble(RoundTo(sum, kHundredths));
+    return sum;
 }
 
 InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow, std::u16string_view secondRow,

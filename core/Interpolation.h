@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/CellStore.h"
+#include "core/Extended.h"
 
 namespace core {
 
@@ -43,5 +44,10 @@ struct InterpolationResult {
 // second row's (temperature, value); as stored (a double).
 double InterpolateValue(double firstTemperature, double secondTemperature, double resultTemperature, double firstValue,
                         double secondValue);
+
+// InterpolateValue before its rounding to hundredths: the extended sum that
+// RoundTo receives (firstValue itself when the two values are equal).
+Extended InterpolateUnrounded(double firstTemperature, double secondTemperature, double resultTemperature,
+                              double firstValue, double secondValue);
 
 }  // namespace core

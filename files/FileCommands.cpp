@@ -36,6 +36,7 @@ bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string
         host.ShowMessage(EndedEarlyMessage(result.endedAtLine));
     }
     if (!result.temperatureProblem.empty()) host.ShowMessage(result.temperatureProblem);
+    if (!result.sourceProblem.empty()) host.ShowMessage(result.sourceProblem);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "files/DataSourceBlock.h"
 #include "files/TemperatureBlock.h"
 
 namespace files {
@@ -289,6 +290,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
         }
     }
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -338,12 +340,23 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     }
     // Where the cells ended is known before the optional block is read.
     result.endedAtLine = reader.EndedAtLine();
-    TemperatureBlock temperatures = ReadTemperatureBlock([&reader]() -> std::optional<std::u16string> {
-        if (reader.AtEnd()) return std::nullopt;
-        return reader.ReadTextLine();
-    });
+    // The blocks after the cells; the line the temperatures' reader looked
+    // at and did not take may be the next block's marker.
+    std::optional<std::u16string> last;
+    int given = 0;
+    const auto nextLine = [&]() -> std::optional<std::u16string> {
+        last = reader.AtEnd() ? std::nullopt : std::optional<std::u16string>(reader.ReadTextLine());
+        ++given;
+        return last;
+    };
+    TemperatureBlock temperatures = ReadTemperatureBlock(nextLine);
+    const bool noTemperatureBlock = given == 1 && temperatures.texts.empty() && temperatures.problem.empty();
+    const std::optional<std::u16string> afterTemperatures = noTemperatureBlock ? last : nextLine();
+    DataSourceBlock dataSource = ReadDataSourceBlock(afterTemperatures, nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
+    target.SetSource(std::move(dataSource.source));
     result.temperatureProblem = std::move(temperatures.problem);
+    result.sourceProblem = std::move(dataSource.problem);
     file.Close();
     result.loaded = true;
     return result;

@@ -3,10 +3,13 @@
 // property table's column and row counts and its cells column by column, every
 // line ending in CR LF, texts in Windows-1251. After the last cell an
 // optional block may hold the list of design temperatures (its format is in
-// files/TemperatureBlock.h).
+// files/TemperatureBlock.h), and after that one the data source
+// (files/DataSourceBlock.h).
 
 #include <string>
 #include <vector>
+
+#include "core/DataSource.h"
 
 namespace files {
 
@@ -55,6 +58,12 @@ public:
     // Set at the end of every load that read the cells: the file's list, or
     // an empty one for a file without it.
     virtual void SetTemperatures(std::vector<std::u16string> texts) { static_cast<void>(texts); }
+
+    // Where the data came from, kept in the optional block after the
+    // temperatures (files/DataSourceBlock.h); set at the end of every load
+    // that read the cells, empty for a file without it.
+    virtual core::DataSource Source() const { return {}; }
+    virtual void SetSource(core::DataSource source) { static_cast<void>(source); }
 };
 
 // Writes the file through OutputFile (FileSystem.h: how an existing file is
@@ -70,6 +79,7 @@ struct LoadResult {
     // value from there on was left empty (a count as 0). 0 for a whole file.
     long long endedAtLine = 0;
     std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
+    std::u16string sourceProblem;       // a damaged data-source block (message text); empty otherwise
 };
 
 // Reads the file in blocks, never past the last cell but for the optional

@@ -52,10 +52,13 @@ public:
     void ClearColumn(int col, int fromRow, int toRow) override { table.ClearColumn(col, fromRow, toRow); }
     std::vector<std::u16string> Temperatures() const override { return temperatures; }
     void SetTemperatures(std::vector<std::u16string> list) override { temperatures = std::move(list); }
+    core::DataSource Source() const override { return source; }
+    void SetSource(core::DataSource from) override { source = std::move(from); }
 
     ControlTexts texts;
     core::CellStore table;
     std::vector<std::u16string> temperatures;
+    core::DataSource source;
 };
 
 }  // namespace files

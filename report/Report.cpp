@@ -2,20 +2,25 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "core/AllowableStress.h"
+#include "core/CalculationSteps.h"
+#include "core/DataChecks.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "core/Version.h"
 #include "report/QtText.h"
 #include "report/WholeFile.h"
 
@@ -34,14 +39,14 @@ QString NumberText(std::u16string_view text, char16_t separator) {
 }
 
 // A quotient as the report shows it: to hundredths, with the separator.
-QString QuotientText(core::Extended q, char16_t separator) {
+std::u16string QuotientText(core::Extended q, char16_t separator) {
     try {
-        return ToQString(core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator));
+        return core::FloatToStr(core::StoreDouble(core::RoundTo(q, -2)), separator);
     } catch (const core::EOverflow&) {
         // A quotient that does not govern may lie beyond the double range (a tiny factor).
         const double most = std::numeric_limits<double>::max();
-        return q < core::Extended(0.0) ? QStringLiteral("< ") + ToQString(core::FloatToStr(-most, separator))
-                                       : QStringLiteral("> ") + ToQString(core::FloatToStr(most, separator));
+        return q < core::Extended(0.0) ? u"< " + core::FloatToStr(-most, separator)
+                                       : u"> " + core::FloatToStr(most, separator);
     }
 }
 
@@ -53,6 +58,41 @@ QString GovernsText(core::Governs governs) {
     }
     return QStringLiteral("—");
 }
+
+// A text laid out in a width: lines break at word boundaries, and a word
+// wider than the width (a long grade, a number of 120 digits) breaks where it
+// must, so that no text runs past its cell or the margin. A line break in the
+// text starts a new line.
+class WrappedText {
+public:
+    WrappedText(const QString& text, const QFont& font, qreal width, QPaintDevice* device, bool centred)
+        : layout_(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, device),
+          width_(std::max<qreal>(width, 1)),
+          centred_(centred) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout_.setTextOption(option);
+        const qreal leading = QFontMetricsF(font, device).leading();
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(width_);
+            const qreal x = centred_ ? (width_ - line.naturalTextWidth()) / 2 : 0;
+            line.setPosition(QPointF(std::max<qreal>(x, 0), height_));
+            height_ += line.height() + leading;
+        }
+        layout_.endLayout();
+        if (height_ > 0) height_ -= leading;
+    }
+
+    qreal Height() const { return height_; }
+    void Draw(QPainter& painter, const QPointF& topLeft) const { layout_.draw(&painter, topLeft); }
+
+private:
+    QTextLayout layout_;
+    qreal width_;
+    bool centred_;
+    qreal height_ = 0;
+};
 
 // Pages, a cursor and the footer; painter is null in the first pass, which
 // only counts the pages.
@@ -87,16 +127,14 @@ public:
         if (y_ + height > bottom_ && y_ > 0) NewPage();
     }
 
-    void Paragraph(const QString& text, const QFont& font, qreal after = 1.5) {
-        const QFontMetricsF metrics(font, &device_);
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, text);
-        Need(bounds.height());
+    void Paragraph(const QString& text, const QFont& font, qreal after = 1.5, qreal indent = 0) {
+        const WrappedText wrapped(text, font, width_ - indent, &device_, false);
+        Need(wrapped.Height());
         if (painter_) {
-            painter_->setFont(font);
             painter_->setPen(Qt::black);
-            painter_->drawText(QRectF(0, y_, width_, bounds.height()), Qt::TextWordWrap, text);
+            wrapped.Draw(*painter_, QPointF(indent, y_));
         }
-        y_ += bounds.height() + after * mm_;
+        y_ += wrapped.Height() + after * mm_;
     }
 
     // A heading never stays alone at the foot of a page: keep is the height
@@ -108,31 +146,21 @@ public:
     }
 
     void Table(const ReportTable& table) {
-        const QFontMetricsF metrics(body_, &device_);
-        const qreal pad = 1.2 * mm_;
-        const qreal rowHeight = metrics.height() + 2 * pad;
         qreal total = 0;
         for (const qreal w : table.widths) total += w;
         std::vector<qreal> widths;
         for (const qreal w : table.widths) widths.push_back(w / total * width_);
-        // The header may take two lines.
-        const QFontMetricsF boldMetrics(bold_, &device_);
-        qreal headerHeight = rowHeight;
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            const QRectF r =
-                boldMetrics.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6), Qt::TextWordWrap | Qt::AlignCenter,
-                                         table.headings[static_cast<qsizetype>(c)]);
-            headerHeight = std::max(headerHeight, r.height() + 2 * pad);
-        }
-        const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230), true); };
-        Need(headerHeight + rowHeight);
+        const qreal headerHeight = RowHeight(table.headings, widths, bold_);
+        const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230)); };
+        Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), widths, body_)));
         header();
         for (const QStringList& row : table.rows) {
+            const qreal rowHeight = RowHeight(row, widths, body_);
             if (y_ + rowHeight > bottom_) {
                 NewPage();
                 header();
             }
-            DrawRow(row, widths, rowHeight, body_, Qt::white, false);
+            DrawRow(row, widths, rowHeight, body_, Qt::white);
         }
         y_ += 2 * mm_;
     }
@@ -171,12 +199,25 @@ private:
                            text);
     }
 
+    qreal Pad() const { return 1.2 * mm_; }
+
+    static QString CellText(const QStringList& texts, std::size_t c) {
+        return c < static_cast<std::size_t>(texts.size()) ? texts[static_cast<qsizetype>(c)] : QString();
+    }
+
+    // The height of a row whose every text wraps inside its cell.
+    qreal RowHeight(const QStringList& texts, const std::vector<qreal>& widths, const QFont& font) const {
+        qreal height = LineHeight(font);
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            height =
+                std::max(height, WrappedText(CellText(texts, c), font, widths[c] - 2 * Pad(), &device_, true).Height());
+        }
+        return height + 2 * Pad();
+    }
+
     void DrawRow(const QStringList& texts, const std::vector<qreal>& widths, qreal height, const QFont& font,
-                 const QColor& fill, bool wrap) {
+                 const QColor& fill) {
         if (painter_) {
-            const QFontMetricsF metrics(font, &device_);
-            const qreal pad = 1.2 * mm_;
-            painter_->setFont(font);
             qreal x = 0;
             for (std::size_t c = 0; c < widths.size(); ++c) {
                 const QRectF cell(x, y_, widths[c], height);
@@ -184,15 +225,8 @@ private:
                 painter_->setPen(QPen(QColor(120, 120, 120), 0.2 * mm_));
                 painter_->drawRect(cell);
                 painter_->setPen(Qt::black);
-                const QString text =
-                    c < static_cast<std::size_t>(texts.size()) ? texts[static_cast<qsizetype>(c)] : QString();
-                const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
-                if (wrap) {
-                    painter_->drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text);
-                } else {
-                    painter_->drawText(inner, Qt::AlignVCenter | Qt::AlignHCenter,
-                                       metrics.elidedText(text, Qt::ElideRight, inner.width()));
-                }
+                const WrappedText text(CellText(texts, c), font, widths[c] - 2 * Pad(), &device_, true);
+                text.Draw(*painter_, QPointF(x + Pad(), y_ + (height - text.Height()) / 2));
                 x += widths[c];
             }
         }
@@ -212,40 +246,102 @@ private:
     QFont small_;
 };
 
-void Lay(PageWriter& out, const ReportData& data) {
-    out.Paragraph(QStringLiteral("Расчетные характеристики материала"), out.Font(15, true), 3);
-    const QFont body = out.Font(9.5);
-    out.Paragraph(QStringLiteral("Дата: ") + data.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")), body, 0.8);
-    out.Paragraph(QStringLiteral("Файл: ") + (data.fileName.isEmpty() ? QStringLiteral("не сохранен") : data.fileName),
-                  body, 0.8);
-    out.Paragraph(
-        QStringLiteral("Марка стали: ") + (data.grades.isEmpty() ? QStringLiteral("не указана") : data.grades), body,
-        0.8);
-    out.Paragraph(QStringLiteral("Нормы расчета: ") + data.designCode, body, 0.8);
-    out.Paragraph(QStringLiteral("Коэффициенты запаса: по пределу текучести np = ") + data.yieldFactor +
-                      QStringLiteral(", по пределу прочности nm = ") + data.tensileFactor,
-                  body, 2);
+// The PDF and print form of the report's parts: fonts and spacing on pages.
+class PageSink final : public ReportSink {
+public:
+    explicit PageSink(PageWriter& out) : out_(out) {}
+
+    void Text(TextKind kind, const QString& text) override {
+        switch (kind) {
+            case TextKind::Title: out_.Paragraph(text, out_.Font(15, true), 3); break;
+            case TextKind::Head: out_.Paragraph(text, out_.Font(9.5), 0.8); break;
+            case TextKind::HeadLast: out_.Paragraph(text, out_.Font(9.5), 2); break;
+            case TextKind::Body: out_.Paragraph(text, out_.Font(9.5)); break;
+            case TextKind::Note: out_.Paragraph(text, out_.Font(8.5)); break;
+            case TextKind::Item: out_.Paragraph(QStringLiteral("• ") + text, out_.Font(8.5), 0.8, 3 * out_.Mm()); break;
+            case TextKind::StepTitle:
+                out_.Need(out_.LineHeight(out_.Font(8.5)) * 4);
+                out_.Paragraph(text, out_.Font(9.5, true), 0.6);
+                break;
+            case TextKind::StepLine: out_.Paragraph(text, out_.Font(8.5), 0.6, 3 * out_.Mm()); break;
+        }
+    }
+    void Heading(const QString& text) override { out_.Heading(text); }
+    void Table(const ReportTable& table) override { out_.Table(table); }
+    void Plot(const QString& heading, const PlotData& plot) override {
+        const qreal plotHeight = std::min(out_.Width() * 0.62, 120 * out_.Mm());
+        out_.Heading(heading, plotHeight + 2 * out_.Mm());
+        out_.Picture(plotHeight, plot);
+    }
+
+private:
+    PageWriter& out_;
+};
+
+}  // namespace
+
+void LayReport(ReportSink& out, const ReportData& data) {
+    using enum ReportSink::TextKind;
+    out.Text(Title, QStringLiteral("Расчетные характеристики материала"));
+    out.Text(Head, QStringLiteral("Дата: ") + data.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
+                       QStringLiteral("; программа «Интерполирование», версия ") + data.programVersion);
+    out.Text(Head, QStringLiteral("Файл: ") + (data.fileName.isEmpty()
+                                                   ? QStringLiteral("не сохранен")
+                                                   : data.fileName + (data.fileModified.isEmpty()
+                                                                          ? QString()
+                                                                          : QStringLiteral(" (изменен ") +
+                                                                                data.fileModified + QLatin1Char(')'))));
+    out.Text(Head,
+             QStringLiteral("Источник данных: ") + (data.source.isEmpty() ? QStringLiteral("не указан") : data.source));
+    out.Text(Head,
+             QStringLiteral("Марка стали: ") + (data.grades.isEmpty() ? QStringLiteral("не указана") : data.grades));
+    out.Text(Head, QStringLiteral("Нормы расчета: ") + data.designCode);
+    out.Text(HeadLast, QStringLiteral("Коэффициенты запаса: по пределу текучести np = ") + data.yieldFactor +
+                           QStringLiteral(", по пределу прочности nm = ") + data.tensileFactor);
 
     out.Heading(QStringLiteral("1. Таблица свойств"));
     out.Table(data.properties);
 
-    out.Heading(QStringLiteral("2. Свойства при расчетных температурах"));
-    if (data.temperatures.rows.empty()) {
-        out.Paragraph(QStringLiteral("Расчетные температуры не заданы."), body);
+    out.Heading(QStringLiteral("2. Замечания к данным"));
+    if (data.warnings.isEmpty()) {
+        out.Text(Body, QStringLiteral("Замечаний нет."));
     } else {
+        out.Text(Note, QStringLiteral("Проверки не меняют данных и не запрещают расчет; проверьте отмеченное."));
+        for (const QString& warning : data.warnings) out.Text(Item, warning);
+    }
+
+    out.Heading(QStringLiteral("3. Свойства при расчетных температурах"));
+    if (data.temperatures.rows.empty()) {
+        out.Text(Body, QStringLiteral("Расчетные температуры не заданы."));
+    } else {
+        out.Text(Note, data.stressAt20);
         out.Table(data.temperatures);
     }
-    if (!data.temperatureNote.isEmpty()) out.Paragraph(data.temperatureNote, out.Font(8.5));
+    if (!data.temperatureNote.isEmpty()) out.Text(Note, data.temperatureNote);
 
-    out.Heading(QStringLiteral("3. Допускаемые напряжения"));
-    out.Paragraph(QStringLiteral("[σ] = min(Rp / np; Rm / nm), округление до 0,1 МПа; Rp — предел текучести, "
-                                 "Rm — предел прочности."),
-                  out.Font(8.5));
+    if (!data.steps.empty()) {
+        out.Heading(QStringLiteral("4. Расчет по шагам"));
+        out.Text(Note, QStringLiteral("Линейное интерполирование по двум строкам таблицы, ближайшим по температуре; "
+                                      "значения до округления — 6 значащих цифр."));
+        for (const ReportSteps& steps : data.steps) {
+            out.Text(StepTitle, steps.title);
+            for (const QString& line : steps.lines) out.Text(StepLine, line);
+        }
+    }
+
+    out.Heading(QStringLiteral("5. Допускаемые напряжения"));
+    out.Text(Note, QStringLiteral("[σ] = min(Rp / np; Rm / nm), округление до 0,1 МПа; Rp — предел текучести, "
+                                  "Rm — предел прочности."));
     out.Table(data.stresses);
 
-    const qreal plotHeight = std::min(out.Width() * 0.62, 120 * out.Mm());
-    out.Heading(QStringLiteral("4. График"), plotHeight + 2 * out.Mm());
-    out.Picture(plotHeight, data.plot);
+    out.Plot(QStringLiteral("6. График"), data.plot);
+}
+
+namespace {
+
+void Lay(PageWriter& out, const ReportData& data) {
+    PageSink sink(out);
+    LayReport(sink, data);
     out.Finish();
 }
 
@@ -265,38 +361,88 @@ QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensil
 ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
                           std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
                           const QString& fileName, char16_t separator, const QDateTime& created) {
+    return MakeReportData(table, yieldFactor, tensileFactor, temperatures, fileName, separator, created, {});
+}
+
+ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
+                          std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
+                          const QString& fileName, char16_t separator, const QDateTime& created,
+                          const ReportOptions& options) {
     ReportData data;
     data.fileName = fileName;
     data.created = created;
+    data.programVersion = ToQString(core::kProgramVersion);
+    if (!fileName.isEmpty()) {
+        const QFileInfo info(fileName);
+        if (info.exists()) data.fileModified = info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    data.source = ToQString(core::DataSourceLine(options.source));
     data.yieldFactor = ToQString(core::WithDecimalMark(yieldFactor, separator));
     data.tensileFactor = ToQString(core::WithDecimalMark(tensileFactor, separator));
     data.designCode = DesignCodeOf(yieldFactor, tensileFactor);
+    // A strength or stress as the report prints it: in MPa, and in kgf/mm² too when asked.
+    const auto strength = [&options, separator](const std::u16string& mpa) {
+        return ToQString(options.kgf ? core::WithKgfPerMm2(mpa, separator) : mpa);
+    };
+    const QString unitNote = options.kgf ? QStringLiteral(" (кгс/мм²)") : QString();
 
+    const std::vector<int> interpolated = core::InterpolatedRowsOf(table, options.source.interpolated);
     QStringList grades;
     data.properties.headings = {QStringLiteral("№"), ToQString(pt::kGradeHeading), ToQString(pt::kTemperatureHeading),
-                                ToQString(pt::kYieldHeading), ToQString(pt::kTensileHeading)};
+                                ToQString(pt::kYieldHeading) + unitNote, ToQString(pt::kTensileHeading) + unitNote};
     data.properties.widths = {0.6, 2, 1.6, 1.6, 1.6};
+    if (!interpolated.empty()) {
+        data.properties.headings << QStringLiteral("Примечание");
+        data.properties.widths.push_back(1.6);
+    }
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < pt::kColumns; ++c)
-            row << (c >= pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
-                                                : ToQString(table.Cell(c, r)));
+        for (int c = 0; c < pt::kColumns; ++c) {
+            const bool isStrength = c == pt::kYieldColumn || c == pt::kTensileColumn;
+            row << (isStrength                    ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
+                    : c == pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
+                                                  : ToQString(table.Cell(c, r)));
+        }
+        if (!interpolated.empty()) {
+            row << (std::binary_search(interpolated.begin(), interpolated.end(), r) ? QStringLiteral("интерполирована")
+                                                                                    : QString());
+        }
         if (!row[1].isEmpty() && !grades.contains(row[1])) grades << row[1];
         data.properties.rows.push_back(row);
     }
     data.grades = grades.join(QStringLiteral(", "));
 
     const core::PropertyCurve curve(table);
+    for (const std::u16string& line : core::WarningLines(core::CheckData(table, curve, separator), 200))
+        data.warnings << ToQString(line);
+
     const core::SafetyFactors factors = core::AcceptedFactors(table, yieldFactor, tensileFactor);
+    const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
+    data.stressAt20 = at20.has ? QStringLiteral("[σ]20 = ") + strength(core::FloatToStr(at20.value, separator)) +
+                                     QStringLiteral(" МПа")
+                               : QStringLiteral("[σ]20: — (20 град вне таблицы или нет коэффициентов)");
     std::vector<core::TemperatureLine> lines;
-    for (const std::u16string& t : temperatures) lines.push_back(core::FiguresAt(curve, factors, t, separator));
-    data.temperatures.headings = {QStringLiteral("Температура, град"), ToQString(pt::kYieldHeading),
-                                  ToQString(pt::kTensileHeading), QStringLiteral("Доп. напряжение, МПа"),
+    for (const std::u16string& t : core::OrderedDesignTemperatures(temperatures))
+        lines.push_back(core::FiguresAt(curve, factors, t, separator));
+    data.temperatures.headings = {QStringLiteral("Температура, град"),
+                                  ToQString(pt::kYieldHeading) + unitNote,
+                                  ToQString(pt::kTensileHeading) + unitNote,
+                                  QStringLiteral("Доп. напряжение, МПа") + unitNote,
+                                  QStringLiteral("[σ]20/[σ]t"),
                                   QStringLiteral("Откуда")};
-    data.temperatures.widths = {1.3, 1.5, 1.5, 1.5, 2.2};
+    data.temperatures.widths = {1.5, 1.4, 1.4, 1.4, 1.1, 2.2};
     for (const core::TemperatureLine& line : lines) {
-        data.temperatures.rows.push_back({NumberText(line.temperature, separator), ToQString(line.yield),
-                                          ToQString(line.tensile), ToQString(line.stress), ToQString(line.note)});
+        // A number is written with the regional mark, like every figure.
+        const QString temperature =
+            line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
+        data.temperatures.rows.push_back(
+            {temperature, strength(line.yield), strength(line.tensile), strength(line.stress),
+             ToQString(core::StressRatioText(at20, line, separator)), ToQString(line.note)});
+        const core::CalculationStepsAt steps =
+            core::CalculationSteps(line, table, factors, at20, interpolated, separator);
+        ReportSteps block{ToQString(steps.title), {}};
+        for (const std::u16string& text : steps.lines) block.lines << ToQString(text);
+        data.steps.push_back(std::move(block));
     }
     data.temperatureNote = ToQString(core::SkippedRowsNote(curve.Skipped(), 50));
     if (!factors.accepted) {
@@ -310,11 +456,11 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.stresses.headings = {QStringLiteral("№"),
                               ToQString(pt::kGradeHeading),
                               ToQString(pt::kTemperatureHeading),
-                              QStringLiteral("Rp / np, МПа"),
-                              QStringLiteral("Rm / nm, МПа"),
+                              QStringLiteral("Rp / np, МПа") + unitNote,
+                              QStringLiteral("Rm / nm, МПа") + unitNote,
                               QStringLiteral("Определяет"),
-                              QStringLiteral("Доп. напряжение, МПа")};
-    data.stresses.widths = {0.6, 1.5, 1.3, 1.2, 1.2, 1.4, 1.5};
+                              QStringLiteral("Доп. напряжение, МПа") + unitNote};
+    data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
                         NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
@@ -323,11 +469,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         if (rebuilt && yield && tensile) {
             const core::StressQuotients q = core::AllowableStressQuotients(
                 core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
-            row << QuotientText(q.yield, separator) << QuotientText(q.tensile, separator) << GovernsText(q.governs);
+            row << strength(QuotientText(q.yield, separator)) << strength(QuotientText(q.tensile, separator))
+                << GovernsText(q.governs);
         } else {
             row << QStringLiteral("—") << QStringLiteral("—") << QStringLiteral("—");
         }
-        row << (rebuilt ? ToQString(sigma.Cell(3, r)) : QString());
+        row << (rebuilt ? strength(sigma.Cell(3, r)) : QString());
         data.stresses.rows.push_back(row);
     }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The calculation report: title, date, file, steel grade(s), design code and
-// factors, the property table, the design temperatures with their figures,
-// the allowable-stress table with both quotients and which one governs, the
-// plot, and page numbers; a table that runs over a page goes on with its
-// header repeated. Built from data (ReportData), never from widgets, so the
+// The calculation report: title, date, program version, file and its
+// modification time, where the data came from, steel grade(s), design code
+// and factors, the property table (interpolated rows marked), the checks'
+// hints on the data, the design temperatures (ascending, each once) with
+// their figures and [σ]20/[σ]t, every step behind each figure, the
+// allowable-stress table with both quotients and which one governs, the plot,
+// and page numbers; a table that runs over a page goes on with its header
+// repeated, and every text wraps inside its cell or line. Built from data (ReportData), never from widgets, so the
 // window's print and PDF commands and the command line share it.
 
 #include <QByteArray>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "core/DataSource.h"
 #include "core/TemperatureList.h"
 #include "report/Plot.h"
 
@@ -28,9 +32,27 @@ struct ReportTable {
     std::vector<QStringList> rows;
 };
 
+// The steps behind the figures at one design temperature.
+struct ReportSteps {
+    QString title;
+    QStringList lines;
+};
+
+// What the report shows beside the table and the factors.
+struct ReportOptions {
+    core::DataSource source;
+    bool kgf = false;  // strengths and stresses also in kgf/mm², in brackets
+};
+
 struct ReportData {
     QString fileName;  // empty for a table never saved
     QDateTime created;
+    QString programVersion;
+    QString fileModified;  // the file's modification time; empty when there is no file
+    QString source;        // where the data came from; empty when not given
+    QStringList warnings;  // the checks' hints on the table
+    QString stressAt20;    // "[σ]20 = … МПа", or why there is none
+    std::vector<ReportSteps> steps;
     QString grades;
     QString designCode;
     QString yieldFactor;  // the factor texts as typed
@@ -48,11 +70,29 @@ struct ReportData {
 // (core::WithDecimalMark), other texts stay as typed.
 ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
                           std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
+                          const QString& fileName, char16_t separator, const QDateTime& created,
+                          const ReportOptions& options);
+// The same with no data source and the figures in MPa only.
+ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
+                          std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
                           const QString& fileName, char16_t separator, const QDateTime& created);
 
 // The design code whose factors the texts are (by value), or a note that
 // they were set by the user.
 QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor);
+
+// The report's parts in their order, for each form of the report (pages,
+// an OpenDocument text): the texts by kind, the headings, the tables and the plot.
+class ReportSink {
+public:
+    enum class TextKind { Title, Head, HeadLast, Body, Note, Item, StepTitle, StepLine };
+    virtual ~ReportSink() = default;
+    virtual void Text(TextKind kind, const QString& text) = 0;
+    virtual void Heading(const QString& text) = 0;
+    virtual void Table(const ReportTable& table) = 0;
+    virtual void Plot(const QString& heading, const PlotData& plot) = 0;
+};
+void LayReport(ReportSink& out, const ReportData& data);
 
 // Lays the report out on A4 pages of device and paints it; returns the page count.
 int PaintReport(QPagedPaintDevice& device, const ReportData& data);

@@ -4,9 +4,9 @@
 #   run      build and start the window
 #   display  a virtual display for the window (xvfb-run)
 #   package  the Debian package (run's, plus the icon renderer, dpkg tools and lintian)
-#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers and
-#            Google Benchmark, as the benchmarks are built too, and LibreOffice Calc, which reads
-#            what the program copies)
+#   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers,
+#            Google Benchmark, as the benchmarks are built too, and LibreOffice Calc and
+#            Writer, which read what the program copies and the OpenDocument report)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 set -euo pipefail
 
@@ -24,7 +24,7 @@ case "$purpose" in
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils
-                  libbenchmark-dev libreoffice-calc-nogui) ;;
+                  libbenchmark-dev libreoffice-calc-nogui libreoffice-writer-nogui unzip) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   *) echo "unknown purpose: $purpose (run, display, package, test, bench)" >&2; exit 2 ;;
 esac

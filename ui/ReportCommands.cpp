@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "report/OdtReport.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
@@ -18,23 +19,41 @@ namespace ui {
 
 report::ReportData ReportDataOf(TForm1& form) {
     form.FinishEditing();
+    report::ReportOptions options;
+    options.source = form.Source();
+    options.kgf = form.TS_Temp->Kgf();
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
                                   form.TS_Temp->Temperatures(),
                                   QFile::decodeName(QByteArray::fromStdString(CurrentFileName)),
-                                  form.DecimalSeparator(), QDateTime::currentDateTime());
+                                  form.DecimalSeparator(), QDateTime::currentDateTime(), options);
 }
 
-void ExportReportPdf(TForm1& form) {
+namespace {
+
+// Asks for a name with the given ending, the current file's name by default,
+// and writes the report there with write; a failure is reported.
+void ExportReport(TForm1& form, const QString& filter, const QString& extension,
+                  bool (*write)(const QString&, const report::ReportData&, QString*)) {
     TSaveDialog dialog;
-    dialog.Filter = QStringLiteral("PDF (*.pdf)");
-    dialog.DefaultExt = QStringLiteral("pdf");
+    dialog.Filter = filter;
+    dialog.DefaultExt = extension;
     if (!CurrentFileName.empty()) {
         const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(CurrentFileName)));
-        dialog.FileName = file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".pdf");
+        dialog.FileName = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') + extension;
     }
     if (!dialog.Execute(&form)) return;
-    if (!report::WriteReportPdf(dialog.FileName, ReportDataOf(form)))
+    if (!write(dialog.FileName, ReportDataOf(form), nullptr))
         ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
+}
+
+}  // namespace
+
+void ExportReportPdf(TForm1& form) {
+    ExportReport(form, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), &report::WriteReportPdf);
+}
+
+void ExportReportOdt(TForm1& form) {
+    ExportReport(form, QStringLiteral("OpenDocument (*.odt)"), QStringLiteral("odt"), &report::WriteReportOdt);
 }
 
 namespace {
@@ -57,11 +76,15 @@ void InstallReportCommands(TForm1& form) {
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* pdf = new QAction(QStringLiteral("&Экспорт в PDF…"), &form);
     pdf->setObjectName(QStringLiteral("NPdf"));
+    auto* odt = new QAction(QStringLiteral("Экспорт в &ODT…"), &form);
+    odt->setObjectName(QStringLiteral("NOdt"));
     form.NFile->insertAction(form.NExit, print);
     form.NFile->insertAction(form.NExit, pdf);
+    form.NFile->insertAction(form.NExit, odt);
     form.NFile->insertSeparator(form.NExit);
     QObject::connect(print, &QAction::triggered, &form, [&form] { RunGuarded([&form] { PrintReport(form); }); });
     QObject::connect(pdf, &QAction::triggered, &form, [&form] { RunGuarded([&form] { ExportReportPdf(form); }); });
+    QObject::connect(odt, &QAction::triggered, &form, [&form] { RunGuarded([&form] { ExportReportOdt(form); }); });
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
-// "Файл → Печать…" (with a preview) and "Файл → Экспорт в PDF…": the report
-// (report::PaintReport) of the window's present data.
+// "Файл → Печать…" (with a preview), "Файл → Экспорт в PDF…" and
+// "Файл → Экспорт в ODT…": the report (report::PaintReport,
+// report::WriteReportOdt) of the window's present data.
 
 #include "report/Report.h"
 
@@ -8,14 +9,17 @@ class TForm1;
 
 namespace ui {
 
-// Adds both items to the file menu, before "Выход".
+// Adds the three items to the file menu, before "Выход".
 void InstallReportCommands(TForm1& form);
 
 // The report's data from the window: property table, factor texts, the
-// list of temperatures, the current file and the separator.
+// list of temperatures, the current file, the separator, the data source
+// and the units chosen on the third tab.
 report::ReportData ReportDataOf(TForm1& form);
 
 // Asks for a PDF name and writes the report there; a failure is reported.
 void ExportReportPdf(TForm1& form);
+// The same as an OpenDocument text.
+void ExportReportOdt(TForm1& form);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/TemperaturePage.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <exception>
 #include <memory>
 
+#include "core/CalculationSteps.h"
+#include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "report/WholeFile.h"
 #include "ui/FileDialogs.h"
@@ -32,6 +35,20 @@ namespace pt = core::property_table;
 constexpr int kMinRows = 2;  // the header row and one temperature
 constexpr std::size_t kListedSkippedRows = 10;
 constexpr int kColumnWidths[TemperaturePage::kColumns] = {25, 105, 125, 125, 125, 140};
+constexpr std::size_t kListedWarnings = 10;
+
+// "Откуда", and which of the rows used "Интерполировать" wrote.
+std::u16string WithInterpolatedRows(const core::TemperatureLine& line, const std::vector<int>& interpolated) {
+    if (!line.hasFigures) return line.note;
+    std::u16string note = line.note;
+    const int lo = line.figures.lowerRow;
+    const int hi = line.figures.upperRow;
+    for (const int r : lo == hi ? std::vector<int>{lo} : std::vector<int>{lo, hi}) {
+        if (std::binary_search(interpolated.begin(), interpolated.end(), r))
+            note += u"; строка " + core::IntToStr(r) + u" интерполирована";
+    }
+    return note;
+}
 
 }  // namespace
 
@@ -106,11 +123,18 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     deleteButton = new QPushButton(QStringLiteral("Удалить строку"), listPart);
     addButton = new QPushButton(QStringLiteral("Добавить строку"), listPart);
     for (QPushButton* button : {deleteButton, addButton}) button->setFixedSize(200, 25);
+    auto* unitsLabel = new QLabel(QStringLiteral("Единицы:"), listPart);
+    units = new QComboBox(listPart);
+    units->setObjectName(QStringLiteral("cb_units"));
+    units->addItems({QStringLiteral("МПа"), QStringLiteral("МПа (кгс/мм²)")});
+    unitsLabel->setBuddy(units);
     buttons->addStretch(1);
     buttons->addWidget(deleteButton);
     buttons->addStretch(1);
     buttons->addWidget(addButton);
     buttons->addStretch(1);
+    buttons->addWidget(unitsLabel);
+    buttons->addWidget(units);
     list->addLayout(buttons);
 
     auto* plotPart = new QWidget(splitter);
@@ -129,6 +153,8 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     connect(addButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { AddRow(); }); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { DeleteRow(); }); });
     connect(savePlotButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { SavePlotClick(); }); });
+    // A view of the same figures: the table need not be read again.
+    connect(units, &QComboBox::currentIndexChanged, this, [this] { InvalidateList(); });
     // A typed temperature; the page's own figure writes are not the user's.
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, [this] {
         if (!writing_) InvalidateList();
@@ -139,6 +165,13 @@ void TemperaturePage::SetSource(TemperatureSource source) {
     source_ = std::move(source);
     Invalidate();
 }
+
+void TemperaturePage::SetChecks(std::function<const DataChecker::Result&()> checks) {
+    checks_ = std::move(checks);
+    InvalidateList();
+}
+
+bool TemperaturePage::Kgf() const { return units->currentIndex() == 1; }
 
 void TemperaturePage::Invalidate() {
     sourceChanged_ = true;
@@ -188,14 +221,19 @@ void TemperaturePage::Recompute() {
         figures_.lines.push_back(
             core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
 
+    const DataChecker::Result* checks = checks_ ? &checks_() : nullptr;
+    const bool kgf = Kgf();
+    const auto strength = [kgf, separator](const std::u16string& mpa) {
+        return kgf ? core::WithKgfPerMm2(mpa, separator) : mpa;
+    };
     writing_ = true;
     grid->EditCells([&](core::CellStore& cells) {
         for (int r = 1; r < rows; ++r) {
             const core::TemperatureLine& line = figures_.lines[static_cast<std::size_t>(r - 1)];
-            cells.SetCell(kYieldColumn, r, line.yield);
-            cells.SetCell(kTensileColumn, r, line.tensile);
-            cells.SetCell(kStressColumn, r, line.stress);
-            cells.SetCell(kNoteColumn, r, line.note);
+            cells.SetCell(kYieldColumn, r, strength(line.yield));
+            cells.SetCell(kTensileColumn, r, strength(line.tensile));
+            cells.SetCell(kStressColumn, r, strength(line.stress));
+            cells.SetCell(kNoteColumn, r, checks ? WithInterpolatedRows(line, checks->interpolatedRows) : line.note);
         }
     });
     writing_ = false;
@@ -204,6 +242,12 @@ void TemperaturePage::Recompute() {
     if (!figures_.factors.accepted) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += QStringLiteral("Проверьте значения коэффициентов запаса!");
+    }
+    if (checks && !checks->warnings.empty()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += QStringLiteral("Замечания к данным:");
+        for (const std::u16string& line : core::WarningLines(checks->warnings, kListedWarnings))
+            text += QStringLiteral("\n• ") + ToQString(line);
     }
     note->setText(text);
     note->setVisible(!text.isEmpty());

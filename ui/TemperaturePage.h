@@ -2,7 +2,9 @@
 // The tab "Свойства при температурах": a list of design temperatures, one per
 // row of its grid, with the yield strength, tensile strength and allowable
 // stress at each (core::FiguresAt over one curve of the property table), a
-// note under the grid naming the rows the curve skipped, and the plot.
+// note under the grid naming the rows the curve skipped and the checks'
+// hints on the data, and the plot. The view option "Единицы" adds kgf/mm² in
+// brackets to the strengths and the stress (display only).
 //
 // Data flow: the window calls Invalidate whenever the property table, the
 // factors or the decimal separator change, and the page's own grid does the
@@ -20,7 +22,9 @@
 #include "core/CellStore.h"
 #include "core/TemperatureList.h"
 #include "report/Plot.h"
+#include "ui/DataChecksView.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +71,11 @@ public:
     explicit TemperaturePage(QWidget* parent = nullptr);
 
     void SetSource(TemperatureSource source);
+    // The checks on the property table: listed under the grid, and a figure
+    // that uses an interpolated row says so.
+    void SetChecks(std::function<const DataChecker::Result&()> checks);
+    // The view option "Единицы": strengths and stresses also in kgf/mm².
+    bool Kgf() const;
     // The table, the factors or the mark changed: everything is computed again.
     void Invalidate();
     // Only the list changed: its figures are found on the table read before.
@@ -93,6 +102,7 @@ public:
     QLabel* note;
     PlotView* plot;
     QPushButton* savePlotButton;
+    QComboBox* units;  // "МПа" / "МПа (кгс/мм²)"
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +114,7 @@ private:
     void Recompute();
 
     TemperatureSource source_;
+    std::function<const DataChecker::Result&()> checks_;
     core::TemperatureTable figures_;
     std::unique_ptr<core::PropertyCurve> curve_;  // the table as last read
     core::SafetyFactors factors_;

@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QValidator>
@@ -19,6 +21,7 @@
 
 #include "core/ClipboardText.h"
 #include "core/NumberText.h"
+#include "core/HtmlTable.h"
 #include "ui/EditHistory.h"
 #include "ui/QtText.h"
 
@@ -292,6 +295,11 @@ bool TextGrid::viewportEvent(QEvent* event) {
     if (at.isValid()) {
         const QString text = ToQString(Cells(model_->GridCol(at), model_->GridRow(at)));
         const QRect rect = visualRect(at);
+        const CellMark mark = MarkOf ? MarkOf(model_->GridCol(at), model_->GridRow(at)) : CellMark{};
+        if (!mark.note.isEmpty()) {
+            QToolTip::showText(help->globalPos(), mark.note, viewport(), rect);
+            return true;
+        }
         // The text starts 2 pixels inside the cell; the grid line takes one more.
         if (fontMetrics().horizontalAdvance(text) > rect.width() - 2 - kGridLineWidth) {
             // As rich text that keeps its blanks and never wraps, so any text shows as it is.
@@ -523,17 +531,26 @@ TextGrid::Range TextGrid::SelectedRange() const {
     return range;
 }
 
-std::u16string TextGrid::SelectedText() const {
+core::TextBlock TextGrid::SelectedCells() const {
     const Range range = SelectedRange();
     core::TextBlock rows;
     for (int r = range.top; r <= range.bottom; ++r) {
         auto& row = rows.emplace_back();
         for (int c = range.left; c <= range.right; ++c) row.push_back(AsEntered(c, Cells(c, r)));
     }
-    return core::FormatTextBlock(rows);
+    return rows;
 }
 
-void TextGrid::CopySelection() const { QGuiApplication::clipboard()->setText(ToQString(SelectedText())); }
+std::u16string TextGrid::SelectedText() const { return core::FormatTextBlock(SelectedCells()); }
+
+// Spreadsheets take the text, word processors the HTML table.
+void TextGrid::CopySelection() const {
+    const core::TextBlock cells = SelectedCells();
+    auto* mime = new QMimeData;
+    mime->setText(ToQString(core::FormatTextBlock(cells)));
+    mime->setHtml(ToQString(core::FormatHtmlTable(cells)));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
 
 void TextGrid::CutSelection() {
     if (!OnClear) return;
@@ -717,6 +734,20 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, grid_);
     const CellModel* model = grid_->Model();
     grid_->PaintCell(*painter, model->GridCol(index), model->GridRow(index), opt.rect, background, text);
+    if (grid_->MarkOf) {
+        const TextGrid::CellMark mark = grid_->MarkOf(model->GridCol(index), model->GridRow(index));
+        if (!mark.note.isEmpty()) {
+            // A corner triangle, as spreadsheets mark a cell with a comment.
+            const int size = std::min(7, std::min(opt.rect.width(), opt.rect.height()) / 2);
+            const QPoint corner = opt.rect.topRight();
+            const QPolygon triangle({corner, corner - QPoint(size, 0), corner + QPoint(0, size)});
+            painter->save();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(mark.colour);
+            painter->drawPolygon(triangle);
+            painter->restore();
+        }
+    }
     if (focused) {
         QStyleOptionFocusRect mark;
         mark.QStyleOption::operator=(opt);

@@ -38,6 +38,7 @@
 // not the program's.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -51,6 +52,7 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "core/ClipboardText.h"
 
 namespace ui {
 
@@ -214,10 +216,13 @@ public:
         int bottom;
     };
     Range SelectedRange() const;
+    // The selected range's texts, row by row.
+    core::TextBlock SelectedCells() const;
     // The selected range's texts as spreadsheets put them on the clipboard,
     // the numbers of number columns with the regional mark.
     std::u16string SelectedText() const;
-    // Ctrl+C and "Копировать": the selected range goes on the clipboard.
+    // Ctrl+C and "Копировать": the selected range goes on the clipboard, as
+    // tab-separated text and as an HTML table.
     void CopySelection() const;
     // Ctrl+X and "Вырезать" (with OnClear): copied, then cleared by OnClear.
     void CutSelection();
@@ -246,6 +251,15 @@ public:
     // Delete outside the cell editor. Unset: the key does nothing here.
     std::function<void()> OnClear;
     std::function<void(QPainter& canvas, int col, int row, const QRect& rect)> OnDrawCell;
+
+    // A note on a data cell (a hint about its data): the cell shows a small
+    // triangle of colour in its top-right corner and the note in its tooltip.
+    // Unset, or an empty note: no mark.
+    struct CellMark {
+        QString note;
+        QColor colour;
+    };
+    std::function<CellMark(int col, int row)> MarkOf;
 
     // Paints one cell (see the header comment); used by the delegate and the headers.
     void PaintCell(QPainter& painter, int col, int row, const QRect& rect, const QColor& background,

@@ -31,10 +31,14 @@
 
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
+#include "core/DataChecks.h"
 #include "core/Interpolation.h"
+#include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
+#include "ui/DataChecksView.h"
+#include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
@@ -155,6 +159,8 @@ public:
     void SetTemperatures(std::vector<std::u16string> texts) override {
         form_.TS_Temp->SetTemperatures(std::move(texts));
     }
+    core::DataSource Source() const override { return form_.SourceForFile(); }
+    void SetSource(core::DataSource source) override { form_.SetSource(std::move(source)); }
 
     bool ExecuteOpenDialog(std::string& fileName) override {
         if (!form_.OpenDialog1.Execute(&form_)) return false;
@@ -213,6 +219,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     BindEvents();
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
     ui::InstallReportCommands(*this);
+    ui::InstallDataSourceCommands(*this);
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });
@@ -638,7 +645,38 @@ void TForm1::BitBtn1Click() {
     core::InterpolationResult outcome;
     sg_prop->EditCells(
         [&](core::CellStore& cells) { outcome = core::Interpolate(cells, first, second, result, separator_); });
-    if (outcome.outcome != core::InterpolationOutcome::Done) ui::ShowMessage(ui::ToQString(outcome.message));
+    if (outcome.outcome != core::InterpolationOutcome::Done) {
+        ui::ShowMessage(ui::ToQString(outcome.message));
+        return;
+    }
+    // The command read these row numbers, so they parse and lie in the table.
+    const int firstRow = core::StrToInt(first);
+    const int secondRow = core::StrToInt(second);
+    const int resultRow = core::StrToInt(result);
+    core::DataSource marked = source_;
+    core::MarkInterpolated(marked, sg_prop->Store(), resultRow);
+    SetSource(std::move(marked));
+    const std::u16string hint = core::SkippedPointHint(sg_prop->Store(), firstRow, secondRow, resultRow, separator_);
+    if (!hint.empty()) info->setText(ui::ToQString(hint));
+}
+
+void TForm1::SetSource(core::DataSource source) {
+    if (source == source_) return;
+    const ui::EditHistory::Step step(history_);
+    history_.RecordState<core::DataSource>(
+        &source_, [this] { return source_; },
+        [this](const core::DataSource& state) {
+            source_ = state;
+            if (Checks) Checks->Invalidate();
+        });
+    source_ = std::move(source);
+    if (Checks) Checks->Invalidate();
+}
+
+core::DataSource TForm1::SourceForFile() const {
+    core::DataSource out = source_;
+    out.interpolated = core::MarksInUse(sg_prop->Store(), source_.interpolated);
+    return out;
 }
 
 void TForm1::sg_propSelectCell(int ACol, int ARow, bool& CanSelect) {

@@ -5,7 +5,8 @@
 //   FormCreate        -> caption, row button places, both grids' headings, widths and row numbers
 //   FormResize        window size -> outer width held at layout::kOuterWidth, height at least kMinOuterHeight
 //   RG_NormClick      design code -> factor texts (core::DesignCodeFactors), raising ed_npChange, ed_nmChange
-//   BitBtn1Click      selectors, sg_prop -> columns 3-4 of the result row (core::Interpolate); a box if refused
+//   BitBtn1Click      selectors, sg_prop -> columns 3-4 of the result row (core::Interpolate), the row marked
+//                     interpolated in the data source, a status hint when the line skips a row; a box if refused
 //   bb_main_addClick  current row -> its copy below it, renumbered; raises sg_propSelectCell; selectors reset
 //   bb_main_delClick  current row -> removed (from 5 rows on), renumbered; may raise sg_propSelectCell; selectors reset
 //   sg_propPaste      clipboard -> a block from the cell on, rows added as Add adds them (selectors reset)
@@ -40,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataSource.h"
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
 #include "ui/EditHistory.h"
@@ -53,8 +55,9 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 namespace ui {
+class DataChecker;
 class TemperaturePage;
-}
+}  // namespace ui
 
 // The version at the end of the caption and on the first line of every file.
 extern const QString ProgramVersion;
@@ -175,6 +178,15 @@ public:
     // command reads the cells as a whole.
     void FinishEditing();
 
+    // Where the table's data came from (core/DataSource.h). SetSource records
+    // the change in the open step of the history (or a step of its own).
+    const core::DataSource& Source() const { return source_; }
+    void SetSource(core::DataSource source);
+    // The source as a file keeps it: only the interpolation marks some row still holds.
+    core::DataSource SourceForFile() const;
+    // The checks on the property table (ui/DataChecksView.h).
+    ui::DataChecker* Checks = nullptr;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -227,6 +239,7 @@ private:
     void FileInStep();
 
     ui::EditHistory history_;
+    core::DataSource source_;
     // The design temperatures as last loaded or saved (none at start).
     std::vector<std::u16string> savedTemperatures_;
     std::unique_ptr<FileAccess> fileAccess_;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the table and calculation tests.
 
+#include <array>
 #include <concepts>
 #include <cstdio>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CellStore.h"
+#include "core/PropertyTable.h"
 
 namespace core_test {
 
@@ -48,6 +50,18 @@ inline void ApplyChanges(core::CellStore& store, const std::vector<const char*>&
         store.SetCell(std::stoi(entry.substr(0, comma)), std::stoi(entry.substr(comma + 1, equals - comma - 1)),
                       WithSeparator(entry.c_str() + equals + 1, separator));
     }
+}
+
+// A property table of data rows given as their temperature, yield and
+// tensile texts (ASCII), numbered, with the headers set.
+inline core::CellStore PropertyTableOf(const std::vector<std::array<const char*, 3>>& rows) {
+    core::CellStore table(5, static_cast<int>(rows.size()) + 1);
+    core::property_table::SetUp(table);
+    core::property_table::Renumber(table);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            table.SetCell(static_cast<int>(c) + 2, static_cast<int>(i) + 1, U(rows[i][c]));
+    return table;
 }
 
 // Case tables print as their row names in failure messages (brought into each

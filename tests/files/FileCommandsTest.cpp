@@ -121,11 +121,11 @@ TEST(FileCommandsSaveAs, OpensOnTheCurrentFileAndMovesIt) {
     EXPECT_EQ(current, folder / "new.ani");
     EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
 
-    host.target.texts[0] = u"1.7";
+    host.target.texts.yieldFactor = u"1.7";
     EXPECT_TRUE(files::SaveCommand(host, current));
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "new.ani", loaded).loaded);
-    EXPECT_EQ(loaded.texts[0], u"1.7");
+    EXPECT_EQ(loaded.texts.yieldFactor, u"1.7");
     EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
 }
 
@@ -200,7 +200,7 @@ TEST(FileCommandsLoadFile, LoadsTheGivenPathAsLoadDoes) {
 
     EXPECT_TRUE(files::LoadFileCommand(host, folder / "cut.ani", current));
     EXPECT_EQ(current, folder / "cut.ani");
-    EXPECT_EQ(host.target.texts[0], u"1,5");
+    EXPECT_EQ(host.target.texts.yieldFactor, u"1,5");
     EXPECT_EQ(host.messages.back(),
               u"Файл закончился раньше времени (строка 3): недостающие значения оставлены пустыми.");
     EXPECT_EQ(host.openDialogs, 0);

@@ -62,7 +62,7 @@ FakeTarget FreshOverBefore() {
     return t;
 }
 
-FakeTarget WithTexts(FakeTarget t, std::array<std::u16string, 5> texts) {
+FakeTarget WithTexts(FakeTarget t, files::ControlTexts texts) {
     t.texts = std::move(texts);
     return t;
 }
@@ -88,7 +88,7 @@ std::string FreshWithLine(int n, std::string_view line) {
     return bytes;
 }
 
-const std::array<std::u16string, 5> kFreshTexts = {u"1.5", u"2.6", u"1", u"3", u"2"};
+const files::ControlTexts kFreshTexts = {u"1.5", u"2.6", u"1", u"3", u"2"};
 
 struct LoadCase {
     const char* name = "";
@@ -503,7 +503,7 @@ TEST(PropertyFileSave, CharacterOutsideTheCodePageLeavesLaterCellsIntact) {
 // A line break inside a text would shift every later line of the file.
 TEST(PropertyFileSave, LineBreakInsideATextIsWrittenAsABlank) {
     FakeTarget t = FakeTarget::Fresh();
-    t.texts[0] = u"1\n5";
+    t.texts.yieldFactor = u"1\n5";
     t.Put(1, 1, u"a\r\nb\r");
     ScratchFolder folder;
     SavePropertyFile(folder / "out.ani", t);
@@ -512,7 +512,7 @@ TEST(PropertyFileSave, LineBreakInsideATextIsWrittenAsABlank) {
     FakeTarget loaded;
     ASSERT_TRUE(LoadPropertyFile(folder / "out.ani", loaded).loaded);
     FakeTarget expected = t;
-    expected.texts[0] = u"1 5";
+    expected.texts.yieldFactor = u"1 5";
     expected.Put(1, 1, u"a  b ");
     EXPECT_EQ(loaded, expected);
 }

@@ -28,6 +28,7 @@
 
 #include "files/InOutError.h"
 #include "files/PropertyFile.h"
+#include "files/TableTarget.h"
 #include "tests/files/FileBytes.h"
 
 namespace files_test {
@@ -38,7 +39,7 @@ using files::Control;
 // below 1 is taken as 1). Every count the reader sets is logged raw.
 class FakeTarget : public files::PropertyFileTarget {
 public:
-    std::array<std::u16string, 5> texts;
+    files::ControlTexts texts;
     int colCount = 5;
     int rowCount = 4;
     std::vector<std::vector<std::u16string>> columns;  // columns[col][row]
@@ -66,8 +67,8 @@ public:
         column[static_cast<std::size_t>(row)] = std::move(text);
     }
 
-    std::u16string Text(Control control) const override { return texts[Index(control)]; }
-    void SetText(Control control, const std::u16string& text) override { texts[Index(control)] = text; }
+    std::u16string Text(Control control) const override { return texts[control]; }
+    void SetText(Control control, const std::u16string& text) override { texts[control] = text; }
 
     int ColCount() const override { return colCount; }
     int RowCount() const override { return rowCount; }
@@ -138,8 +139,8 @@ public:
 
     friend void PrintTo(const FakeTarget& t, std::ostream* os) {
         *os << "{texts:";
-        for (const auto& text : t.texts) {
-            *os << " \"" << Utf8(text) << "\"";
+        for (const Control control : files::kControlsInFileOrder) {
+            *os << " \"" << Utf8(t.texts[control]) << "\"";
         }
         *os << "; counts " << t.colCount << " x " << t.rowCount << "; cells:";
         std::size_t shown = 0;
@@ -172,8 +173,6 @@ public:
     }
 
 private:
-    static std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
-
     std::vector<std::u16string>& ColumnForWrite(int col) {
         if (columns.size() <= static_cast<std::size_t>(col)) {
             columns.resize(static_cast<std::size_t>(col) + 1);

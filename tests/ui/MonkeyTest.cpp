@@ -1216,7 +1216,9 @@ void Monkey::Interpolate() {
     TakeAfter();
     const Snapshot base = Committed();
     Snapshot expected = base;
-    expected.info = kInterpolateStatus;
+    // A done interpolation whose line skips a measured row says so in the status line.
+    const bool hinted = shown.empty() && after_.info.startsWith(QStringLiteral("Между строками "));
+    expected.info = hinted ? after_.info : kInterpolateStatus;
     expected.prop.cells = after_.prop.cells;
     Compare(expected);
 

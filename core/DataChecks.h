@@ -1,0 +1,101 @@
+#pragma once
+// Checks on the property table's data: hints about the faults that are common
+// in typed tables (a lost or extra digit, yield above tensile strength, a
+// table typed in kgf/mm²). They never block a command and never change a
+// cell: the window marks the cells and lists the hints, the report prints
+// them, the command line writes them on stderr.
+//
+// Each rule is a plain function over the rows it needs, so that each has its
+// own table of cases; CheckData runs them all in the order they are listed.
+// Numbers in the texts are written with the separator given.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CellStore.h"
+#include "core/TemperatureList.h"
+
+namespace core {
+
+// 1 kgf/mm² in MPa (9.80665 N over 1 mm², the standard acceleration of gravity).
+inline constexpr double kMpaPerKgfMm2 = 9.80665;
+// The lowest temperature there is, in °C.
+inline constexpr double kAbsoluteZero = -273.15;
+// Neighbouring strengths more than this many times apart look like a lost or extra digit.
+inline constexpr double kJumpFactor = 2.0;
+// A table whose strengths all lie below this looks typed in kgf/mm² ...
+inline constexpr double kKgfSuspectBelow = 100.0;
+// ... when its temperatures are those of steel at work (every steel of
+// pressure equipment is stronger than 100 MPa at or below 450 °C).
+inline constexpr double kSteelWorkLowest = kAbsoluteZero;
+inline constexpr double kSteelWorkHighest = 1000.0;
+inline constexpr double kSteelAlwaysStrongUpTo = 450.0;
+
+enum class CheckKind {
+    YieldAboveTensile,
+    SameTemperature,  // two rows at one temperature with different values
+    StrengthJump,
+    NotPositive,
+    BelowAbsoluteZero,
+    LooksLikeKgf,
+};
+
+// One hint. row (and otherRow for a pair) name data rows from 1; column is
+// the cell to mark in the property table (2 temperature, 3 yield, 4 tensile),
+// 0 for the whole row, and row 0 means the whole table.
+struct DataWarning {
+    CheckKind kind;
+    int row = 0;
+    int otherRow = 0;
+    int column = 0;
+    std::u16string text;
+};
+
+// One data row's numbers: the cells that are numbers within the double range.
+struct CheckedRow {
+    int row = 0;
+    bool hasTemperature = false;
+    bool hasYield = false;
+    bool hasTensile = false;
+    double temperature = 0.0;
+    double yield = 0.0;
+    double tensile = 0.0;
+};
+
+// The numbers of data rows 1 .. RowCount - 1, in table order (rows with no
+// number at all left out).
+std::vector<CheckedRow> ReadCheckedRows(const CellStore& table);
+
+// The rules, each over what it needs.
+void CheckYieldAboveTensile(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out);
+void CheckPhysicalRange(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out);
+// Two rows at one temperature with different values: the rows the curve
+// refuses to interpolate between (CurveNode::conflictRow), so that the third
+// tab and the hints follow one rule.
+void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
+// Between distinct temperatures neighbouring on the curve, each strength.
+void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
+void CheckKgfUnits(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out);
+
+// Every rule over the table (curve built from it).
+std::vector<DataWarning> CheckData(const CellStore& table, const PropertyCurve& curve, char16_t separator);
+std::vector<DataWarning> CheckData(const CellStore& table, char16_t separator);
+
+// The hints as lines, at most maxListed of them, then "… и ещё N".
+std::vector<std::u16string> WarningLines(const std::vector<DataWarning>& warnings, std::size_t maxListed);
+
+// The hint texts by the cell of the property table they mark ({column, row}),
+// joined by line breaks: what the table's tooltips show. A hint for a whole
+// row marks its temperature cell; a hint for the whole table marks nothing.
+std::map<std::pair<int, int>, std::u16string> WarningsByCell(const std::vector<DataWarning>& warnings);
+
+// "Интерполировать" with a row whose temperature lies strictly between the
+// first and the second row's: the new row's line skips that measured point.
+// The hint names the first such row (in table order); empty when there is
+// none or the three temperatures are not numbers.
+std::u16string SkippedPointHint(const CellStore& table, int firstRow, int secondRow, int resultRow, char16_t separator);
+
+}  // namespace core

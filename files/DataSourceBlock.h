@@ -1,0 +1,49 @@
+#pragma once
+// The optional block of the data source (core/DataSource.h) at the end of a
+// property file, after the design temperatures' block (or after the last
+// cell when there is none).
+//
+// Like the temperatures' block it is written only when the source is not
+// empty, so that a file without one is byte for byte what it always was, and
+// a reader that stops after the cells or after the temperatures reads the
+// file unchanged. Its lines, each ending in CR LF (texts in Windows-1251):
+//
+//   @SOURCE              the marker
+//   document
+//   table or clause
+//   product form and thickness
+//   N                    the note's line count, in decimal
+//   line 1 .. line N     the note
+//   M                    the number of interpolated rows, in decimal
+//   M times: temperature, yield strength, tensile strength (the row's texts)
+//
+// A block that ends early or whose count is not a number keeps what it had
+// read up to there, and the reader says what was damaged.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/DataSource.h"
+
+namespace files {
+
+inline constexpr char16_t kDataSourceMarker[] = u"@SOURCE";
+inline constexpr int kMaxNoteLines = 10'000;
+inline constexpr int kMaxInterpolatedRows = 1'048'576;
+
+// Appends the block through appendLine; nothing when the source is empty.
+void WriteDataSourceBlock(const core::DataSource& source, const std::function<void(std::u16string_view)>& appendLine);
+
+struct DataSourceBlock {
+    core::DataSource source;  // empty when the file holds no block
+    std::u16string problem;   // why the block was damaged; empty when it was not
+};
+
+// markerLine is the line after the blocks before it (nullopt at the end of
+// the file); nextLine gives the following lines, nullopt at the end.
+DataSourceBlock ReadDataSourceBlock(const std::optional<std::u16string>& markerLine,
+                                    const std::function<std::optional<std::u16string>()>& nextLine);
+
+}  // namespace files

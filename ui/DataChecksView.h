@@ -1,0 +1,60 @@
+#pragma once
+// The checks on the property table where the data is: the hints of
+// core::CheckData and the rows "Интерполировать" wrote, as marks on the
+// property table's cells (a red corner for a hint, a blue one for an
+// interpolated value, the text in the tooltip), listed under the third tab's
+// grid and printed in the report.
+//
+// Data flow: every change of the property table's model or of the data
+// source marks the result stale; it is computed again once per turn of the
+// event loop, or at once when Current() is asked for it, and Changed() is
+// raised. The checks only read: they never block a command or change a cell.
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataChecks.h"
+#include "core/DataSource.h"
+
+namespace ui {
+
+class TextGrid;
+
+class DataChecker : public QObject {
+    Q_OBJECT
+public:
+    struct Result {
+        std::vector<core::DataWarning> warnings;
+        std::map<std::pair<int, int>, std::u16string> cells;  // hint texts by {col, row}
+        std::vector<int> interpolatedRows;                    // ascending
+    };
+
+    // table: the property table, whose cells get the marks; source and
+    // separator are read at each computation.
+    DataChecker(TextGrid& table, std::function<const core::DataSource&()> source, std::function<char16_t()> separator,
+                QObject* parent = nullptr);
+
+    // The data source changed (a load, an edit, an interpolation, undo).
+    void Invalidate();
+    const Result& Current();
+
+signals:
+    void Changed();
+
+private:
+    void Recompute();
+
+    TextGrid& table_;
+    std::function<const core::DataSource&()> source_;
+    std::function<char16_t()> separator_;
+    Result result_;
+    bool dirty_ = true;
+    bool scheduled_ = false;
+};
+
+}  // namespace ui
