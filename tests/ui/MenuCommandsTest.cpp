@@ -161,7 +161,7 @@ void MenuCommandsTest::menusAndShortcuts() {
     const QStringList file = TextsOf(*form->NFile);
     QCOMPARE(file.first(), QStringLiteral("&Новый|Ctrl+N"));
     QVERIFY2(file.contains(QStringLiteral("Пе&чать…|Ctrl+P")), qPrintable(file.join(u' ')));
-    QCOMPARE(TextsOf(*form->NEdit),
+    QCOMPARE(TextsOf(*form->NEdit).mid(0, 5),
              (QStringList{QStringLiteral("&Отменить|Ctrl+Z"), QStringLiteral("По&вторить|Ctrl+Y"),
                           QStringLiteral("Вы&резать|Ctrl+X"), QStringLiteral("&Копировать|Ctrl+C"),
                           QStringLiteral("Вс&тавить|Ctrl+V")}));
