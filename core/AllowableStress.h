@@ -14,6 +14,9 @@ namespace core {
 inline constexpr char16_t kCheckFactorsMessage[] = u"Проверьте значения коэффициентов запаса!";
 
 inline constexpr int kSigmaColumns = 4;
+// The columns holding numbers: the row's temperature (as typed) and its stress.
+inline constexpr int kSigmaTemperatureColumn = 2;
+inline constexpr int kSigmaStressColumn = 3;
 
 // Headers of columns 1..3 (column widths are the window's).
 void SetUpSigma(CellStore& sigma);

@@ -31,6 +31,12 @@ namespace {
 
 namespace pt = core::property_table;
 
+// A text typed where a number belongs: a number with the regional mark,
+// anything else as it is.
+QString NumberText(std::u16string_view text, char16_t separator) {
+    return ToQString(core::WithDecimalMark(text, separator));
+}
+
 // A quotient as the report shows it: to hundredths, with the separator.
 std::u16string QuotientText(core::Extended q, char16_t separator) {
     try {
@@ -369,8 +375,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         if (info.exists()) data.fileModified = info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
     data.source = ToQString(core::DataSourceLine(options.source));
-    data.yieldFactor = ToQString(yieldFactor);
-    data.tensileFactor = ToQString(tensileFactor);
+    data.yieldFactor = ToQString(core::WithDecimalMark(yieldFactor, separator));
+    data.tensileFactor = ToQString(core::WithDecimalMark(tensileFactor, separator));
     data.designCode = DesignCodeOf(yieldFactor, tensileFactor);
     // A strength or stress as the report prints it: in MPa, and in kgf/mm² too when asked.
     const auto strength = [&options, separator](const std::u16string& mpa) {
@@ -391,7 +397,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
             const bool isStrength = c == pt::kYieldColumn || c == pt::kTensileColumn;
-            row << (isStrength ? strength(table.Cell(c, r)) : ToQString(table.Cell(c, r)));
+            row << (isStrength                    ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
+                    : c == pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
+                                                  : ToQString(table.Cell(c, r)));
         }
         if (!interpolated.empty()) {
             row << (std::binary_search(interpolated.begin(), interpolated.end(), r) ? QStringLiteral("интерполирована")
@@ -455,7 +463,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)), ToQString(table.Cell(2, r))};
+        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
+                        NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
         const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
         const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
         if (rebuilt && yield && tensile) {

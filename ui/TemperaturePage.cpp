@@ -108,6 +108,15 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
         cells.SetCell(kNoteColumn, 0, u"Откуда");
         pt::Renumber(cells);
     });
+    // Figures are centred as the other tabs draw them; the "Откуда" texts
+    // start at the left, where a long one is cut at the end (the tooltip
+    // shows it whole).
+    grid->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
+        if (col == kNoteColumn && row >= grid->FixedRows()) return;
+        const QString text = ToQString(grid->Cells(col, row));
+        const int x = rect.left() + (rect.width() - QFontMetrics(canvas.font()).horizontalAdvance(text)) / 2;
+        DrawCellText(canvas, rect, QPoint(x, rect.top() + 2), text);
+    };
     list->addWidget(grid, 1);
 
     note = new QLabel(listPart);
@@ -323,7 +332,7 @@ void TemperaturePage::Paste(int col, int row) {
     grid->EditCells([&](core::CellStore& cells) {
         for (std::size_t i = 0; i < block.size(); ++i)
             cells.SetCell(kTemperatureColumn, row + static_cast<int>(i),
-                          block[i].empty() ? std::u16string() : block[i].front());
+                          block[i].empty() ? std::u16string() : grid->AsEntered(kTemperatureColumn, block[i].front()));
         pt::Renumber(cells);
     });
     grid->selectionModel()->select(QItemSelection(grid->Model()->IndexOf(kTemperatureColumn, row),
@@ -390,6 +399,9 @@ void TemperaturePage::SavePlotClick() {
 
 void AttachTemperaturePage(TemperaturePage& page, const TextGrid& table, const QLineEdit& yieldFactor,
                            const QLineEdit& tensileFactor, std::function<char16_t()> separator) {
+    page.grid->SetNumberColumns({TemperaturePage::kTemperatureColumn, TemperaturePage::kYieldColumn,
+                                 TemperaturePage::kTensileColumn, TemperaturePage::kStressColumn},
+                                separator);
     page.SetSource({[&table]() -> const core::CellStore& { return table.Store(); },
                     [&yieldFactor] { return ToU16(yieldFactor.text()); },
                     [&tensileFactor] { return ToU16(tensileFactor.text()); }, std::move(separator)});

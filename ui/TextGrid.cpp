@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "core/ClipboardText.h"
+#include "core/NumberText.h"
 #include "core/HtmlTable.h"
 #include "ui/EditHistory.h"
 #include "ui/QtText.h"
@@ -438,6 +439,12 @@ void TextGrid::RestoreShape(const Shape& shape) {
     if (at.isValid()) scrollTo(at);
 }
 
+void TextGrid::SetShape(const Shape& shape) {
+    const Shape before = CurrentShape();
+    RestoreShape(shape);
+    RecordShape(before);
+}
+
 void TextGrid::SetHistory(EditHistory* history) {
     history_ = history;
     model_->SetHistory(history);
@@ -536,7 +543,7 @@ core::TextBlock TextGrid::SelectedCells() const {
     core::TextBlock rows;
     for (int r = range.top; r <= range.bottom; ++r) {
         auto& row = rows.emplace_back();
-        for (int c = range.left; c <= range.right; ++c) row.push_back(Cells(c, r));
+        for (int c = range.left; c <= range.right; ++c) row.push_back(AsEntered(c, Cells(c, r)));
     }
     return rows;
 }
@@ -552,16 +559,66 @@ void TextGrid::CopySelection() const {
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
+// One step, named as a cut, whatever step the clearing opens.
+void TextGrid::CutSelection() {
+    if (!OnClear) return;
+    const EditHistory::Step step(model_->History(), u"вырезание");
+    CopySelection();
+    OnClear();
+}
+
+void TextGrid::PasteAtCurrent() {
+    if (OnPaste) OnPaste(col_, row_);
+}
+
+void TextGrid::SetNumberColumns(std::vector<int> columns, std::function<char16_t()> separator) {
+    numberColumns_ = std::move(columns);
+    separator_ = std::move(separator);
+}
+
+bool TextGrid::IsNumberColumn(int col) const {
+    return separator_ && std::find(numberColumns_.begin(), numberColumns_.end(), col) != numberColumns_.end();
+}
+
+std::u16string TextGrid::AsEntered(int col, std::u16string text) const {
+    if (!IsNumberColumn(col)) return text;
+    return core::WithDecimalMark(text, separator_());
+}
+
+void TextGrid::PrepareEntered(core::TextBlock& block, int col) const {
+    for (std::vector<std::u16string>& line : block)
+        for (std::size_t c = 0; c < line.size(); ++c)
+            line[c] = AsEntered(col + static_cast<int>(c), std::move(line[c]));
+}
+
+// The clipboard keys the grid handles itself, before any menu shortcut.
+bool TextGrid::HandlesKey(const QKeyEvent& key) const {
+    return key.matches(QKeySequence::Copy) || (key.matches(QKeySequence::Cut) && OnClear) ||
+           (key.matches(QKeySequence::Paste) && OnPaste) ||
+           (key.key() == Qt::Key_Delete && key.modifiers() == Qt::NoModifier && OnClear);
+}
+
+bool TextGrid::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && HandlesKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void TextGrid::keyPressEvent(QKeyEvent* event) {
-    if (event == QKeySequence::Copy) {
-        CopySelection();
-    } else if (event == QKeySequence::Paste && OnPaste) {
-        OnPaste(col_, row_);
-    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && OnClear) {
-        OnClear();
-    } else {
+    if (!HandlesKey(*event)) {
         QTableView::keyPressEvent(event);
         return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+    } else if (event->matches(QKeySequence::Cut)) {
+        CutSelection();
+    } else if (event->matches(QKeySequence::Paste)) {
+        PasteAtCurrent();
+    } else {
+        OnClear();
     }
     event->accept();
 }
@@ -569,6 +626,7 @@ void TextGrid::keyPressEvent(QKeyEvent* event) {
 void TextGrid::ShowClipboardMenu(QPoint globalPos, int col, int row) {
     QMenu menu(this);
     menu.setFont(font());
+    if (OnClear) menu.addAction(QStringLiteral("Вырезать"), this, [this] { CutSelection(); });
     menu.addAction(QStringLiteral("Копировать"), this, [this] { CopySelection(); });
     if (OnPaste) menu.addAction(QStringLiteral("Вставить"), this, [this, col, row] { OnPaste(col, row); });
     menu.exec(globalPos);
@@ -638,8 +696,16 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    if (editor == editor_) editor_.clear();
+    const bool ours = editor == editor_;
+    if (ours) editor_.clear();
     QStyledItemDelegate::destroyEditor(editor, index);
+    // A changed text in a number column is kept as entered; an unchanged one
+    // (a loaded cell only looked at) keeps its bytes.
+    if (ours && edited_.isValid()) {
+        const QString typed = edited_.data(Qt::EditRole).toString();
+        const QString entered = ToQString(grid_->AsEntered(grid_->Model()->GridCol(edited_), ToU16(typed)));
+        if (typed != before_ && entered != typed) grid_->Model()->setData(edited_, entered, Qt::EditRole);
+    }
     // What was typed in it is one step.
     if (EditHistory* history = grid_->Model()->History()) history->CloseLoose();
 }

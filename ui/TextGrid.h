@@ -163,6 +163,9 @@ public:
     // Back to a shape: counts as they were, then the current cell, raising
     // OnSelectCell when it moves (not when a fixed row or column comes back).
     void RestoreShape(const Shape& shape);
+    // RestoreShape as a change of the program's, recorded in the history (a
+    // fresh table's shape, also after a file took away its fixed row or column).
+    void SetShape(const Shape& shape);
 
     // Cell writes, count changes and program moves of the current cell are
     // recorded in history; a closed cell editor ends its loose step.
@@ -236,13 +239,31 @@ public:
     Range SelectedRange() const;
     // The selected range's texts, row by row.
     core::TextBlock SelectedCells() const;
-    // The selected range's texts as spreadsheets put them on the clipboard.
+    // The selected range's texts as spreadsheets put them on the clipboard,
+    // the numbers of number columns with the regional mark.
     std::u16string SelectedText() const;
     // Ctrl+C and "Копировать": the selected range goes on the clipboard, as
     // tab-separated text and as an HTML table.
     void CopySelection() const;
-    // The menu of "Копировать" and (with OnPaste) "Вставить" at (col, row).
+    // Ctrl+X and "Вырезать" (with OnClear): copied, then cleared by OnClear.
+    void CutSelection();
+    // Ctrl+V and "Вставить" (with OnPaste) at the current cell.
+    void PasteAtCurrent();
+    // The menu of "Вырезать" (with OnClear), "Копировать" and (with OnPaste)
+    // "Вставить" at (col, row).
     void ShowClipboardMenu(QPoint globalPos, int col, int row);
+
+    // Number columns: a number typed into one of them (when its editor
+    // closes on a changed text) or pasted there (PrepareEntered) is kept with
+    // the mark separator() gives, and copying writes their numbers with it
+    // (core::WithDecimalMark). Texts that are not numbers, and cells written
+    // by the program, stay as they are.
+    void SetNumberColumns(std::vector<int> columns, std::function<char16_t()> separator);
+    bool IsNumberColumn(int col) const;
+    // text as a number column keeps it: with the regional mark when col is one.
+    std::u16string AsEntered(int col, std::u16string text) const;
+    // Every cell of a block to be written with its left column at col, as entered.
+    void PrepareEntered(std::vector<std::vector<std::u16string>>& block, int col) const;
 
     std::function<void(int col, int row)> OnSelectCell;
     // Ctrl+V and "Вставить" at the cell (col, row): the current cell, or the
@@ -279,8 +300,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    bool HandlesKey(const QKeyEvent& key) const;
     void Notify(int col, int row);
     void MoveCurrent(int col, int row);
     void SyncView();
@@ -291,6 +314,8 @@ private:
     CellModel* model_;
     EditHistory* history_ = nullptr;
     std::vector<int> colWidths_;
+    std::vector<int> numberColumns_;
+    std::function<char16_t()> separator_;
     int col_;
     int row_;
     bool syncing_ = false;

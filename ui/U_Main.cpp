@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 #include "core/AllowableStress.h"
@@ -280,6 +282,8 @@ void TForm1::BuildMenu() {
     MainMenu1 = menuBar();
     // '&' marks the mnemonic letter (shown underlined, not as a character).
     NFile = MainMenu1->addMenu(QStringLiteral("&Файл"));
+    NNew = NFile->addAction(QStringLiteral("&Новый"));
+    NNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     N2 = NFile->addAction(QStringLiteral("&Загрузить "));
     N3 = NFile->addAction(QStringLiteral("&Сохранить"));
     N1 = NFile->addAction(QStringLiteral("Сохранить &как ..."));
@@ -310,6 +314,15 @@ void TForm1::BuildMenu() {
     NUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     NRedo = NEdit->addAction(QStringLiteral("По&вторить"));
     NRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    NEdit->addSeparator();
+    // The grids and text boxes take these keys themselves while they have the
+    // focus; the items reach them from the menu, and the page's grid otherwise.
+    NCut = NEdit->addAction(QStringLiteral("Вы&резать"));
+    NCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    NCopy = NEdit->addAction(QStringLiteral("&Копировать"));
+    NCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    NPaste = NEdit->addAction(QStringLiteral("Вс&тавить"));
+    NPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     Nhelp = MainMenu1->addMenu(QStringLiteral("О программе"));
     NAbout = Nhelp->addAction(QStringLiteral("О программе"));
 }
@@ -437,6 +450,7 @@ void TForm1::LayOutAsDesigned() {
 void TForm1::NameComponents() {
     const std::pair<QObject*, const char*> named[] = {{MainMenu1, "MainMenu1"},
                                                       {NFile, "NFile"},
+                                                      {NNew, "NNew"},
                                                       {N2, "N2"},
                                                       {N3, "N3"},
                                                       {N1, "N1"},
@@ -446,6 +460,9 @@ void TForm1::NameComponents() {
                                                       {NEdit, "NEdit"},
                                                       {NUndo, "NUndo"},
                                                       {NRedo, "NRedo"},
+                                                      {NCut, "NCut"},
+                                                      {NCopy, "NCopy"},
+                                                      {NPaste, "NPaste"},
                                                       {PageControl1, "PageControl1"},
                                                       {TS_Sigma, "TS_Sigma"},
                                                       {TS_Prop, "TS_Prop"},
@@ -494,6 +511,7 @@ void TForm1::BindEvents() {
     connect(BitBtn1, &QPushButton::clicked, this, bind(&TForm1::BitBtn1Click));
     connect(bb_main_del, &QPushButton::clicked, this, bind(&TForm1::bb_main_delClick));
     connect(bb_main_add, &QPushButton::clicked, this, bind(&TForm1::bb_main_addClick));
+    connect(NNew, &QAction::triggered, this, bind(&TForm1::NNewClick));
     connect(N2, &QAction::triggered, this, bind(&TForm1::N2Click));
     connect(N3, &QAction::triggered, this, bind(&TForm1::N3Click));
     connect(N1, &QAction::triggered, this, bind(&TForm1::N1Click));
@@ -503,6 +521,9 @@ void TForm1::BindEvents() {
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     connect(NUndo, &QAction::triggered, this, bind(&TForm1::NUndoClick));
     connect(NRedo, &QAction::triggered, this, bind(&TForm1::NRedoClick));
+    connect(NCut, &QAction::triggered, this, bind(&TForm1::NCutClick));
+    connect(NCopy, &QAction::triggered, this, bind(&TForm1::NCopyClick));
+    connect(NPaste, &QAction::triggered, this, bind(&TForm1::NPasteClick));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this, bind](int index) {
         if (PageControl1->widget(index) == TS_Sigma) bind (&TForm1::TS_SigmaShow)();
     });
@@ -516,6 +537,11 @@ void TForm1::BindEvents() {
     sg_prop->OnSelectCell = selectCell;
     sg_sigma->OnSelectCell = selectCell;
     sg_prop->OnPaste = [this](int col, int row) { ui::RunGuarded([&] { sg_propPaste(col, row); }); };
+    // Numbers typed or pasted into the temperature and strength columns are
+    // kept with the regional mark; copies carry it for every number.
+    const auto separator = [this] { return separator_; };
+    sg_prop->SetNumberColumns({pt::kTemperatureColumn, pt::kYieldColumn, pt::kTensileColumn}, separator);
+    sg_sigma->SetNumberColumns({core::kSigmaTemperatureColumn, core::kSigmaStressColumn}, separator);
     sg_prop->OnClear = [this] { ui::RunGuarded([&] { sg_propClear(); }); };
     sg_prop->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
         ui::RunGuarded([&] { sg_propDrawCell(canvas, col, row, rect); });
@@ -760,8 +786,9 @@ void TForm1::sg_propPaste(int col, int row) {
         ui::ShowMessage(ui::ToQString(kPasteOutsideData));
         return;
     }
-    const core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
+    core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
     if (block.empty()) return;
+    sg_prop->PrepareEntered(block, col);
     const ui::EditHistory::Step step(history_, u"вставка");
     sg_prop->FinishEditing();
     const int oldRows = sg_prop->RowCount();
@@ -806,6 +833,39 @@ void TForm1::TS_SigmaShow() {
     if (!rebuilt) ui::ShowMessage(ui::ToQString(core::kCheckFactorsMessage));
 }
 
+// A fresh window's state after the unsaved-changes question, as one undo
+// step: the cells (those out of sight too) emptied, the table's counts,
+// headings and row numbers, the first design code with its factors, the
+// selectors, no design temperatures, no data source, no current file. Like a
+// load, undoing it binds the window to the file it had before.
+void TForm1::NNewClick() {
+    if (!ConfirmUnsavedWork()) return;
+    const ui::EditHistory::Step step(history_, u"новый файл");
+    {
+        const ui::TextGrid::BulkUpdate bulk(*sg_prop);
+        // Columns a loaded file took away keep their texts out of sight: those too.
+        sg_prop->EditCells([](core::CellStore& cells) {
+            for (int c = 1; c < std::max(cells.ColCount(), pt::kColumns); ++c)
+                cells.ClearColumn(c, 1, std::numeric_limits<int>::max());
+            cells.SetCell(0, 0, std::u16string());  // the corner, a data cell of a table without fixed ones
+        });
+        // The fixed row and column come back too, when a file took them away.
+        const int col = std::clamp(sg_prop->Col(), 1, pt::kColumns - 1);
+        sg_prop->SetShape({pt::kColumns, pt::kInitialRows, 1, 1, col, 1});
+        sg_prop->EditCells(pt::SetUp);
+    }
+    RefillSelectors(true);
+    const core::DesignCode& code = core::kDesignCodes.front();
+    ed_np->SetText(code.yieldFactor);
+    ed_nm->SetText(code.tensileFactor);
+    TS_Temp->SetTemperatures({});
+    SetSource(core::DataSource{});
+    CurrentFileName.clear();
+    if (PageControl1->currentWidget() == TS_Sigma) TS_SigmaShow();
+    MarkSaved();
+    ShowFileInTitle();
+}
+
 void TForm1::N2Click() {
     if (!ConfirmUnsavedWork()) return;
     // One undo step; the selectors' lists follow the loaded row count, also
@@ -817,10 +877,12 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N3Click() {
+    FinishEditing();
     if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
 void TForm1::N1Click() {
+    FinishEditing();
     if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileInStep();
 }
 
@@ -928,9 +990,50 @@ void TForm1::ShowPageOf(const std::vector<const void*>& owners) {
     PageControl1->setCurrentWidget(pages.front());
 }
 
+ui::TextGrid* TForm1::ClipboardGrid() const {
+    for (QWidget* at = QApplication::focusWidget(); at != nullptr; at = at->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(at) != nullptr) return nullptr;
+        if (auto* grid = qobject_cast<ui::TextGrid*>(at)) return grid;
+        if (at == this) break;
+    }
+    QWidget* page = PageControl1->currentWidget();
+    if (page == TS_Prop) return sg_prop;
+    if (page == TS_Sigma) return sg_sigma;
+    if (page == TS_Temp) return TS_Temp->grid;
+    return nullptr;
+}
+
+// The focused text box takes the command itself; otherwise the grid does.
+void TForm1::ClipboardCommand(const std::function<void(QLineEdit&)>& inBox,
+                              const std::function<void(ui::TextGrid&)>& inGrid) {
+    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        inBox(*edit);
+    } else if (ui::TextGrid* grid = ClipboardGrid()) {
+        inGrid(*grid);
+    }
+}
+
+void TForm1::NCutClick() {
+    ClipboardCommand([](QLineEdit& edit) { edit.cut(); }, [](ui::TextGrid& grid) { grid.CutSelection(); });
+}
+
+void TForm1::NCopyClick() {
+    ClipboardCommand([](QLineEdit& edit) { edit.copy(); }, [](ui::TextGrid& grid) { grid.CopySelection(); });
+}
+
+void TForm1::NPasteClick() {
+    ClipboardCommand([](QLineEdit& edit) { edit.paste(); }, [](ui::TextGrid& grid) { grid.PasteAtCurrent(); });
+}
+
+void TForm1::FinishEditing() {
+    sg_prop->FinishEditing();
+    TS_Temp->grid->FinishEditing();
+}
+
 void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
 
 bool TForm1::ConfirmUnsavedWork() {
+    FinishEditing();
     if (!Modified()) return true;
     switch (ui::AskYesNoCancel(ui::ToQString(kSaveChangesQuestion))) {
         case ui::Answer::Yes:

@@ -20,12 +20,14 @@
 // the property table before and after a failing step. The stream depends on
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +35,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -311,8 +314,11 @@ private:
     std::vector<ui::ShownMessage> TakeMessages();
     void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected);
 
-    // before_ with the open editor's text in its cell: what the window shows,
-    // and what the table holds once a gesture has moved the focus away.
+    // What a closing editor leaves in its cell: a changed text as a number
+    // column keeps it (the regional mark), an unchanged one as it was.
+    QString EnteredText(const OpenEditor& editor) const;
+    // before_ with the open editor's text, as entered, in its cell: what the
+    // table holds once a gesture has closed the editor.
     Snapshot WithEditorText(Snapshot s) const;
     // The state a gesture that takes the focus starts from: the editor committed.
     Snapshot Committed();
@@ -373,6 +379,8 @@ private:
     void Wrote(const QString& text) { written_.insert(text); }
     void WroteContent(const uitest::FileContent& content);
     void CheckWrittenTexts();
+    void NewFile();
+    void Cut();
 
     // The files Load opens, each made from a saved one (the source): the
     // step's description, the name the dialog answers (none: it is
@@ -434,6 +442,8 @@ private:
     // What the window held at the last successful load or save.
     uitest::FileContent clean_;
     std::set<QString> written_;
+    // The window as it was created (what "Новый" gives back).
+    Snapshot fresh_;
 };
 
 Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed)
@@ -452,6 +462,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     QFile::setPermissions(readOnlyFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     saved_[readOnlyFile_] = uitest::ContentOf(uitest::SnapshotOf(form_));
     clean_ = saved_[readOnlyFile_];
+    fresh_ = uitest::SnapshotOf(form_);
     messagesSeen_ = messagesTaken_ = capture_.shown.size();
 
     const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run,
@@ -524,6 +535,9 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
         "about", 1, true, true, [this] { About(); }, true);
     add(
         "resize", 1, true, true, [this] { Resize(); }, true);
+    add(
+        "new", 1, true, true, [this] { NewFile(); }, true);
+    add("cut", 2, true, false, [this] { Cut(); });
 }
 
 void Monkey::Describe(const QString& text) {
@@ -624,11 +638,16 @@ void Monkey::ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Bo
 
 // ---- The open cell editor
 
+QString Monkey::EnteredText(const OpenEditor& editor) const {
+    if (editor.text == editor.opened) return editor.text;
+    return ui::ToQString(Grid(editor.prop).AsEntered(editor.col, ui::ToU16(editor.text)));
+}
+
 Monkey::Snapshot Monkey::WithEditorText(Snapshot s) const {
     if (!editorBefore_) return s;
     uitest::GridSnapshot& grid = GridOf(s, editorBefore_->prop);
     if (editorBefore_->row < grid.rowCount && editorBefore_->col < grid.colCount)
-        grid.SetCell(editorBefore_->col, editorBefore_->row, editorBefore_->text);
+        grid.SetCell(editorBefore_->col, editorBefore_->row, EnteredText(*editorBefore_));
     return s;
 }
 
@@ -644,7 +663,7 @@ void Monkey::CheckStaleCommit(const QString& written, const QString& was) {
 Monkey::Snapshot Monkey::Committed() {
     if (editorBefore_) {
         const uitest::GridSnapshot& grid = GridOf(before_, editorBefore_->prop);
-        CheckStaleCommit(editorBefore_->text, grid.Cell(editorBefore_->col, editorBefore_->row));
+        CheckStaleCommit(EnteredText(*editorBefore_), grid.Cell(editorBefore_->col, editorBefore_->row));
     }
     return WithEditorText(before_);
 }
@@ -657,7 +676,7 @@ void Monkey::AllowCommit(Snapshot& expected) {
     const int r = editorBefore_->row;
     if (r >= e.rowCount || c >= e.colCount) return;
     const QString now = a.Cell(c, r);
-    if (now != e.Cell(c, r) && now == editorBefore_->text) {
+    if (now != e.Cell(c, r) && (now == editorBefore_->text || now == EnteredText(*editorBefore_))) {
         CheckStaleCommit(now, e.Cell(c, r));
         e.SetCell(c, r, now);
     }
@@ -982,8 +1001,10 @@ void Monkey::TypeIntoCell(bool prop) {
         escape();
     }
     if (!grid.hasFocus()) grid.setFocus();
-    editStart_ = EditStart{prop, col, row, ui::ToQString(grid.Cells(col, row))};
+    const QString opened = ui::ToQString(grid.Cells(col, row));
+    editStart_ = EditStart{prop, col, row, opened};
     Wrote(text);
+    Wrote(ui::ToQString(grid.AsEntered(col, ui::ToU16(text))));
     if (text.isEmpty()) {
         QTest::keyClick(&grid, Qt::Key_F2);
         Expect(grid.IsEditing(), QStringLiteral("F2 opened no editor"));
@@ -998,7 +1019,9 @@ void Monkey::TypeIntoCell(bool prop) {
     }
     TakeAfter();
     if (moved) AllowSelection(expected, after_);
-    GridOf(expected, prop).SetCell(col, row, text);
+    // A closed editor leaves a changed number with the regional mark.
+    GridOf(expected, prop)
+        .SetCell(col, row, finish && text != opened ? ui::ToQString(grid.AsEntered(col, ui::ToU16(text))) : text);
     Compare(expected);
     if (!finish) {
         // Menu commands do not take the focus: the edit stays unconfirmed
@@ -1399,6 +1422,7 @@ uitest::FileContent AsStored(uitest::FileContent content) {
     for (QString& text : content.texts) text = AsStoredText(text);
     for (QStringList& row : content.cells)
         for (QString& cell : row) cell = AsStoredText(cell);
+    for (QString& text : content.temperatures) text = AsStoredText(text);
     return content;
 }
 
@@ -1412,6 +1436,7 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
     for (int r = 1; r < content.rowCount; ++r)
         for (int c = 0; c < content.colCount; ++c)
             target.table.SetCell(c, r, ui::ToU16(content.cells.at(static_cast<std::size_t>(r - 1)).value(c)));
+    for (const QString& text : content.temperatures) target.temperatures.push_back(ui::ToU16(text));
     return target;
 }
 
@@ -1420,6 +1445,7 @@ void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) 
     for (int r = 1; r < s.prop.rowCount; ++r)
         for (int c = 0; c < s.prop.colCount; ++c)
             s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
+    for (qsizetype i = 0; i < stored.temperatures.size(); ++i) s.temperatures[i] = stored.temperatures[i];
 }
 
 void Monkey::Save(bool as) {
@@ -1469,6 +1495,8 @@ void Monkey::Save(bool as) {
         files::TableTarget source = TargetOf(showing);
         expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question,
                                    ui::ToQString(files::SubstitutesQuestion(files::UnencodableTexts(source))));
+        // The dialog's questions take the first answers: the accepted one its "yes".
+        while (answers.size() < static_cast<std::size_t>(expectedBoxes.size() - 1)) answers.push_back(true);
         answers.push_back(substitute);
     }
     QString failure;
@@ -1499,9 +1527,10 @@ void Monkey::Save(bool as) {
         Expect(offered.isEmpty(), QStringLiteral("Save with a current file showed the dialog"));
     }
     ExpectMessages(shown, expectedBoxes);
-    // A dialog or a box takes the focus: an open editor commits.
-    // A box takes the focus too.
-    Snapshot expected = dialog || !failure.isEmpty() || substitutes ? Committed() : before_;
+    // Save closes the property table's editor first; a dialog or a box takes
+    // the focus from any other.
+    const bool closes = dialog || !failure.isEmpty() || substitutes || (editorBefore_ && editorBefore_->prop);
+    Snapshot expected = closes ? Committed() : before_;
     if (!chosen.isEmpty() && failure.isEmpty() && substitute) expected.currentFile = Native(chosen);
     // After a save with substitutes the window shows what the file holds.
     if (substitutes && substitute && failure.isEmpty()) {
@@ -1918,8 +1947,11 @@ void Monkey::Paste() {
     }
     for (std::size_t r = 0; r < block.size(); ++r)
         for (std::size_t c = 0; c < block[r].size() && col + static_cast<int>(c) < prop.colCount; ++c) {
-            prop.SetCell(col + static_cast<int>(c), row + static_cast<int>(r), ui::ToQString(block[r][c]));
-            Wrote(ui::ToQString(block[r][c]));
+            // A number keeps its digits, with the regional mark in the number columns.
+            const int at = col + static_cast<int>(c);
+            const QString entered = ui::ToQString(grid.AsEntered(at, block[r][c]));
+            prop.SetCell(at, row + static_cast<int>(r), entered);
+            Wrote(entered);
         }
     if (newRows > prop.rowCount) {
         for (int r = 1; r < newRows; ++r) prop.SetCell(0, r, QString::number(r));
@@ -1967,6 +1999,88 @@ void Monkey::ShowTempTab() {
     Compare(expected);
 }
 
+// ---- New and Cut
+
+// "Новый": after the unsaved-changes question (answered "Нет"), the window as
+// it was created, the page kept; the current file forgotten.
+void Monkey::NewFile() {
+    Describe(QStringLiteral("N New (Ctrl+N)"));
+    QTest::keyClick(&form_, Qt::Key_N, Qt::ControlModifier);
+    std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    const Snapshot base = Committed();
+    if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
+        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        shown.erase(shown.begin());
+    } else {
+        Expect(uitest::ContentOf(base) == clean_, QStringLiteral("New over unsaved work asked nothing"));
+    }
+    ExpectMessages(shown, {});
+    Snapshot expected = fresh_;
+    expected.page = base.page;
+    // The stresses tab on view is rebuilt from the fresh table: row numbers, no figures.
+    expected.sigma = base.page == 1 ? after_.sigma : base.sigma;
+    for (int r = 1; base.page == 1 && r < after_.sigma.rowCount; ++r)
+        for (int c = 1; c < after_.sigma.colCount; ++c)
+            Expect(after_.sigma.Cell(c, r).isEmpty(), QStringLiteral("New left sg_sigma (%1, %2)").arg(c).arg(r));
+    AllowSelection(expected, after_);
+    Expect(after_.prop.row == 1, QStringLiteral("New left row %1 current").arg(after_.prop.row));
+    expected.prop.col = after_.prop.col;
+    Compare(expected);
+    Expect(form_.TS_Temp->Temperatures().empty(), QStringLiteral("New kept design temperatures"));
+    clean_ = uitest::ContentOf(expected);
+}
+
+// Ctrl+X or "Вырезать" (the grid's menu or "Правка") on the selected range of
+// the property table: copied as Ctrl+C copies it, then emptied, one undo step.
+void Monkey::Cut() {
+    ui::TextGrid& grid = *form_.sg_prop;
+    if (grid.IsEditing()) {
+        // The keys and items then cut text inside the editor.
+        Describe(QStringLiteral("cut skipped: a cell editor is open"));
+        return;
+    }
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    const std::u16string copied = grid.SelectedText();
+    const int way = rng_.Below(3);
+    Describe(QStringLiteral("cut (%1, %2)-(%3, %4) by %5")
+                 .arg(range.left)
+                 .arg(range.top)
+                 .arg(range.right)
+                 .arg(range.bottom)
+                 .arg(way == 0   ? "Ctrl+X"
+                      : way == 1 ? "NCut"
+                                 : "the grid's menu"));
+    QGuiApplication::clipboard()->clear();
+    if (way == 0) {
+        if (!grid.hasFocus()) grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+    } else if (way == 1) {
+        if (!grid.hasFocus()) grid.setFocus();
+        form_.NCut->trigger();
+    } else {
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Вырезать")) action->trigger();
+            menu->close();
+        });
+        grid.ShowClipboardMenu(grid.mapToGlobal(QPoint(5, 5)), grid.Col(), grid.Row());
+    }
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Expect(QGuiApplication::clipboard()->text() == ui::ToQString(copied),
+           QStringLiteral("the clipboard holds %1").arg(Quoted(QGuiApplication::clipboard()->text())));
+    Snapshot expected = before_;
+    // The range's data cells: past the fixed row and column, where there are any.
+    for (int r = std::max(range.top, expected.prop.fixedRows); r <= range.bottom && r < expected.prop.rowCount; ++r)
+        for (int c = std::max(range.left, expected.prop.fixedCols); c <= range.right && c < expected.prop.colCount; ++c)
+            expected.prop.SetCell(c, r, QString());
+    AllowSelection(expected, after_);
+    Compare(expected);
+}
+
 void Monkey::TypeTemperature() {
     ui::TextGrid& grid = *form_.TS_Temp->grid;
     const int row = rng_.Between(1, grid.RowCount() - 1);
@@ -1984,7 +2098,9 @@ void Monkey::TypeTemperature() {
     Expect(WaitFor([&] { return !grid.IsEditing(); }), QStringLiteral("Return left the editor open"));
     TakeAfter();
     Snapshot expected = Committed();
-    expected.temperatures[row - 1] = text;
+    const QString entered = ui::ToQString(grid.AsEntered(1, ui::ToU16(text)));
+    Wrote(entered);
+    expected.temperatures[row - 1] = entered;
     Compare(expected);
 }
 
@@ -2023,7 +2139,7 @@ void Monkey::PasteTemperatures() {
     const core::TextBlock block = core::ParseTextBlock(ui::ToU16(text));
     for (std::size_t i = 0; i < block.size(); ++i) {
         const int at = row - 1 + static_cast<int>(i);
-        const QString cell = block[i].empty() ? QString() : ui::ToQString(block[i].front());
+        const QString cell = block[i].empty() ? QString() : ui::ToQString(grid.AsEntered(1, block[i].front()));
         Wrote(cell);
         while (expected.temperatures.size() <= at) expected.temperatures << QString();
         expected.temperatures[at] = cell;
