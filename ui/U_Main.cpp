@@ -59,10 +59,6 @@ namespace pt = core::property_table;
 // Between the end of a factor label's text and its edit box.
 constexpr int kFactorLabelGap = 6;
 
-// A paste whose top-left would be a header cell or a row number.
-const char16_t kPasteOutsideData[] =
-    u"Вставка возможна только в ячейки данных: выберите ячейку в столбцах 1–4 и строках от 1.";
-
 const char16_t kCaption[] = u"Интерполирование физико-механических свойств, версия ";
 const char16_t kAboutTitle[] = u"Интерполирование физико-механических свойств. Версия ";
 
@@ -78,12 +74,6 @@ const char16_t kStatusResultRow[] = u"Номер строки для вывод�
 const char16_t kStatusInterpolate[] = u"Интерполирование";
 const char16_t kStatusAdd[] = u"Добавление новой строки после текущей";
 const char16_t kStatusDelete[] = u"Удаление текущей строки ";
-// "информационных характер.В" (sic: ending and missing blank) is kept as designed.
-const char16_t kStatusGrade[] =
-    u"Ячейка временно носит информационных характер.В новой версии добавится возможность выбирать сталь из базы "
-    u"данных.";
-const char16_t kStatusTemperature[] = u"Ввод температуры для интерполирования. ";
-const char16_t kStatusValues[] = u"Значения для интерполирования. ";
 
 const char16_t kLoadStepName[] = u"загрузка";
 
@@ -92,16 +82,6 @@ const char16_t kSaveChangesQuestion[] = u"Сохранить изменения?
 
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
-
-QString StatusForColumn(int col) {
-    switch (col) {
-        case 1: return ui::ToQString(kStatusGrade);
-        case 2: return ui::ToQString(kStatusTemperature);
-        case 3:
-        case 4: return ui::ToQString(kStatusValues);
-        default: return QString();
-    }
-}
 
 // The local file a drag carries, if it carries exactly one.
 QString DroppedFile(const QMimeData* data) {
@@ -634,7 +614,7 @@ void TForm1::FormCreate() {
         ui::layout::PlaceRowButtons(Panel2->width(), bb_main_del->width(), bb_main_add->width());
     bb_main_del->move(place.delLeft, bb_main_del->y());
     bb_main_add->move(place.addLeft, bb_main_add->y());
-    sg_prop->SetColWidth(0, pt::kRowNumberColumnWidth);
+    for (int c = 0; c < pt::kColumns; ++c) sg_prop->SetColWidth(c, pt::kColumnList[c].width);
     sg_prop->EditCells(pt::SetUp);
     sg_sigma->SetColWidth(0, pt::kRowNumberColumnWidth);
     sg_sigma->EditCells(core::SetUpSigma);
@@ -739,7 +719,7 @@ void TForm1::sg_propSelectCell(int ACol, int ARow, bool& CanSelect) {
     static_cast<void>(CanSelect);  // every move goes ahead
     bb_main_add->setText(ui::ToQString(kCaptionAddAfter) + ui::ToQString(sg_prop->Cells(0, ARow)));
     bb_main_del->setText(ui::ToQString(kCaptionDeleteRow) + ui::ToQString(sg_prop->Cells(0, ARow)));
-    info->setText(StatusForColumn(ACol));
+    info->setText(ui::ToQString(pt::Status(ACol)));
 }
 
 void TForm1::sg_propDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect) {
@@ -783,7 +763,7 @@ void TForm1::bb_main_addClick() {
 // last are added and numbered as Add's are, columns beyond the last dropped.
 void TForm1::sg_propPaste(int col, int row) {
     if (col < sg_prop->FixedCols() || row < sg_prop->FixedRows()) {
-        ui::ShowMessage(ui::ToQString(kPasteOutsideData));
+        ui::ShowMessage(ui::ToQString(pt::PasteOutsideDataMessage()));
         return;
     }
     core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));

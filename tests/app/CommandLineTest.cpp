@@ -20,6 +20,8 @@ private slots:
     void parse();
     void programAnswers_data();
     void programAnswers();
+    void batchRunsPrintOnlyTheirOwnLines_data();
+    void batchRunsPrintOnlyTheirOwnLines();
     void fileLoadedAtStart_data();
     void fileLoadedAtStart();
 };
@@ -101,9 +103,13 @@ void CommandLineTest::programAnswers_data() {
 
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
                                << QStringLiteral("Интерполирование 1.0\n") << QString();
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: …") << QString();
+    // In Russian, as every text of the program, also under the tests' English locale.
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Использование: …")
+                            << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--no-such-option")} << 2 << QString()
-                                    << QStringLiteral("no-such-option");
+                                    << QStringLiteral("Неизвестный параметр «no-such-option».");
+    QTest::newRow("option without its value") << QStringList{QStringLiteral("--at")} << 2 << QString()
+                                              << QStringLiteral("Отсутствует значение после «--at».");
 }
 
 // The program itself, as a shell starts it: with the offscreen platform the
@@ -138,6 +144,47 @@ void CommandLineTest::programAnswers() {
             QVERIFY2(errors.isEmpty(), qPrintable(errors));
         } else {
             QVERIFY2(errors.contains(stderrHas), qPrintable(errors));
+        }
+    }
+}
+
+void CommandLineTest::batchRunsPrintOnlyTheirOwnLines_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors");  // all of stderr
+    QTest::newRow("--at") << QStringLiteral("--at") << 0
+                          << QStringLiteral("Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)\n");
+    QTest::newRow("--report") << QStringLiteral("--report") << 3 << QString();
+}
+
+// The steel file has one row that is not a number: that line alone is on
+// stderr, with XDG_RUNTIME_DIR set or not (the toolkit's notice about it is
+// no line of the program's).
+void CommandLineTest::batchRunsPrintOnlyTheirOwnLines() {
+    QFETCH(QString, option);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString value =
+        option == QStringLiteral("--at") ? QStringLiteral("20") : dir.filePath(QStringLiteral("r.pdf"));
+    for (const bool runtimeFolder : {false, true}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (runtimeFolder) environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(INTERP_PROGRAM), {option, value, QStringLiteral(INTERP_STEEL_FILE)});
+        QVERIFY(program.waitForFinished(60'000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), errors);
+        // The work itself was done: the figures printed, or the report written.
+        if (option == QStringLiteral("--at")) {
+            QVERIFY(program.readAllStandardOutput().startsWith("Температура"));
+        } else {
+            QVERIFY(QFile(value).size() > 0);
+            QVERIFY(QFile::remove(value));
         }
     }
 }

@@ -60,6 +60,8 @@ private slots:
 
     void typedNumbersTakeTheMark_data();
     void typedNumbersTakeTheMark();
+    void pastedNumbersTakeTheMark_data();
+    void pastedNumbersTakeTheMark();
     void loadedFileKeepsItsBytesUntilEdited();
     void copiesAndReportCarryTheMark();
     void calcReadsCopiedNumbers();
@@ -132,6 +134,52 @@ void NumberMarkTest::typedNumbersTakeTheMark() {
     if (temperatures) return;
     form->NUndo->trigger();
     QCOMPARE(ui::ToQString(grid.Cells(col, 1)), QString());
+}
+
+void NumberMarkTest::pastedNumbersTakeTheMark_data() {
+    QTest::addColumn<bool>("temperatures");  // the design temperatures' list, else the property table
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("kept");  // by row, '|' between cells, '#' the regional mark
+    // The property table's block goes in at the grade column of row 1.
+    QTest::newRow("table, both marks") << false
+                                       << QStringLiteral("08.5\t20.5\t245,5\t1.5E3\n12X\t150.5 C\t0333.30\t1,234.5\n")
+                                       << QStringList{QStringLiteral("08.5|20#5|245#5|1#5E3"),
+                                                      QStringLiteral("12X|150.5 C|0333#30|1,234.5")};
+    QTest::newRow("design temperatures, both marks") << true << QStringLiteral("37.5\r\n100,25\r\n-0.50\r\n1.2.3\r\n")
+                                                     << QStringList{QStringLiteral("37#5"), QStringLiteral("100#25"),
+                                                                    QStringLiteral("-0#50"), QStringLiteral("1.2.3")};
+}
+
+// A pasted number keeps its digits with the regional mark; a text that is not
+// a number, and a cell outside the number columns, stays as pasted. The paste
+// and its marks are one undo step.
+void NumberMarkTest::pastedNumbersTakeTheMark() {
+    QFETCH(bool, temperatures);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, kept);
+    if (temperatures) form->PageControl1->setCurrentWidget(form->TS_Temp);
+    QApplication::processEvents();
+    ui::TextGrid& grid = temperatures ? *form->TS_Temp->grid : *form->sg_prop;
+    const int left = temperatures ? static_cast<int>(Page::kTemperatureColumn) : pt::kGradeColumn;
+    uitest::ClickCell(grid, left, 1);
+    if (grid.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!grid.IsEditing());
+    grid.setFocus();
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    for (int r = 0; r < kept.size(); ++r) {
+        const QStringList cells = Marked(kept[r], Mark()).split(u'|');
+        for (int c = 0; c < cells.size(); ++c) QCOMPARE(ui::ToQString(grid.Cells(left + c, r + 1)), cells[c]);
+    }
+    // Copied back, the block is what the cells hold.
+    if (!temperatures) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          uitest::CellCentre(grid, pt::kTensileColumn, 2));
+        QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Marked(kept.join(u'\n') + u'\n', Mark()).replace(u'|', u'\t'));
+    }
+    form->NUndo->trigger();
+    for (int r = 1; r <= kept.size(); ++r) QCOMPARE(ui::ToQString(grid.Cells(left, r)), QString());
 }
 
 void NumberMarkTest::loadedFileKeepsItsBytesUntilEdited() {
