@@ -1,6 +1,7 @@
 #include "app/Console.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -43,6 +44,13 @@ bool WriteToConsole(std::FILE*, const QString&) { return false; }
 
 #endif
 
+QtMessageHandler previousHandler = nullptr;
+
+void WithoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    previousHandler(type, context, message);
+}
+
 }  // namespace
 
 void AttachParentConsole() {
@@ -67,6 +75,11 @@ void Print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+void DropRuntimeFolderNotice() {
+    if (previousHandler != nullptr) return;
+    previousHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
 }
 
 }  // namespace app

@@ -20,4 +20,9 @@ void AttachParentConsole();
 // pipe or a terminal as UTF-8.
 void Print(std::FILE* stream, const QString& text);
 
+// The runs without a window write only the program's own lines on stderr:
+// from the call on, the toolkit's notice that XDG_RUNTIME_DIR is not set (it
+// then picks a folder itself) is dropped; every other message goes on as before.
+void DropRuntimeFolderNotice();
+
 }  // namespace app

@@ -29,11 +29,12 @@ int main(int argc, char* argv[]) {
 
     // The answers that end at once (help, version, a wrong option) need no
     // toolkit platform at all; they are parsed again under the toolkit's
-    // translations.
+    // Russian translations, the language of the program's own texts there,
+    // whatever the locale.
     if (!parsed.run) {
         QCoreApplication application(argc, argv);
         NameTheApplication();
-        ui::InstallToolkitTranslations(application);
+        ui::InstallToolkitTranslations(application, QLocale(QLocale::Russian, QLocale::Russia));
         const app::ParseOutcome translated = app::ParseCommandLine(arguments, ProgramVersion, options);
         app::Print(translated.exitCode == 0 ? stdout : stderr, translated.output);
         return translated.exitCode;
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     // offscreen platform would know none of the system's fonts (the report's
     // letters came out as boxes): the system's own platform, no window shown.
     if (options.Batch()) {
+        app::DropRuntimeFolderNotice();
 #ifndef _WIN32
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif

@@ -14,17 +14,24 @@ namespace core {
 inline constexpr char16_t kCheckFactorsMessage[] = u"Проверьте значения коэффициентов запаса!";
 
 inline constexpr int kSigmaColumns = 4;
+// The columns holding numbers: the row's temperature (as typed) and its stress.
+inline constexpr int kSigmaTemperatureColumn = 2;
+inline constexpr int kSigmaStressColumn = 3;
 
 // Headers of columns 1..3 (column widths are the window's).
 void SetUpSigma(CellStore& sigma);
 
 struct SafetyFactors;
+struct TableNumbers;
 
 // The one rule for the factors, on every tab and in every command: both are
 // numbers greater than 0 (ParseSafetyFactors) that give every data row of
 // table whose strengths are numbers an allowable stress within the double
 // range. Refused factors give no stress anywhere.
 SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor);
+// The same over the table's numbers, read before.
+SafetyFactors AcceptedFactors(const TableNumbers& numbers, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor);
 
 // Steps after the row count: takes the factors by AcceptedFactors and fills

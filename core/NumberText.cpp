@@ -152,6 +152,14 @@ std::optional<Extended> ParseFloatExt(std::u16string_view text) {
     return negative ? -value : value;
 }
 
+std::u16string WithDecimalMark(std::u16string_view text, char16_t separator) {
+    std::u16string out(text);
+    if (!ParseFloatExt(text)) return out;
+    for (char16_t& c : out)
+        if (IsDecimalMark(c)) c = separator;
+    return out;
+}
+
 Extended StrToFloatExt(std::u16string_view text) {
     const std::optional<Extended> value = ParseFloatExt(text);
     if (!value) ThrowNotFloat(text);

@@ -31,6 +31,12 @@ static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE 754 b
 // number, so that scans over many cells cost no exception per cell.
 std::optional<Extended> ParseFloatExt(std::u16string_view text);
 
+// The text with its decimal mark made separator when the text is a number
+// (ParseFloatExt accepts it): blanks, sign, digits and exponent stay as they
+// are, so "  37.50" becomes "  37,50" under a comma. Any other text comes back
+// unchanged. A number has at most one point or comma, and only as its mark.
+std::u16string WithDecimalMark(std::u16string_view text, char16_t separator);
+
 // ParseFloatExt, throwing EConvertError where it gives nullopt.
 Extended StrToFloatExt(std::u16string_view text);
 

@@ -195,7 +195,7 @@ void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std:
             mark.point.stress =
                 core::AllowableStress(line.figures.yield, line.figures.tensile, factors.yield, factors.tensile);
         }
-        mark.temperatureText = Text(line.temperature);
+        mark.temperatureText = Text(core::WithDecimalMark(line.temperature, data.separator));
         mark.yieldText = Text(line.yield);
         mark.tensileText = Text(line.tensile);
         mark.stressText = Text(line.stress);

@@ -31,6 +31,12 @@ namespace {
 
 namespace pt = core::property_table;
 
+// A text typed where a number belongs: a number with the regional mark,
+// anything else as it is.
+QString NumberText(std::u16string_view text, char16_t separator) {
+    return ToQString(core::WithDecimalMark(text, separator));
+}
+
 // A quotient as the report shows it: to hundredths, with the separator.
 std::u16string QuotientText(core::Extended q, char16_t separator) {
     try {
@@ -369,8 +375,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         if (info.exists()) data.fileModified = info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
     data.source = ToQString(core::DataSourceLine(options.source));
-    data.yieldFactor = ToQString(yieldFactor);
-    data.tensileFactor = ToQString(tensileFactor);
+    data.yieldFactor = ToQString(core::WithDecimalMark(yieldFactor, separator));
+    data.tensileFactor = ToQString(core::WithDecimalMark(tensileFactor, separator));
     data.designCode = DesignCodeOf(yieldFactor, tensileFactor);
     // A strength or stress as the report prints it: in MPa, and in kgf/mm² too when asked.
     const auto strength = [&options, separator](const std::u16string& mpa) {
@@ -380,9 +386,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
 
     const std::vector<int> interpolated = core::InterpolatedRowsOf(table, options.source.interpolated);
     QStringList grades;
-    data.properties.headings = {QStringLiteral("№"), ToQString(pt::kGradeHeading), ToQString(pt::kTemperatureHeading),
-                                ToQString(pt::kYieldHeading) + unitNote, ToQString(pt::kTensileHeading) + unitNote};
-    data.properties.widths = {0.6, 2, 1.6, 1.6, 1.6};
+    for (int c = 0; c < pt::kColumns; ++c) {
+        const pt::Column& column = pt::kColumnList[c];
+        data.properties.headings << (c == 0 ? QStringLiteral("№")
+                                            : ToQString(column.heading) + (column.interpolated ? unitNote : QString()));
+        data.properties.widths.push_back(column.reportShare);
+    }
     if (!interpolated.empty()) {
         data.properties.headings << QStringLiteral("Примечание");
         data.properties.widths.push_back(1.6);
@@ -390,8 +399,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
-            const bool isStrength = c == pt::kYieldColumn || c == pt::kTensileColumn;
-            row << (isStrength ? strength(table.Cell(c, r)) : ToQString(table.Cell(c, r)));
+            row << (pt::IsInterpolated(c)         ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
+                    : c == pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
+                                                  : ToQString(table.Cell(c, r)));
         }
         if (!interpolated.empty()) {
             row << (std::binary_search(interpolated.begin(), interpolated.end(), r) ? QStringLiteral("интерполирована")
@@ -402,11 +412,13 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     }
     data.grades = grades.join(QStringLiteral(", "));
 
-    const core::PropertyCurve curve(table);
-    for (const std::u16string& line : core::WarningLines(core::CheckData(table, curve, separator), 200))
+    // One parse of the table for the curve, the checks and the factors.
+    const core::TableNumbers numbers = core::ReadTableNumbers(table);
+    const core::PropertyCurve curve(table, numbers);
+    for (const std::u16string& line : core::WarningLines(core::CheckData(numbers, curve, separator), 200))
         data.warnings << ToQString(line);
 
-    const core::SafetyFactors factors = core::AcceptedFactors(table, yieldFactor, tensileFactor);
+    const core::SafetyFactors factors = core::AcceptedFactors(numbers, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
     data.stressAt20 = at20.has ? QStringLiteral("[σ]20 = ") + strength(core::FloatToStr(at20.value, separator)) +
                                      QStringLiteral(" МПа")
@@ -414,12 +426,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     std::vector<core::TemperatureLine> lines;
     for (const std::u16string& t : core::OrderedDesignTemperatures(temperatures))
         lines.push_back(core::FiguresAt(curve, factors, t, separator));
-    data.temperatures.headings = {QStringLiteral("Температура, град"),
+    data.temperatures.headings = {ToQString(pt::kTemperatureHeading),
                                   ToQString(pt::kYieldHeading) + unitNote,
                                   ToQString(pt::kTensileHeading) + unitNote,
-                                  QStringLiteral("Доп. напряжение, МПа") + unitNote,
+                                  ToQString(pt::kStressHeading) + unitNote,
                                   QStringLiteral("[σ]20/[σ]t"),
-                                  QStringLiteral("Откуда")};
+                                  ToQString(pt::kSourceHeading)};
     data.temperatures.widths = {1.5, 1.4, 1.4, 1.4, 1.1, 2.2};
     for (const core::TemperatureLine& line : lines) {
         // A number is written with the regional mark, like every figure.
@@ -449,11 +461,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                               QStringLiteral("Rp / np, МПа") + unitNote,
                               QStringLiteral("Rm / nm, МПа") + unitNote,
                               QStringLiteral("Определяет"),
-                              QStringLiteral("Доп. напряжение, МПа") + unitNote};
+                              ToQString(pt::kStressHeading) + unitNote};
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)), ToQString(table.Cell(2, r))};
+        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
+                        NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
         const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
         const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
         if (rebuilt && yield && tensile) {

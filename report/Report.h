@@ -66,8 +66,9 @@ struct ReportData {
 };
 
 // The report's data from the property table, the factor texts, the list of
-// temperatures and the file name; numbers as the grids show them: table
-// texts as typed, figures with the separator.
+// temperatures and the file name. Every number is written with the
+// separator: typed texts that are numbers have their mark changed
+// (core::WithDecimalMark), other texts stay as typed.
 ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
                           std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
                           const QString& fileName, char16_t separator, const QDateTime& created,

@@ -2,10 +2,11 @@
 # Installs the Debian 12 packages a purpose needs, only those that are missing.
 # Usage: scripts/deps.sh PURPOSE [extra-package ...]
 #   run      build and start the window
+#   display  a virtual display for the window (xvfb-run)
 #   package  the Debian package (run's, plus the icon renderer, dpkg tools and lintian)
 #   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers,
-#            Google Benchmark, as the benchmarks are built too, and the word processor that
-#            reads the OpenDocument report)
+#            Google Benchmark, as the benchmarks are built too, and LibreOffice Calc and
+#            Writer, which read what the program copies and the OpenDocument report)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 #   windows-qt       cross-building Qt for Windows (scripts/qt-mingw.sh)
 #   windows-package  the whole program for Windows, its tests under Wine and its setup program
@@ -22,14 +23,15 @@ package=("${run[@]}" librsvg2-bin dpkg-dev file lintian)
 windows_qt=(cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools)
 case "$purpose" in
   run) packages=("${run[@]}") ;;
+  display) packages=(xvfb xauth) ;;
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils
-                  libbenchmark-dev libreoffice-writer-nogui unzip) ;;
+                  libbenchmark-dev libreoffice-calc-nogui libreoffice-writer-nogui unzip) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   windows-qt) packages=("${windows_qt[@]}") ;;
   windows-package) packages=("${windows_qt[@]}" wine64 googletest nsis icoutils librsvg2-bin qt6-translations-l10n) ;;
-  *) echo "unknown purpose: $purpose (run, package, test, bench, windows-qt, windows-package)" >&2; exit 2 ;;
+  *) echo "unknown purpose: $purpose (run, display, package, test, bench, windows-qt, windows-package)" >&2; exit 2 ;;
 esac
 packages+=("$@")
 

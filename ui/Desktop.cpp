@@ -27,9 +27,9 @@ void Store(const QStringList& files) {
 
 }  // namespace
 
-bool InstallToolkitTranslations(QCoreApplication& application) {
+bool InstallToolkitTranslations(QCoreApplication& application, const QLocale& locale) {
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

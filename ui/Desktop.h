@@ -3,6 +3,7 @@
 // texts in the user's language, a start position on the screen, and the list
 // of recently used files.
 
+#include <QLocale>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -12,10 +13,10 @@ class QCoreApplication;
 
 namespace ui {
 
-// Loads Qt's own translations (qtbase) for the system locale from Qt's
-// translations folder, so dialogs, standard buttons and context menus speak
-// the user's language; false when there are none for it.
-bool InstallToolkitTranslations(QCoreApplication& application);
+// Loads Qt's own translations (qtbase) for locale (the system's unless told)
+// from Qt's translations folder, so dialogs, standard buttons and context
+// menus speak the user's language; false when there are none for it.
+bool InstallToolkitTranslations(QCoreApplication& application, const QLocale& locale = QLocale::system());
 
 // The top-left corner that keeps a window's frame inside the available area:
 // moved left or up as far as needed, never past the area's left or top edge.

@@ -73,8 +73,10 @@ bool TSaveDialog::Execute(QWidget* parent) {
         // that arrives without one any other way gets it here.
         if (!DefaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith(u'.'))
             chosen += u'.' + DefaultExt;
+        // Replacing a file is confirmed only on purpose (Нет is the default);
+        // creating one is what the save was asked for (Да is).
         const bool exists = QFileInfo::exists(chosen);
-        if (AskQuestion(exists ? OverwriteQuestion(chosen) : CreateQuestion(chosen))) {
+        if (exists ? AskQuestion(OverwriteQuestion(chosen)) : AskQuestion(CreateQuestion(chosen), Answer::Yes)) {
             FileName = chosen;
             return true;
         }

@@ -102,11 +102,13 @@ void ShowMessage(const QString& text) {
     RunBox(QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
-bool AskQuestion(const QString& text) {
+bool AskQuestion(const QString& text, Answer byDefault) {
     bool handled = false;
     const bool answer = ToSink(ShownMessage::Kind::Question, text, handled);
     if (handled) return answer;
-    return RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    const QMessageBox::StandardButton defaultButton = byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No;
+    return RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, defaultButton,
+                  [](QMessageBox& box) { box.setEscapeButton(QMessageBox::No); }) == QMessageBox::Yes;
 }
 
 ChoiceSink& TestChoiceSink() {

@@ -35,8 +35,9 @@ ChoiceSink& TestChoiceSink();
 
 // A modal box with the text and an OK button.
 void ShowMessage(const QString& text);
-// A modal yes/no question; true when the user answers yes.
-bool AskQuestion(const QString& text);
+// A modal yes/no question, byDefault the button Enter presses (Escape
+// answers no); true when the user answers yes.
+bool AskQuestion(const QString& text, Answer byDefault = Answer::No);
 // A modal question with the buttons Да, Нет and Отмена (also Escape).
 Answer AskYesNoCancel(const QString& text);
 

@@ -18,6 +18,7 @@
 namespace ui {
 
 report::ReportData ReportDataOf(TForm1& form) {
+    form.FinishEditing();
     report::ReportOptions options;
     options.source = form.Source();
     options.kgf = form.TS_Temp->Kgf();
@@ -72,6 +73,7 @@ void PrintReport(TForm1& form) {
 void InstallReportCommands(TForm1& form) {
     auto* print = new QAction(QStringLiteral("Пе&чать…"), &form);
     print->setObjectName(QStringLiteral("NPrint"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     auto* pdf = new QAction(QStringLiteral("&Экспорт в PDF…"), &form);
     pdf->setObjectName(QStringLiteral("NPdf"));
     auto* odt = new QAction(QStringLiteral("Экспорт в &ODT…"), &form);

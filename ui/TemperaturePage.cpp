@@ -40,10 +40,9 @@ namespace pt = core::property_table;
 
 constexpr int kMinRows = 2;  // the header row and one temperature
 constexpr std::size_t kListedSkippedRows = 10;
-constexpr int kColumnWidths[TemperaturePage::kColumns] = {25, 105, 125, 125, 125, 140};
 constexpr std::size_t kListedWarnings = 10;
 
-// "Откуда", and which of the rows used "Интерполировать" wrote.
+// The source note, and which of the rows used "Интерполировать" wrote.
 std::u16string WithInterpolatedRows(const core::TemperatureLine& line, const std::vector<int>& interpolated) {
     if (!line.hasFigures) return line.note;
     std::u16string note = line.note;
@@ -99,15 +98,20 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     list->setSpacing(4);
     grid = new TextGrid(kColumns, kMinRows, listPart);
     grid->setObjectName(QStringLiteral("sg_temp"));
-    for (int c = 0; c < kColumns; ++c) grid->SetColWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < kColumns; ++c) grid->SetColWidth(c, pt::kFigureColumnList[c].width);
     grid->EditCells([](core::CellStore& cells) {
-        cells.SetCell(kTemperatureColumn, 0, pt::kTemperatureHeading);
-        cells.SetCell(kYieldColumn, 0, pt::kYieldHeading);
-        cells.SetCell(kTensileColumn, 0, pt::kTensileHeading);
-        cells.SetCell(kStressColumn, 0, u"Доп. напряжение, МПа");
-        cells.SetCell(kNoteColumn, 0, u"Откуда");
+        for (int c = 1; c < kColumns; ++c) cells.SetCell(c, 0, std::u16string(pt::kFigureColumnList[c].heading));
         pt::Renumber(cells);
     });
+    // Figures are centred as the other tabs draw them; the "Откуда" texts
+    // start at the left, where a long one is cut at the end (the tooltip
+    // shows it whole).
+    grid->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
+        if (col == kNoteColumn && row >= grid->FixedRows()) return;
+        const QString text = ToQString(grid->Cells(col, row));
+        const int x = rect.left() + (rect.width() - QFontMetrics(canvas.font()).horizontalAdvance(text)) / 2;
+        DrawCellText(canvas, rect, QPoint(x, rect.top() + 2), text);
+    };
     list->addWidget(grid, 1);
 
     note = new QLabel(listPart);
@@ -201,12 +205,18 @@ void TemperaturePage::showEvent(QShowEvent* event) {
 
 void TemperaturePage::Recompute() {
     const char16_t separator = source_.separator();
+    // The checks read the table for the window (numbers and curve); without
+    // them the page reads it itself.
+    const DataChecker::Result* checks = checks_ ? &checks_() : nullptr;
     // The table is read (parsed, sorted, the factors checked against every
     // row) only when it, the factors or the mark changed; an edit of the list
     // costs a search per temperature.
     if (sourceChanged_ || !curve_ || separator != plotLines_.separator) {
-        curve_ = std::make_unique<core::PropertyCurve>(source_.table());
-        factors_ = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+        const core::CellStore& table = source_.table();
+        std::shared_ptr<const core::TableNumbers> numbers = checks ? checks->numbers : nullptr;
+        if (!numbers) numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
+        curve_ = checks && checks->curve ? checks->curve : std::make_shared<const core::PropertyCurve>(table, *numbers);
+        factors_ = core::AcceptedFactors(*numbers, source_.yieldFactor(), source_.tensileFactor());
         plotLines_ = report::MakePlotData(*curve_, factors_, {}, separator);
         sourceChanged_ = false;
     }
@@ -220,7 +230,6 @@ void TemperaturePage::Recompute() {
         figures_.lines.push_back(
             core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
 
-    const DataChecker::Result* checks = checks_ ? &checks_() : nullptr;
     const bool kgf = Kgf();
     const auto strength = [kgf, separator](const std::u16string& mpa) {
         return kgf ? core::WithKgfPerMm2(mpa, separator) : mpa;
@@ -241,7 +250,7 @@ void TemperaturePage::Recompute() {
     QString text = ToQString(core::SkippedRowsNote(figures_.skipped, kListedSkippedRows));
     if (!figures_.factors.accepted) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += QStringLiteral("Проверьте значения коэффициентов запаса!");
+        text += ToQString(core::kCheckFactorsMessage);
     }
     if (checks && !checks->warnings.empty()) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -318,7 +327,7 @@ void TemperaturePage::Paste(int col, int row) {
     grid->EditCells([&](core::CellStore& cells) {
         for (std::size_t i = 0; i < block.size(); ++i)
             cells.SetCell(kTemperatureColumn, row + static_cast<int>(i),
-                          block[i].empty() ? std::u16string() : block[i].front());
+                          block[i].empty() ? std::u16string() : grid->AsEntered(kTemperatureColumn, block[i].front()));
         pt::Renumber(cells);
     });
     grid->selectionModel()->select(QItemSelection(grid->Model()->IndexOf(kTemperatureColumn, row),
@@ -385,6 +394,9 @@ void TemperaturePage::SavePlotClick() {
 
 void AttachTemperaturePage(TemperaturePage& page, const TextGrid& table, const QLineEdit& yieldFactor,
                            const QLineEdit& tensileFactor, std::function<char16_t()> separator) {
+    page.grid->SetNumberColumns({TemperaturePage::kTemperatureColumn, TemperaturePage::kYieldColumn,
+                                 TemperaturePage::kTensileColumn, TemperaturePage::kStressColumn},
+                                separator);
     page.SetSource({[&table]() -> const core::CellStore& { return table.Store(); },
                     [&yieldFactor] { return ToU16(yieldFactor.text()); },
                     [&tensileFactor] { return ToU16(tensileFactor.text()); }, std::move(separator)});

@@ -18,6 +18,8 @@
 //   N2Click, OpenFile a file -> every control (files::PropertyFileTarget): factors raise their Change handlers,
 //                     counts may raise sg_propSelectCell, selectors and cells raise nothing
 //   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand)
+//   NNewClick         -> every control as a fresh window has it, no current file; one undo step
+//   NCut/Copy/PasteClick the focused cell editor or edit box, else the grid in focus or on the current page
 //   FormCloseQuery    unsaved work -> "Сохранить изменения?" (also before N2Click and OpenFile load)
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
 //                     the change comes to front; the items name the step they take (ShowHistorySteps)
@@ -39,6 +41,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -75,6 +79,7 @@ public:
 
     QMenuBar* MainMenu1;
     QMenu* NFile;
+    QAction* NNew;   // Файл → "Новый" (Ctrl+N): NNewClick
     QAction* N2;     // Файл → "Загрузить " (Ctrl+O): N2Click
     QAction* N3;     // Файл → "Сохранить" (Ctrl+S): N3Click
     QAction* N1;     // Файл → "Сохранить как ..." (Ctrl+Shift+S): N1Click
@@ -83,6 +88,9 @@ public:
     QMenu* NEdit;
     QAction* NUndo;
     QAction* NRedo;
+    QAction* NCut;    // Правка → "Вырезать" (Ctrl+X): NCutClick
+    QAction* NCopy;   // Правка → "Копировать" (Ctrl+C): NCopyClick
+    QAction* NPaste;  // Правка → "Вставить" (Ctrl+V): NPasteClick
     QMenu* Nhelp;
     QAction* NAbout;
     ui::PageControl* PageControl1;
@@ -137,6 +145,7 @@ public:
     void sg_propClear();
     void TS_SigmaShow();
     void sg_sigmaDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
+    void NNewClick();
     void N2Click();
     void N3Click();
     void N1Click();
@@ -144,6 +153,9 @@ public:
     void NAboutClick();
     void NUndoClick();
     void NRedoClick();
+    void NCutClick();
+    void NCopyClick();
+    void NPasteClick();
     void FormCloseQuery(bool& CanClose);
 
     // Loads a file named from outside (command line, a drop, the recent files)
@@ -172,6 +184,9 @@ public:
     // windowModified), the designed caption alone without. Runs after every
     // step, undo, redo, load and save; whatever else sets CurrentFileName calls it.
     void ShowFileInTitle();
+    // Closes open cell editors, so that what they hold is entered before a
+    // command reads the cells as a whole.
+    void FinishEditing();
 
     // Where the table's data came from (core/DataSource.h). SetSource records
     // the change in the open step of the history (or a step of its own).
@@ -205,6 +220,11 @@ private:
     // Refills the three selectors' lists with 1 .. RowCount - 1 and either
     // resets their texts to "1", "3", "2" or keeps them; raises nothing.
     void RefillSelectors(bool resetTexts);
+    // Where the menu's clipboard commands go: the grid in focus, else the one
+    // on the current page (nullptr when a text box has the focus).
+    ui::TextGrid* ClipboardGrid() const;
+    void ClipboardCommand(const std::function<void(QLineEdit&)>& inBox,
+                          const std::function<void(ui::TextGrid&)>& inGrid);
 
     // Refills the selectors, keeping their texts, when it goes out of scope
     // (also when a load fails midway and leaves new counts behind).

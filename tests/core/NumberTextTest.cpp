@@ -212,6 +212,50 @@ TEST(StrToFloat, FormattedValueParsesBackToTheSameText) {
     }
 }
 
+// ---- WithDecimalMark: a number's mark only --------------------------------------
+
+struct MarkCase {
+    const char* name;
+    std::u16string text;
+    std::u16string underPoint;  // with the separator '.'
+    std::u16string underComma;  // with the separator ','
+};
+
+// clang-format off
+const MarkCase kMarkCases[] = {
+    {"PointTyped",             u"333.3",      u"333.3",      u"333,3"},
+    {"CommaTyped",             u"333,3",      u"333.3",      u"333,3"},
+    {"DigitsKeptAsTyped",      u"037.50",     u"037.50",     u"037,50"},
+    {"BlanksAndSignKept",      u"  -12,5  ",  u"  -12.5  ",  u"  -12,5  "},
+    {"ExponentKept",           u"1.5E+3",     u"1.5E+3",     u"1,5E+3"},
+    {"MarkWithoutFraction",    u"20,",        u"20.",        u"20,"},
+    {"MarkWithoutInteger",     u".5",         u".5",         u",5"},
+    {"IntegerUnchanged",       u"245",        u"245",        u"245"},
+    {"EmptyUnchanged",         u"",           u"",           u""},
+    {"TextWithUnitUnchanged",  u"150.5 °C",   u"150.5 °C",   u"150.5 °C"},
+    {"TwoMarksUnchanged",      u"1,234.5",    u"1,234.5",    u"1,234.5"},
+    {"GradeUnchanged",         u"12Х18Н10Т",  u"12Х18Н10Т",  u"12Х18Н10Т"},
+    {"DateLikeUnchanged",      u"01.02.2024", u"01.02.2024", u"01.02.2024"},
+    {"BeyondRangeUnchanged",   u"1.5e5000",   u"1.5e5000",   u"1.5e5000"},
+    {"TabInsideUnchanged",     u"1.5\t",      u"1.5\t",      u"1.5\t"},
+};
+// clang-format on
+
+class MarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkTest, ChangesOnlyTheMarkOfANumber) {
+    const MarkCase& c = GetParam();
+    EXPECT_EQ(Utf8(core::WithDecimalMark(c.text, u'.')), Utf8(c.underPoint));
+    EXPECT_EQ(Utf8(core::WithDecimalMark(c.text, u',')), Utf8(c.underComma));
+    // The value is the one the text had.
+    if (const std::optional<core::Extended> value = core::ParseFloatExt(c.text)) {
+        EXPECT_EQ(core::ParseFloatExt(core::WithDecimalMark(c.text, u',')), value);
+        EXPECT_EQ(core::ParseFloatExt(core::WithDecimalMark(c.text, u'.')), value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkTest, ::testing::ValuesIn(kMarkCases), CaseName());
+
 // ---- StrToInt and IntToStr ---------------------------------------------------------
 
 struct IntCase {

@@ -132,7 +132,7 @@ void ReportTest::reportHoldsEveryFigureOfTheFixture() {
         QStringLiteral("345"), QStringLiteral("490"), QStringLiteral("315"), QStringLiteral("470"),
         QStringLiteral("285"), QStringLiteral("450"), QStringLiteral("255"), QStringLiteral("430"),
         QStringLiteral("26a5"), QStringLiteral("440"),
-        // temperatures
+        // temperatures ("37,5" in the file: written with the run's point, as every number)
         QStringLiteral("339.38"), QStringLiteral("486.25"), QStringLiteral("187"), QStringLiteral("37.5"),
         QStringLiteral("338.44"), QStringLiteral("485.62"), QStringLiteral("186.8"), QStringLiteral("300"),
         QStringLiteral("460"), QStringLiteral("176.9"), QStringLiteral("вне диапазона"),

@@ -81,6 +81,8 @@ private slots:
     void pasteIntoOpenEditor_data();
     void pasteIntoOpenEditor();
     void temperatureTabPasteAndDelete();
+    void cutCopiesThenClears_data();
+    void cutCopiesThenClears();
 
 private:
     std::unique_ptr<uitest::WindowFixture> window;
@@ -107,9 +109,10 @@ void ClipboardTest::copiesRange_data() {
     QTest::addColumn<bool>("byMenu");
     QTest::addColumn<bool>("drag");
     QTest::addColumn<int>("left");
-    QTest::addColumn<QString>("expected");
-    const QString prop = QStringLiteral("2.1\t3.1\t4.1\n2.2\t3.2\t4.2\n2.3\t3.3\t4.3\n");
-    const QString sigma = QStringLiteral("1.1\t2.1\t3.1\n1.2\t2.2\t3.2\n1.3\t2.3\t3.3\n");
+    QTest::addColumn<QString>("expected");  // '#' stands for the regional mark
+    // The cells hold "c.r": copied, a number column's numbers carry the regional mark.
+    const QString prop = QStringLiteral("2#1\t3#1\t4#1\n2#2\t3#2\t4#2\n2#3\t3#3\t4#3\n");
+    const QString sigma = QStringLiteral("1.1\t2#1\t3#1\n1.2\t2#2\t3#2\n1.3\t2#3\t3#3\n");
     QTest::newRow("property table, Shift+click, Ctrl+C") << false << false << false << 2 << prop;
     QTest::newRow("property table, drag, menu") << false << true << true << 2 << prop;
     QTest::newRow("allowable stresses, drag, Ctrl+C") << true << false << true << 1 << sigma;
@@ -122,6 +125,7 @@ void ClipboardTest::copiesRange() {
     QFETCH(bool, drag);
     QFETCH(int, left);
     QFETCH(QString, expected);
+    expected.replace(u'#', QChar(form->DecimalSeparator()));
     if (sigma) form->PageControl1->setCurrentWidget(form->TS_Sigma);
     QApplication::processEvents();
     ui::TextGrid& grid = sigma ? *form->sg_sigma : *form->sg_prop;
@@ -156,11 +160,15 @@ void ClipboardTest::pastesSpreadsheetText_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("byMenu");
-    QTest::addColumn<QList<QStringList>>("cells");  // the block as it lands, clipped to the table
+    // The block as it lands, clipped to the table; '#' stands for the regional mark.
+    QTest::addColumn<QList<QStringList>>("cells");
     using Rows = QList<QStringList>;
     QTest::newRow("LibreOffice Calc, LF, decimal comma")
         << QStringLiteral("20\t245,5\t440\n100\t235\t430\n") << 2 << 1 << false
-        << Rows{{"20", "245,5", "440"}, {"100", "235", "430"}};
+        << Rows{{"20", "245#5", "440"}, {"100", "235", "430"}};
+    QTest::newRow("numbers take the regional mark, texts and grades do not")
+        << QStringLiteral("1.5\t20.5\t245,5\t1,234.5\n08,5\t-3.\t1.5E3\t150.5 °C\n") << 1 << 1 << false
+        << Rows{{"1.5", "20#5", "245#5", "1,234.5"}, {"08,5", "-3#", "1#5E3", "150.5 °C"}};
     QTest::newRow("Excel, CR LF, empty cell") << QStringLiteral("20\t245\t440\r\n100\t\t430\r\n") << 1 << 2 << true
                                               << Rows{{"20", "245", "440"}, {"100", "", "430"}};
     QTest::newRow("no final line end, columns dropped, a row added")
@@ -189,6 +197,8 @@ void ClipboardTest::pastesSpreadsheetText() {
     QFETCH(int, row);
     QFETCH(bool, byMenu);
     QFETCH(QList<QStringList>, cells);
+    for (QStringList& line : cells)
+        for (QString& cell : line) cell.replace(u'#', QChar(form->DecimalSeparator()));
     ui::TextGrid& grid = *form->sg_prop;
     // A short window, so that added rows make it grow.
     form->resize(form->width(), 0);
@@ -408,6 +418,43 @@ void ClipboardTest::temperatureTabPasteAndDelete() {
     form->NUndo->trigger();
     QCOMPARE(uitest::Differences(start, uitest::SnapshotOf(*form)), QStringList());
     QVERIFY(capture->shown.empty());
+}
+
+void ClipboardTest::cutCopiesThenClears_data() {
+    QTest::addColumn<int>("way");  // 0 Ctrl+X, 1 "Правка → Вырезать", 2 the grid's menu
+    QTest::newRow("Ctrl+X") << 0;
+    QTest::newRow("Правка → Вырезать") << 1;
+    QTest::newRow("the grid's menu") << 2;
+}
+
+void ClipboardTest::cutCopiesThenClears() {
+    QFETCH(int, way);
+    ui::TextGrid& grid = *form->sg_prop;
+    Fill(grid);
+    const uitest::WindowSnapshot before = uitest::SnapshotOf(*form);
+    QVERIFY(form->History().CanUndo());  // the filling, its step closed
+    const int steps = form->History().Count();
+    grid.setFocus();
+    SelectRange(grid, 1, 2, 2, 3);
+    if (way == 0) {
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+    } else if (way == 1) {
+        form->NCut->trigger();
+    } else {
+        ChooseInNextMenu(QStringLiteral("Вырезать"));
+        OpenMenu(grid.viewport(), uitest::CellCentre(grid, 2, 3));
+    }
+    // As Ctrl+C copies: the grade as it is, the temperature with the regional mark.
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("1.2\t2#2\n1.3\t2#3\n").replace(u'#', QChar(form->DecimalSeparator())));
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) QCOMPARE(grid.Cells(c, r), u"");
+    QCOMPARE(grid.Cells(3, 2), u"3.2");
+    // One step takes the cut back.
+    QCOMPARE(form->History().Count(), steps + 1);
+    QCOMPARE(form->History().UndoName(), QStringLiteral("вырезание"));
+    form->NUndo->trigger();
+    QCOMPARE(uitest::SnapshotOf(grid).cells, before.prop.cells);
 }
 
 QTEST_MAIN(ClipboardTest)

@@ -20,421 +20,9 @@
 // the property table before and after a failing step. The stream depends on
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QKeySequence>
-#include <QPointer>
-#include <QRadioButton>
-#include <QRegularExpression>
-#include <QStyleHints>
-#include <QTabBar>
-#include <QTemporaryDir>
-#include <QTest>
+#include "Monkey.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <functional>
-#include <map>
-#include <optional>
-#include <random>
-#include <utility>
-
-#include <QClipboard>
-#include <QMenu>
-#include <QMimeData>
-#include <QUrl>
-#include <set>
-
-#include "UiTestSupport.h"
-#include "WindowSnapshot.h"
-#include "WindowTexts.h"
-#include "core/ClipboardText.h"
-#include "core/DesignCodes.h"
-#include "core/Errors.h"
-#include "core/NumberText.h"
-#include "files/CodePage.h"
-#include "files/FileCommands.h"
-#include "files/TableTarget.h"
-#include "ui/Desktop.h"
-#include "ui/Layout.h"
-#include "ui/QtText.h"
-#include "ui/TemperaturePage.h"
-#include "ui/U_Main.h"
-
-namespace {
-
-// About 25 s of processor time optimised, several times that under the sanitizers.
-constexpr int kSteps = 3000;
-constexpr quint64 kSeed = 20240611;
-// A failure report lists the steps that led to it.
-constexpr int kReportedSteps = 12;
-// How long a gesture's effect may take to show: anything, and an editor
-// opened by a click on a selected cell (after the double-click interval).
-constexpr int kWaitMs = 2000;
-constexpr int kEditorWaitMs = 200;
-constexpr int kDoubleClickMs = 30;
-
-// ---- Texts
-
-using namespace uitest::texts;
-using uitest::kFirstRowText;
-using uitest::kLastRowText;
-using uitest::kResultRowText;
-using uitest::kTensileText;
-using uitest::kYieldText;
-using uitest::Quoted;
-
-// The boxes the window can show at all; anything else fails the run.
-bool IsKnownMessage(const ui::ShownMessage& m) {
-    static const QRegularExpression endedEarly(QStringLiteral(
-        "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
-    static const QRegularExpression notPropertyFile(
-        QStringLiteral("^Файл «.*» не является файлом свойств \\(\\*\\.ani\\)\\.$"));
-    static const QRegularExpression cutLine(
-        QStringLiteral("^Файл, возможно, обрезан: его последняя строка \\([1-9]\\d*\\) не закончена\\. Строка .*: "
-                       "загружено «.*»\\.$"));
-    switch (m.kind) {
-        case ui::ShownMessage::Kind::Message:
-            return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
-                   m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
-                   endedEarly.match(m.text).hasMatch() || notPropertyFile.match(m.text).hasMatch() ||
-                   cutLine.match(m.text).hasMatch();
-        case ui::ShownMessage::Kind::Failure:
-            return IsListIndexFailure(m.text) ||
-                   QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
-                               kInvalidNumeric, kTooManyColumns, kTooManyRows}
-                       .contains(m.text);
-        case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
-        case ui::ShownMessage::Kind::Question:
-            return (m.text.startsWith(QStringLiteral("Файл ")) &&
-                    (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
-                     m.text.endsWith(QStringLiteral(" не существует. Создать его?")))) ||
-                   (m.text.startsWith(QStringLiteral("Этих символов нет в кодировке файла")) &&
-                    m.text.endsWith(QStringLiteral("Сохранить с заменами?")));
-    }
-    return false;
-}
-
-QString KindName(ui::ShownMessage::Kind kind) {
-    switch (kind) {
-        case ui::ShownMessage::Kind::Message: return QStringLiteral("message");
-        case ui::ShownMessage::Kind::Failure: return QStringLiteral("failure");
-        case ui::ShownMessage::Kind::Question: return QStringLiteral("question");
-        case ui::ShownMessage::Kind::Choice: return QStringLiteral("three-button question");
-    }
-    return QString();
-}
-
-std::string Native(const QString& path) { return ui::ToNativePath(path); }
-QString FromNative(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-// A name typed without an extension is saved with ".ani".
-QString WithSuffix(const QString& name) {
-    return QFileInfo(name).suffix().isEmpty() && !name.endsWith(u'.') ? name + QStringLiteral(".ani") : name;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// The lines of a property file without their CR LF.
-QList<QByteArray> LinesOf(const QByteArray& bytes) {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r')) line.chop(1);
-    return lines;
-}
-
-bool ParsesExtended(const QString& text) { return core::ParseFloatExt(ui::ToU16(text)).has_value(); }
-
-// Whether a factor text is a number above 0 once stored as a double (1e-400
-// is stored as 0, 1e400 is none).
-bool PositiveNumber(const QString& text) {
-    try {
-        return core::StrToFloat(ui::ToU16(text)) > 0.0;
-    } catch (const core::EConvertError&) {
-        return false;
-    } catch (const core::EOverflow&) {
-        return false;
-    }
-}
-
-// Whether some row's allowable stress (the smaller quotient, or the one of
-// the non-zero strength) lies beyond the double range for these factors.
-bool SomeStressOverflows(const core::CellStore& table, const QString& np, const QString& nm) {
-    const long double yieldFactor = core::StrToFloat(ui::ToU16(np));
-    const long double tensileFactor = core::StrToFloat(ui::ToU16(nm));
-    for (int r = 1; r < table.RowCount(); ++r) {
-        try {
-            const long double yield = core::StrToFloat(table.Cell(3, r));
-            const long double tensile = core::StrToFloat(table.Cell(4, r));
-            const long double qy = std::fabs(yield / yieldFactor);
-            const long double qt = std::fabs(tensile / tensileFactor);
-            const long double stress = yield == 0 ? qt : tensile == 0 ? qy : std::min(qy, qt);
-            if (stress > static_cast<long double>(std::numeric_limits<double>::max())) return true;
-        } catch (const core::Exception&) {
-        }
-    }
-    return false;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = kWaitMs) {
-    if (done()) return true;
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QTest::qWait(2);
-        if (done()) return true;
-    } while (timer.elapsed() < ms);
-    return false;
-}
-
-// Sends a click where the pointer is: to the child under it, as the window
-// system would (an open cell editor covers its cell).
-void ClickAt(QWidget* widget, QPoint pos, bool twice = false) {
-    QWidget* target = widget;
-    QPoint at = pos;
-    if (QWidget* child = widget->childAt(pos)) {
-        target = child;
-        at = child->mapFrom(widget, pos);
-    }
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-    if (twice) {
-        // QTest's double click is the second press alone, as the window
-        // system delivers it after a first click.
-        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
-    }
-}
-
-class Random {
-public:
-    explicit Random(quint64 seed) : engine_(seed) {}
-    // 0 .. n - 1 (0 for n <= 1).
-    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(engine_() % static_cast<quint64>(n)); }
-    int Between(int low, int high) { return low + Below(high - low + 1); }
-    bool Percent(int p) { return Below(100) < p; }
-    template <class T>
-    const T& Pick(const QList<T>& items) {
-        return items.at(Below(static_cast<int>(items.size())));
-    }
-
-private:
-    std::mt19937_64 engine_;
-};
-
-// A cell editor open at the end of a step.
-struct OpenEditor {
-    QPointer<QLineEdit> widget;
-    bool prop = true;  // in sg_prop, else in sg_sigma
-    int col = 0;
-    int row = 0;
-    QString text;    // what the editor shows
-    QString cell;    // the cell's stored text when last looked at
-    QString opened;  // the cell's text when the editor opened: Escape brings it back
-    // The program wrote the cell while the editor stayed open over it.
-    bool cellChangedByCode = false;
-};
-
-// The cell a typing gesture is about to open an editor on, and its text then.
-struct EditStart {
-    bool prop = true;
-    int col = 0;
-    int row = 0;
-    QString text;
-};
-
-class Monkey {
-public:
-    using Snapshot = uitest::WindowSnapshot;
-
-    Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed);
-
-    // Chooses one gesture for the page on view, runs it and checks the
-    // window; returns what went wrong.
-    QStringList Step(int index);
-    const QString& Description() const { return description_; }
-    QString Statistics() const;
-
-private:
-    struct Gesture {
-        const char* name;
-        int weight;
-        bool onProp;
-        bool onSigma;
-        bool onTemp;
-        std::function<void()> run;
-    };
-
-    ui::TextGrid& Grid(bool prop) const { return prop ? *form_.sg_prop : *form_.sg_sigma; }
-    static uitest::GridSnapshot& GridOf(Snapshot& s, bool prop) { return prop ? s.prop : s.sigma; }
-    // One of the three selectors, with the place of its text and the status line it writes.
-    struct SelectorRole {
-        ui::Selector* box;
-        uitest::TextIndex text;
-        QString status;
-    };
-    SelectorRole PickSelector() {
-        const SelectorRole roles[] = {{form_.CB_1, kFirstRowText, kSelectorStatus[0]},
-                                      {form_.CB_2, kLastRowText, kSelectorStatus[1]},
-                                      {form_.CB, kResultRowText, kSelectorStatus[2]}};
-        return roles[rng_.Below(3)];
-    }
-    QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
-    char16_t Separator() const { return form_.DecimalSeparator(); }
-
-    void Describe(const QString& text);
-    void Fail(const QString& what) { errors_ << what; }
-    void Expect(bool ok, const QString& what) {
-        if (!ok) errors_ << what;
-    }
-    void TakeAfter() { after_ = uitest::SnapshotOf(form_); }
-    // Everything not named in expected must be as after_ shows it.
-    // The checked design code always follows the factor texts.
-    void Compare(Snapshot expected) {
-        expected.designCode = uitest::DesignCodeOf(expected.texts);
-        for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
-    }
-    // Message boxes in the order they show.
-    using Boxes = QList<QPair<ui::ShownMessage::Kind, QString>>;
-    std::vector<ui::ShownMessage> TakeMessages();
-    void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected);
-
-    // before_ with the open editor's text in its cell: what the window shows,
-    // and what the table holds once a gesture has moved the focus away.
-    Snapshot WithEditorText(Snapshot s) const;
-    // The state a gesture that takes the focus starts from: the editor committed.
-    Snapshot Committed();
-    // Lets the editor that was open commit its text, when after_ shows it did.
-    void AllowCommit(Snapshot& expected);
-    static void AllowSelection(Snapshot& expected, const Snapshot& after);
-    void CheckStaleCommit(const QString& written, const QString& was);
-
-    void GlobalChecks();
-    void CheckGrid(const ui::TextGrid& grid, const QString& name);
-    void ExpectRowNumbers();
-    void TrackEditor();
-
-    // Texts the user types.
-    QString NumberText();
-    QString CellText();
-    QString SelectorText();
-    QString FactorText();
-
-    // Gestures.
-    struct CellClick {
-        bool wasCurrent;
-        bool intoEditor;  // an open editor covered the point (it widens for long texts)
-    };
-    CellClick ClickDataCell(ui::TextGrid& grid, int col, int row, bool twice);
-    void ClickCell(bool prop, bool twice);
-    void ClickHeader(bool prop);
-    void TypeIntoCell(bool prop);
-    void PressKey(bool prop);
-    void TurnWheel(bool prop);
-    void TypeIntoSelector();
-    void ChooseSelectorEntry();
-    void TypeIntoFactor();
-    void ClickEditBox();
-    void ClickGroupBox();
-    void ChooseDesignCode();
-    void AddRow();
-    void DeleteRow();
-    void Interpolate();
-    void ShowSigmaTab();
-    void ShowPropTab();
-    void Save(bool as);
-    // How a file is opened: the menu's dialog, "Последние файлы", a drop.
-    enum class OpenBy { Menu, Recent, Drop };
-    void Load(OpenBy by = OpenBy::Menu);
-    void Paste();
-    void DeleteKey();
-    void ShowTempTab();
-    void TypeTemperature();
-    void AddTemperatureRow();
-    void DeleteTemperatureRow();
-    void PasteTemperatures();
-    void ClearTemperature();
-    // A block of cell texts as a spreadsheet puts it on the clipboard, with
-    // one of the line ends it may use.
-    QString ClipboardBlock(int rows, int cols);
-    // Every text a gesture wrote into a cell (typed, pasted, loaded, computed).
-    void Wrote(const QString& text) { written_.insert(text); }
-    void WroteContent(const uitest::FileContent& content);
-    void CheckWrittenTexts();
-
-    // The files Load opens, each made from a saved one (the source): the
-    // step's description, the name the dialog answers (none: it is
-    // cancelled), the boxes the load shows and what the window holds after it.
-    struct SourceFile {
-        QString path;
-        uitest::FileContent held;
-        QList<QByteArray> lines;
-    };
-    struct LoadCase {
-        QString what;
-        QString path;
-        Boxes boxes;
-        std::optional<uitest::FileContent> loads;  // the whole content
-        std::optional<QStringList> textsOnly;      // a count failed: the texts are set, the table stays
-    };
-    LoadCase Cancelled(const SourceFile& source);
-    LoadCase SavedFile(const SourceFile& source);
-    LoadCase MissingFile(const SourceFile& source);
-    LoadCase OtherVersion(const SourceFile& source);
-    LoadCase TruncatedFile(const SourceFile& source);
-    LoadCase ReshapedFile(const SourceFile& source);
-    LoadCase BadCountFile(const SourceFile& source);
-    // Writes the one file of hostile bytes (no longer a saved file); returns its path.
-    QString WriteHostile(const QByteArray& bytes);
-    void About();
-    void Resize();
-    void UndoAndRedo();
-
-    TForm1& form_;
-    uitest::MessageCapture& capture_;
-    QString folder_;
-    quint64 seed_;
-    Random rng_;
-    std::vector<Gesture> gestures_;
-    // The gesture the next step runs instead of a random one.
-    std::optional<QString> forcedNext_;
-    std::map<QString, int> counts_;
-
-    int step_ = 0;
-    QString description_;
-    QStringList errors_;
-    Snapshot before_;
-    Snapshot after_;
-    std::optional<OpenEditor> editor_;
-    std::optional<OpenEditor> editorBefore_;
-    std::optional<EditStart> editStart_;
-    int heightBefore_ = 0;
-    bool mayShrink_ = false;
-    std::size_t messagesSeen_ = 0;
-    std::size_t messagesTaken_ = 0;
-    int maxRows_ = 0;
-
-    // Saved files: name -> what the file holds.
-    QStringList saveNames_;
-    QString readOnlyFile_;
-    QString missingFolderFile_;
-    std::map<QString, uitest::FileContent> saved_;
-    // What the window held at the last successful load or save.
-    uitest::FileContent clean_;
-    std::set<QString> written_;
-};
+namespace monkey {
 
 Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& folder, quint64 seed)
     : form_(form), capture_(capture), folder_(folder), seed_(seed), rng_(seed) {
@@ -452,6 +40,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     QFile::setPermissions(readOnlyFile_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     saved_[readOnlyFile_] = uitest::ContentOf(uitest::SnapshotOf(form_));
     clean_ = saved_[readOnlyFile_];
+    fresh_ = uitest::SnapshotOf(form_);
     messagesSeen_ = messagesTaken_ = capture_.shown.size();
 
     const auto add = [this](const char* name, int weight, bool onProp, bool onSigma, std::function<void()> run,
@@ -524,6 +113,9 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
         "about", 1, true, true, [this] { About(); }, true);
     add(
         "resize", 1, true, true, [this] { Resize(); }, true);
+    add(
+        "new", 1, true, true, [this] { NewFile(); }, true);
+    add("cut", 2, true, false, [this] { Cut(); });
 }
 
 void Monkey::Describe(const QString& text) {
@@ -624,11 +216,16 @@ void Monkey::ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Bo
 
 // ---- The open cell editor
 
+QString Monkey::EnteredText(const OpenEditor& editor) const {
+    if (editor.text == editor.opened) return editor.text;
+    return ui::ToQString(Grid(editor.prop).AsEntered(editor.col, ui::ToU16(editor.text)));
+}
+
 Monkey::Snapshot Monkey::WithEditorText(Snapshot s) const {
     if (!editorBefore_) return s;
     uitest::GridSnapshot& grid = GridOf(s, editorBefore_->prop);
     if (editorBefore_->row < grid.rowCount && editorBefore_->col < grid.colCount)
-        grid.SetCell(editorBefore_->col, editorBefore_->row, editorBefore_->text);
+        grid.SetCell(editorBefore_->col, editorBefore_->row, EnteredText(*editorBefore_));
     return s;
 }
 
@@ -644,7 +241,7 @@ void Monkey::CheckStaleCommit(const QString& written, const QString& was) {
 Monkey::Snapshot Monkey::Committed() {
     if (editorBefore_) {
         const uitest::GridSnapshot& grid = GridOf(before_, editorBefore_->prop);
-        CheckStaleCommit(editorBefore_->text, grid.Cell(editorBefore_->col, editorBefore_->row));
+        CheckStaleCommit(EnteredText(*editorBefore_), grid.Cell(editorBefore_->col, editorBefore_->row));
     }
     return WithEditorText(before_);
 }
@@ -657,7 +254,7 @@ void Monkey::AllowCommit(Snapshot& expected) {
     const int r = editorBefore_->row;
     if (r >= e.rowCount || c >= e.colCount) return;
     const QString now = a.Cell(c, r);
-    if (now != e.Cell(c, r) && now == editorBefore_->text) {
+    if (now != e.Cell(c, r) && (now == editorBefore_->text || now == EnteredText(*editorBefore_))) {
         CheckStaleCommit(now, e.Cell(c, r));
         e.SetCell(c, r, now);
     }
@@ -982,8 +579,10 @@ void Monkey::TypeIntoCell(bool prop) {
         escape();
     }
     if (!grid.hasFocus()) grid.setFocus();
-    editStart_ = EditStart{prop, col, row, ui::ToQString(grid.Cells(col, row))};
+    const QString opened = ui::ToQString(grid.Cells(col, row));
+    editStart_ = EditStart{prop, col, row, opened};
     Wrote(text);
+    Wrote(ui::ToQString(grid.AsEntered(col, ui::ToU16(text))));
     if (text.isEmpty()) {
         QTest::keyClick(&grid, Qt::Key_F2);
         Expect(grid.IsEditing(), QStringLiteral("F2 opened no editor"));
@@ -998,7 +597,9 @@ void Monkey::TypeIntoCell(bool prop) {
     }
     TakeAfter();
     if (moved) AllowSelection(expected, after_);
-    GridOf(expected, prop).SetCell(col, row, text);
+    // A closed editor leaves a changed number with the regional mark.
+    GridOf(expected, prop)
+        .SetCell(col, row, finish && text != opened ? ui::ToQString(grid.AsEntered(col, ui::ToU16(text))) : text);
     Compare(expected);
     if (!finish) {
         // Menu commands do not take the focus: the edit stays unconfirmed
@@ -1185,21 +786,6 @@ void Monkey::ChooseDesignCode() {
 }
 
 // ---- Commands
-
-// The selector lists offer 1 .. rowCount - 1.
-QStringList RowNumbers(int rowCount) {
-    QStringList numbers;
-    for (int r = 1; r < rowCount; ++r) numbers << QString::number(r);
-    return numbers;
-}
-
-// After Add and Delete: the lists follow the table, the texts are "1", "3", "2".
-void ResetSelectors(uitest::WindowSnapshot& expected, int rowCount) {
-    expected.selectorItems = std::vector<QStringList>(3, RowNumbers(rowCount));
-    expected.texts[kFirstRowText] = QStringLiteral("1");
-    expected.texts[kLastRowText] = QStringLiteral("3");
-    expected.texts[kResultRowText] = QStringLiteral("2");
-}
 
 void Monkey::AddRow() {
     Describe(
@@ -1388,452 +974,6 @@ void Monkey::ShowPropTab() {
     Compare(expected);
 }
 
-// ---- Texts as a property file holds them
-
-// Every text through the code page and back: what a save writes.
-QString AsStoredText(const QString& text) {
-    return ui::ToQString(files::DecodeCp1251(files::EncodeCp1251(ui::ToU16(text))));
-}
-
-uitest::FileContent AsStored(uitest::FileContent content) {
-    for (QString& text : content.texts) text = AsStoredText(text);
-    for (QStringList& row : content.cells)
-        for (QString& cell : row) cell = AsStoredText(cell);
-    return content;
-}
-
-files::TableTarget TargetOf(const uitest::FileContent& content) {
-    files::TableTarget target;
-    const files::Control order[] = {files::Control::YieldFactor, files::Control::TensileFactor,
-                                    files::Control::FirstRow, files::Control::SecondRow, files::Control::ResultRow};
-    for (int t = 0; t < 5; ++t) target.texts[order[t]] = ui::ToU16(content.texts.value(t));
-    target.table.SetColCount(content.colCount);
-    target.table.SetRowCount(content.rowCount);
-    for (int r = 1; r < content.rowCount; ++r)
-        for (int c = 0; c < content.colCount; ++c)
-            target.table.SetCell(c, r, ui::ToU16(content.cells.at(static_cast<std::size_t>(r - 1)).value(c)));
-    return target;
-}
-
-void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) {
-    s.texts = stored.texts;
-    for (int r = 1; r < s.prop.rowCount; ++r)
-        for (int c = 0; c < s.prop.colCount; ++c)
-            s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
-}
-
-void Monkey::Save(bool as) {
-    const QString current = FromNative(CurrentFileName);
-    const bool dialog = as || current.isEmpty();
-    QStringList names;
-    std::deque<bool> answers;
-    if (dialog && !rng_.Percent(12)) {
-        names << rng_.Pick(saveNames_);
-        if (rng_.Percent(15)) {
-            answers.push_back(false);  // declined: the dialog comes back
-            if (rng_.Percent(60)) names << rng_.Pick(saveNames_);
-        }
-    }
-    Describe(QStringLiteral("%1 (current file %2), dialog answers [%3], questions answered %4")
-                 .arg(as ? "N1 Save as" : "N3 Save", Quoted(current), names.join(QStringLiteral(", ")))
-                 .arg(answers.empty() ? "yes" : "no, then yes"));
-
-    // What the dialog and its questions should do.
-    Boxes expectedBoxes;
-    QString chosen;
-    {
-        std::deque<bool> replies = answers;
-        for (const QString& name : names) {
-            const QString full = WithSuffix(name);
-            expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question, QFileInfo::exists(full)
-                                                                             ? ui::TSaveDialog::OverwriteQuestion(full)
-                                                                             : ui::TSaveDialog::CreateQuestion(full));
-            const bool yes = replies.empty() || replies.front();
-            if (!replies.empty()) replies.pop_front();
-            if (yes) {
-                chosen = full;
-                break;
-            }
-        }
-    }
-    const QString target = dialog ? chosen : current;
-    const QByteArray bytesBefore = target.isEmpty() ? QByteArray() : ReadAll(target);
-    const bool existedBefore = !target.isEmpty() && QFileInfo::exists(target);
-    // Texts with characters the code page lacks are asked about first; Нет writes nothing.
-    const uitest::FileContent showing = uitest::ContentOf(WithEditorText(before_));
-    const uitest::FileContent stored = AsStored(showing);
-    const bool substitutes = !target.isEmpty() && stored != showing;
-    const bool substitute = !substitutes || rng_.Percent(70);
-    if (substitutes) {
-        ++counts_[substitute ? QStringLiteral("(save with substitutes)") : QStringLiteral("(substitutes declined)")];
-        files::TableTarget source = TargetOf(showing);
-        expectedBoxes << qMakePair(ui::ShownMessage::Kind::Question,
-                                   ui::ToQString(files::SubstitutesQuestion(files::UnencodableTexts(source))));
-        answers.push_back(substitute);
-    }
-    QString failure;
-    if (substitute && target == readOnlyFile_) failure = kAccessDenied;
-    if (substitute && target == missingFolderFile_) failure = kPathNotFound;
-    if (!failure.isEmpty()) expectedBoxes << qMakePair(ui::ShownMessage::Kind::Failure, failure);
-
-    QStringList offered;
-    {
-        const uitest::ScopedScript script(ui::TSaveDialog::TestScript(), [&](QString& fileName) {
-            const uitest::ModalFocusLoss modal;
-            offered << fileName;
-            if (names.isEmpty()) return false;
-            fileName = names.takeFirst();
-            return true;
-        });
-        capture_.answers = answers;
-        (as ? form_.N1 : form_.N3)->trigger();
-        capture_.answers.clear();
-    }
-    const std::vector<ui::ShownMessage> shown = TakeMessages();
-    TakeAfter();
-
-    if (dialog) {
-        Expect(!offered.isEmpty() && offered.first() == (as ? current : QString()),
-               QStringLiteral("the save dialog opened on [%1]").arg(offered.join(QStringLiteral(", "))));
-    } else {
-        Expect(offered.isEmpty(), QStringLiteral("Save with a current file showed the dialog"));
-    }
-    ExpectMessages(shown, expectedBoxes);
-    // A dialog or a box takes the focus: an open editor commits.
-    // A box takes the focus too.
-    Snapshot expected = dialog || !failure.isEmpty() || substitutes ? Committed() : before_;
-    if (!chosen.isEmpty() && failure.isEmpty() && substitute) expected.currentFile = Native(chosen);
-    // After a save with substitutes the window shows what the file holds.
-    if (substitutes && substitute && failure.isEmpty()) {
-        ShowAsStored(expected, stored);
-        WroteContent(stored);  // the window now shows the file's substitutes
-    }
-    Compare(expected);
-    if (target.isEmpty()) return;
-    if (!substitute) {
-        Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
-               QStringLiteral("a save declined for its substitutes changed %1").arg(target));
-        return;
-    }
-    if (!failure.isEmpty()) {
-        Expect(ReadAll(target) == bytesBefore && QFileInfo::exists(target) == existedBefore,
-               QStringLiteral("a failed save changed %1").arg(target));
-        return;
-    }
-    // The file holds what the window shows (an edit still open included, with
-    // substitutes for characters the code page lacks), and loads back into a
-    // fresh window.
-    const uitest::FileContent content = stored;
-    if (editorBefore_ && editorBefore_->prop && !dialog)
-        ++counts_[QStringLiteral("(save without dialog while editing)")];
-    TForm1 fresh;
-    try {
-        const files::LoadResult result = fresh.LoadPropertyFile(Native(target));
-        Expect(result.loaded, QStringLiteral("the saved file was refused"));
-    } catch (const std::exception& e) {
-        Fail(QStringLiteral("loading the saved file failed: %1").arg(QString::fromUtf8(e.what())));
-    }
-    for (const QString& d : uitest::Differences(content, uitest::ContentOf(uitest::SnapshotOf(fresh))))
-        Fail(QStringLiteral("saved and loaded back: ") + d);
-    saved_[target] = content;
-    clean_ = content;
-}
-
-// ---- Files the Load gesture opens
-
-// A property file's lines, counted from 1: the version, the five texts, the
-// two counts, then the cells column by column without the header row.
-constexpr int kFirstTextLine = 2;
-constexpr int kColCountLine = 7;
-constexpr int kRowCountLine = 8;
-constexpr int kFirstCellLine = 9;
-
-// The line of cell (col, row), row >= 1, in a file of rowCount rows.
-int CellLine(int col, int row, int rowCount) { return kFirstCellLine + col * (rowCount - 1) + (row - 1); }
-
-QString Monkey::WriteHostile(const QByteArray& bytes) {
-    const QString path = Path(QStringLiteral("hostile.ani"));
-    saved_.erase(path);
-    Expect(WriteAll(path, bytes), QStringLiteral("cannot write ") + path);
-    return path;
-}
-
-Monkey::LoadCase Monkey::Cancelled(const SourceFile&) {
-    LoadCase c;
-    c.what = QStringLiteral("cancel the open dialog");
-    return c;
-}
-
-Monkey::LoadCase Monkey::SavedFile(const SourceFile& source) {
-    LoadCase c;
-    c.what = QStringLiteral("load %1").arg(source.path);
-    c.path = source.path;
-    c.loads = source.held;
-    return c;
-}
-
-Monkey::LoadCase Monkey::MissingFile(const SourceFile&) {
-    const QString path = Path(QStringLiteral("нет-такого.ani"));
-    LoadCase c;
-    c.what = QStringLiteral("load the missing %1").arg(path);
-    c.path = path;
-    c.boxes << qMakePair(ui::ShownMessage::Kind::Failure, kFileNotFound);
-    return c;
-}
-
-// Another first line, or no bytes at all: refused, nothing changes.
-Monkey::LoadCase Monkey::OtherVersion(const SourceFile& source) {
-    // A first line of digits and points is another version; any other is no property file.
-    const auto [first, version] = rng_.Pick(QList<QPair<QByteArray, bool>>{{"2.0", true},
-                                                                           {"1.0 ", false},
-                                                                           {" 1.0", false},
-                                                                           {"1,0", false},
-                                                                           {"", false},
-                                                                           {"1.1", true},
-                                                                           {"v1.0", false},
-                                                                           {"1", true},
-                                                                           {"\x89PNG", false}});
-    QList<QByteArray> changed = source.lines;
-    changed[0] = first;
-    const bool empty = first.isEmpty() && rng_.Percent(50);
-    LoadCase c;
-    c.what = QStringLiteral("load %1 with the version line %2").arg(source.path, Quoted(QString::fromLatin1(first)));
-    c.path = WriteHostile(empty ? QByteArray() : uitest::FileBytes(changed));
-    c.boxes << qMakePair(ui::ShownMessage::Kind::Message,
-                         version ? VersionMessage(QString::fromLatin1(first)) : NotPropertyFileMessage(c.path));
-    return c;
-}
-
-// The first `kept` lines whole and, in the cell lines, part of the next: what
-// is there is loaded, the rest left empty.
-Monkey::LoadCase Monkey::TruncatedFile(const SourceFile& source) {
-    const uitest::FileContent& held = source.held;
-    // Cut inside the table: the temperature list after it goes with the cut.
-    const int total =
-        std::min(static_cast<int>(source.lines.size()), kRowCountLine + held.colCount * std::max(0, held.rowCount - 1));
-    const int kept = rng_.Between(1, total);
-    QByteArray bytes = uitest::FileBytes(source.lines.mid(0, kept));
-    int partial = -1;  // characters of line kept + 1; its length + 1: with the CR
-    if (kept < total && kept + 1 >= kFirstCellLine && rng_.Percent(70)) {
-        const QByteArray& next = source.lines.at(kept);
-        partial = rng_.Between(0, static_cast<int>(next.size()) + 1);
-        bytes += next.left(partial);
-        if (partial > next.size()) bytes += '\r';
-    }
-    LoadCase c;
-    c.what = QStringLiteral("load %1 cut after %2 lines%3")
-                 .arg(source.path)
-                 .arg(kept)
-                 .arg(partial >= 0 ? QStringLiteral(" and %1 bytes").arg(partial) : QString());
-    c.path = WriteHostile(bytes);
-    uitest::FileContent content;
-    for (int t = 0; t < 5; ++t) content.texts << (kFirstTextLine + t <= kept ? held.texts.value(t) : QString());
-    // A count at the end of the file reads as 0, taken as 1.
-    content.colCount = kept >= kColCountLine ? held.colCount : 1;
-    content.rowCount = kept >= kRowCountLine ? held.rowCount : 1;
-    for (int r = 1; r < content.rowCount; ++r) {
-        QStringList row;
-        for (int col = 0; col < content.colCount; ++col) {
-            const int line = CellLine(col, r, content.rowCount);
-            const QString text = held.cells.at(static_cast<std::size_t>(r - 1)).value(col);
-            if (line <= kept) {
-                row << text;
-            } else if (line == kept + 1 && partial >= 0) {
-                row << text.left(partial);
-            } else {
-                row << QString();
-            }
-        }
-        content.cells.push_back(row);
-    }
-    c.loads = content;
-    // A file that ends before the reader's last line says so, naming the line it ended on.
-    const int needed = kept >= kRowCountLine ? kRowCountLine + held.colCount * (held.rowCount - 1) : kRowCountLine;
-    if (kept + (partial > 0 ? 1 : 0) < needed)
-        c.boxes << qMakePair(ui::ShownMessage::Kind::Message, EndedEarlyMessage(kept + 1));
-    // One cut inside the last cell's line says that, naming the cell and what it took.
-    if (partial > 0 && kept + 1 == needed && kept >= kRowCountLine) {
-        const int col = content.colCount - 1;
-        const int row = content.rowCount - 1;
-        files::CutLine cut{files::CutLine::Part::Cell,
-                           needed,
-                           col,
-                           row,
-                           0,
-                           ui::ToU16(content.cells.at(static_cast<std::size_t>(row - 1)).value(col))};
-        c.boxes << qMakePair(ui::ShownMessage::Kind::Message, ui::ToQString(files::CutLineMessage(cut)));
-    }
-    return c;
-}
-
-// Other counts; cells outside the old table get texts of their own.
-Monkey::LoadCase Monkey::ReshapedFile(const SourceFile& source) {
-    const uitest::FileContent& held = source.held;
-    constexpr int kMostColumns = 8;
-    uitest::FileContent content;
-    content.texts = held.texts;
-    content.colCount = rng_.Percent(15) ? 1 : rng_.Between(1, std::min(held.colCount + 2, kMostColumns));
-    content.rowCount = rng_.Percent(20) ? rng_.Between(1, 3) : rng_.Between(1, held.rowCount + 4);
-    QList<QByteArray> out = source.lines.mid(0, kColCountLine - 1);
-    out << QByteArray::number(content.colCount) << QByteArray::number(content.rowCount);
-    std::vector<QStringList> cells(static_cast<std::size_t>(std::max(0, content.rowCount - 1)));
-    for (int col = 0; col < content.colCount; ++col) {
-        for (int r = 1; r < content.rowCount; ++r) {
-            const bool old = col < held.colCount && r < held.rowCount;
-            const QByteArray line = old ? source.lines.at(CellLine(col, r, held.rowCount) - 1)
-                                        : QStringLiteral("n%1_%2").arg(col).arg(r).toLatin1();
-            out << line;
-            cells[static_cast<std::size_t>(r - 1)]
-                << (old ? held.cells.at(static_cast<std::size_t>(r - 1)).value(col) : QString::fromLatin1(line));
-        }
-    }
-    content.cells = cells;
-    const bool junk = rng_.Percent(20);
-    if (junk)
-        out << "junk"
-            << "7";  // lines after the last cell are ignored
-    LoadCase c;
-    c.what = QStringLiteral("load %1 as %2 x %3%4")
-                 .arg(source.path)
-                 .arg(content.colCount)
-                 .arg(content.rowCount)
-                 .arg(junk ? " with junk after it" : "");
-    c.path = WriteHostile(uitest::FileBytes(out));
-    c.loads = content;
-    return c;
-}
-
-// A column count the reader cannot take: the texts before it are set, the table stays.
-Monkey::LoadCase Monkey::BadCountFile(const SourceFile& source) {
-    QList<QByteArray> changed = source.lines;
-    const QByteArray count = rng_.Pick(QList<QByteArray>{"five", "5x", "$", "1e3", "-", "65", "0x"});
-    changed[kColCountLine - 1] = count;
-    LoadCase c;
-    c.what = QStringLiteral("load %1 with the column count %2").arg(source.path, Quoted(QString::fromLatin1(count)));
-    c.path = WriteHostile(uitest::FileBytes(changed));
-    c.boxes << qMakePair(ui::ShownMessage::Kind::Failure, count == "65" ? kTooManyColumns : kInvalidNumeric);
-    c.textsOnly = source.held.texts;
-    return c;
-}
-
-void Monkey::Load(OpenBy by) {
-    struct FileKind {
-        int weight;  // out of 100
-        LoadCase (*make)(Monkey&, const SourceFile&);
-    };
-    // Plain functions rather than member pointers: g++ -O0 with the sanitizers
-    // warns (wrongly) that a call through a member pointer reads an
-    // uninitialised value.
-    static const FileKind kinds[] = {
-        {6, [](Monkey& m, const SourceFile& s) { return m.Cancelled(s); }},
-        {36, [](Monkey& m, const SourceFile& s) { return m.SavedFile(s); }},
-        {6, [](Monkey& m, const SourceFile& s) { return m.MissingFile(s); }},
-        {10, [](Monkey& m, const SourceFile& s) { return m.OtherVersion(s); }},
-        {16, [](Monkey& m, const SourceFile& s) { return m.TruncatedFile(s); }},
-        {16, [](Monkey& m, const SourceFile& s) { return m.ReshapedFile(s); }},
-        {10, [](Monkey& m, const SourceFile& s) { return m.BadCountFile(s); }},
-    };
-    int pick = rng_.Below(100);
-    std::size_t k = 0;
-    while (pick >= kinds[k].weight) pick -= kinds[k++].weight;
-    // Without a dialog there is nothing to cancel; a missing recent file is
-    // another matter (not taken here).
-    if (by != OpenBy::Menu && k <= 2 && k != 1) k = 1;
-
-    std::vector<QString> names;
-    for (const auto& [name, content] : saved_) names.push_back(name);
-    SourceFile source;
-    source.path = names.at(static_cast<std::size_t>(rng_.Below(static_cast<int>(names.size()))));
-    source.held = saved_.at(source.path);
-    source.lines = LinesOf(ReadAll(source.path));
-    const LoadCase file = kinds[k].make(*this, source);
-
-    const QWidget* page = form_.PageControl1->currentWidget();
-    const char* how = by == OpenBy::Menu ? "" : by == OpenBy::Recent ? " from the recent files" : " by a drop";
-    Describe(file.what + QLatin1StringView(how));
-    QStringList offered;
-    {
-        const uitest::ScopedScript script(ui::TOpenDialog::TestScript(), [&](QString& fileName) {
-            const uitest::ModalFocusLoss modal;
-            offered << fileName;
-            if (file.path.isEmpty()) return false;
-            fileName = file.path;
-            return true;
-        });
-        if (by == OpenBy::Menu) {
-            form_.N2->trigger();
-        } else if (by == OpenBy::Recent) {
-            ui::RecentFiles::Add(file.path);
-            emit form_.NRecent->aboutToShow();
-            QAction* item = nullptr;
-            for (QAction* action : form_.NRecent->actions())
-                if (action->text().endsWith(u' ' + QString(file.path).replace(u'&', QStringLiteral("&&"))))
-                    item = action;
-            if (item == nullptr) {
-                Fail(QStringLiteral("%1 is not among the recent files").arg(file.path));
-                return;
-            }
-            item->trigger();
-        } else {
-            QMimeData mime;
-            mime.setUrls({QUrl::fromLocalFile(file.path)});
-            // Over the grid on view (its editor and cells would take text).
-            QWidget* target = (page == form_.TS_Temp ? form_.TS_Temp->grid : form_.sg_prop)->viewport();
-            QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &enter);
-            QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &drop);
-            Expect(enter.isAccepted() && drop.isAccepted(), QStringLiteral("the drop was not taken"));
-        }
-    }
-    std::vector<ui::ShownMessage> shown = TakeMessages();
-    TakeAfter();
-    // Work that differs from the last loaded or saved is asked about first
-    // (answered Нет); an unchanged window may still be asked about when it
-    // changed and came back by other steps.
-    const bool changed = uitest::ContentOf(before_) != clean_;
-    if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
-        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
-        shown.erase(shown.begin());
-    } else {
-        Expect(!changed, QStringLiteral("a load over unsaved work asked nothing"));
-    }
-    const qsizetype dialogs = by == OpenBy::Menu ? 1 : 0;
-    Expect(offered.size() == dialogs, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
-    ExpectMessages(shown, file.boxes);
-
-    const Snapshot base = Committed();  // the dialog took the focus
-    Snapshot expected = base;
-    if (file.textsOnly) {
-        expected.texts = *file.textsOnly;
-        // The factor boxes' change handlers write the status line, the tensile one last.
-        if (expected.texts[kTensileText] != base.texts[kTensileText]) {
-            expected.info = kTensileStatus;
-        } else if (expected.texts[kYieldText] != base.texts[kYieldText]) {
-            expected.info = kYieldStatus;
-        }
-    }
-    // The selectors' lists follow the row count, whatever the load did.
-    expected.selectorItems = std::vector<QStringList>(3, RowNumbers(after_.prop.rowCount));
-    if (file.loads) {
-        WroteContent(*file.loads);
-        expected.texts = file.loads->texts;
-        expected.prop = after_.prop;
-        expected.temperatures = after_.temperatures;
-        AllowSelection(expected, after_);
-        expected.currentFile = Native(file.path);
-        for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))
-            Fail(QStringLiteral("loaded: ") + d);
-        clean_ = uitest::ContentOf(after_);
-        // The header row is not in the file and stays as it was.
-        const int cols = std::min(base.prop.colCount, after_.prop.colCount);
-        for (int c = 0; c < cols; ++c)
-            Expect(after_.prop.Cell(c, 0) == base.prop.Cell(c, 0),
-                   QStringLiteral("loading changed cell (%1, 0) to %2").arg(c).arg(Quoted(after_.prop.Cell(c, 0))));
-    }
-    Compare(expected);
-}
-
 // Undoing the last steps and redoing them gives back every text, list and count
 // (the current cell too, unless the user moved it since the last step).
 void Monkey::UndoAndRedo() {
@@ -1918,8 +1058,11 @@ void Monkey::Paste() {
     }
     for (std::size_t r = 0; r < block.size(); ++r)
         for (std::size_t c = 0; c < block[r].size() && col + static_cast<int>(c) < prop.colCount; ++c) {
-            prop.SetCell(col + static_cast<int>(c), row + static_cast<int>(r), ui::ToQString(block[r][c]));
-            Wrote(ui::ToQString(block[r][c]));
+            // A number keeps its digits, with the regional mark in the number columns.
+            const int at = col + static_cast<int>(c);
+            const QString entered = ui::ToQString(grid.AsEntered(at, block[r][c]));
+            prop.SetCell(at, row + static_cast<int>(r), entered);
+            Wrote(entered);
         }
     if (newRows > prop.rowCount) {
         for (int r = 1; r < newRows; ++r) prop.SetCell(0, r, QString::number(r));
@@ -1967,6 +1110,88 @@ void Monkey::ShowTempTab() {
     Compare(expected);
 }
 
+// ---- New and Cut
+
+// "Новый": after the unsaved-changes question (answered "Нет"), the window as
+// it was created, the page kept; the current file forgotten.
+void Monkey::NewFile() {
+    Describe(QStringLiteral("N New (Ctrl+N)"));
+    QTest::keyClick(&form_, Qt::Key_N, Qt::ControlModifier);
+    std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    const Snapshot base = Committed();
+    if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
+        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        shown.erase(shown.begin());
+    } else {
+        Expect(uitest::ContentOf(base) == clean_, QStringLiteral("New over unsaved work asked nothing"));
+    }
+    ExpectMessages(shown, {});
+    Snapshot expected = fresh_;
+    expected.page = base.page;
+    // The stresses tab on view is rebuilt from the fresh table: row numbers, no figures.
+    expected.sigma = base.page == 1 ? after_.sigma : base.sigma;
+    for (int r = 1; base.page == 1 && r < after_.sigma.rowCount; ++r)
+        for (int c = 1; c < after_.sigma.colCount; ++c)
+            Expect(after_.sigma.Cell(c, r).isEmpty(), QStringLiteral("New left sg_sigma (%1, %2)").arg(c).arg(r));
+    AllowSelection(expected, after_);
+    Expect(after_.prop.row == 1, QStringLiteral("New left row %1 current").arg(after_.prop.row));
+    expected.prop.col = after_.prop.col;
+    Compare(expected);
+    Expect(form_.TS_Temp->Temperatures().empty(), QStringLiteral("New kept design temperatures"));
+    clean_ = uitest::ContentOf(expected);
+}
+
+// Ctrl+X or "Вырезать" (the grid's menu or "Правка") on the selected range of
+// the property table: copied as Ctrl+C copies it, then emptied, one undo step.
+void Monkey::Cut() {
+    ui::TextGrid& grid = *form_.sg_prop;
+    if (grid.IsEditing()) {
+        // The keys and items then cut text inside the editor.
+        Describe(QStringLiteral("cut skipped: a cell editor is open"));
+        return;
+    }
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    const std::u16string copied = grid.SelectedText();
+    const int way = rng_.Below(3);
+    Describe(QStringLiteral("cut (%1, %2)-(%3, %4) by %5")
+                 .arg(range.left)
+                 .arg(range.top)
+                 .arg(range.right)
+                 .arg(range.bottom)
+                 .arg(way == 0   ? "Ctrl+X"
+                      : way == 1 ? "NCut"
+                                 : "the grid's menu"));
+    QGuiApplication::clipboard()->clear();
+    if (way == 0) {
+        if (!grid.hasFocus()) grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+    } else if (way == 1) {
+        if (!grid.hasFocus()) grid.setFocus();
+        form_.NCut->trigger();
+    } else {
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Вырезать")) action->trigger();
+            menu->close();
+        });
+        grid.ShowClipboardMenu(grid.mapToGlobal(QPoint(5, 5)), grid.Col(), grid.Row());
+    }
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Expect(QGuiApplication::clipboard()->text() == ui::ToQString(copied),
+           QStringLiteral("the clipboard holds %1").arg(Quoted(QGuiApplication::clipboard()->text())));
+    Snapshot expected = before_;
+    // The range's data cells: past the fixed row and column, where there are any.
+    for (int r = std::max(range.top, expected.prop.fixedRows); r <= range.bottom && r < expected.prop.rowCount; ++r)
+        for (int c = std::max(range.left, expected.prop.fixedCols); c <= range.right && c < expected.prop.colCount; ++c)
+            expected.prop.SetCell(c, r, QString());
+    AllowSelection(expected, after_);
+    Compare(expected);
+}
+
 void Monkey::TypeTemperature() {
     ui::TextGrid& grid = *form_.TS_Temp->grid;
     const int row = rng_.Between(1, grid.RowCount() - 1);
@@ -1984,7 +1209,9 @@ void Monkey::TypeTemperature() {
     Expect(WaitFor([&] { return !grid.IsEditing(); }), QStringLiteral("Return left the editor open"));
     TakeAfter();
     Snapshot expected = Committed();
-    expected.temperatures[row - 1] = text;
+    const QString entered = ui::ToQString(grid.AsEntered(1, ui::ToU16(text)));
+    Wrote(entered);
+    expected.temperatures[row - 1] = entered;
     Compare(expected);
 }
 
@@ -2023,7 +1250,7 @@ void Monkey::PasteTemperatures() {
     const core::TextBlock block = core::ParseTextBlock(ui::ToU16(text));
     for (std::size_t i = 0; i < block.size(); ++i) {
         const int at = row - 1 + static_cast<int>(i);
-        const QString cell = block[i].empty() ? QString() : ui::ToQString(block[i].front());
+        const QString cell = block[i].empty() ? QString() : ui::ToQString(grid.AsEntered(1, block[i].front()));
         Wrote(cell);
         while (expected.temperatures.size() <= at) expected.temperatures << QString();
         expected.temperatures[at] = cell;
@@ -2098,7 +1325,7 @@ void Monkey::Resize() {
     Compare(expected);
 }
 
-}  // namespace
+}  // namespace monkey
 
 namespace {
 
@@ -2112,6 +1339,8 @@ void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 }  // namespace
+
+using namespace monkey;
 
 class MonkeyTest : public QObject {
     Q_OBJECT

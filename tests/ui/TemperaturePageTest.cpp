@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <memory>
 
@@ -95,6 +97,7 @@ private slots:
     void plotIsSavedAsPngAndSvg();
     void pdfExportShowsTheGridsFigures();
     void printerGetsTheSamePages();
+    void figuresCentredNotesInTooltips();
 
 private:
     void ShowPage() {
@@ -158,6 +161,66 @@ void TemperaturePageTest::figuresEqualTheWindowsOwnCommands() {
         QCoreApplication::processEvents();
         QVERIFY(form->grab().save(dir + QStringLiteral("/temperatures.png")));
     }
+}
+
+// The columns of ink a cell's text takes in a picture of the grid, inside the
+// cell's borders: [first, last], or {-1, -1} for none.
+std::pair<int, int> InkColumns(const QImage& image, const QRect& cell) {
+    const QRect inside = cell.adjusted(2, 2, -2, -2);
+    const QColor background = image.pixelColor(inside.topLeft());
+    std::pair<int, int> ink{-1, -1};
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.lightness() - background.lightness()) < 60) continue;
+            if (ink.first < 0) ink.first = x;
+            ink.second = x;
+        }
+    return ink;
+}
+
+// Figures stand in the middle of their cells, as on the other tabs; the
+// "Откуда" texts start at the left, and one cut by its column shows whole in
+// a tooltip.
+void TemperaturePageTest::figuresCentredNotesInTooltips() {
+    FillSteel(*form);
+    form->TS_Temp->SetTemperatures({u"20", u"37.5", u"150"});
+    ShowPage();
+    ui::TextGrid& list = *form->TS_Temp->grid;
+    uitest::ClickCell(list, Page::kNoteColumn, 3);  // the current cell away from the cells looked at
+    QCoreApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const auto cellRect = [&](int col, int row) {
+        const QRect r = list.visualRect(list.Model()->IndexOf(col, row));
+        return QRectF(QPointF(r.topLeft()) * ratio, QPointF(r.bottomRight()) * ratio).toRect();
+    };
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = Page::kTemperatureColumn; c <= Page::kStressColumn; ++c) {
+            const QRect cell = cellRect(c, r);
+            const auto [first, last] = InkColumns(image, cell);
+            QVERIFY2(first >= 0, qPrintable(QStringLiteral("no text in (%1, %2)").arg(c).arg(r)));
+            const qreal off = (first + last) / 2.0 - (cell.left() + cell.right()) / 2.0;
+            QVERIFY2(qAbs(off) <= 2 * ratio,
+                     qPrintable(QStringLiteral("(%1, %2) %3 px off the middle").arg(c).arg(r).arg(off)));
+        }
+        const QRect note = cellRect(Page::kNoteColumn, r);
+        const int first = InkColumns(image, note).first;
+        QVERIFY(first >= 0 && first <= note.left() + 5 * ratio);
+    }
+
+    // Too narrow for its text: the tooltip shows it whole.
+    list.SetColWidth(Page::kNoteColumn, 30);
+    QCoreApplication::processEvents();
+    const QString note = Cell(list, Page::kNoteColumn, 2);
+    QVERIFY(!note.isEmpty());
+    const QPoint at = list.visualRect(list.Model()->IndexOf(Page::kNoteColumn, 2)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), note);
 }
 
 void TemperaturePageTest::figuresFollowTableAndFactors() {

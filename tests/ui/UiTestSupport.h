@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -41,6 +43,15 @@ namespace uitest {
 
 // A text in double quotes, for failure reports.
 inline QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// Writes bytes into a file of the folder; its path, or the empty text when it cannot be written.
+inline QString WriteFileIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
+    file.write(bytes);
+    return path;
+}
 
 // Property-file bytes: each line followed by CR LF.
 inline QByteArray FileBytes(const QList<QByteArray>& lines) {

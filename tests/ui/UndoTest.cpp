@@ -208,11 +208,11 @@ void UndoTest::editMenu() {
     QCOMPARE(bar.at(0)->text().remove(u'&'), QStringLiteral("Файл"));
     QCOMPARE(bar.at(1)->text().remove(u'&'), QStringLiteral("Правка"));
     QCOMPARE(bar.at(1)->menu(), form->NEdit);
-    const QList<QAction*> edit = form->NEdit->actions();
-    QCOMPARE(edit.mid(0, 2), (QList<QAction*>{form->NUndo, form->NRedo}));
-    QCOMPARE(edit.size(), 4);  // then a separator and "Источник данных…"
-    QVERIFY(edit.at(2)->isSeparator());
-    QCOMPARE(edit.at(3)->objectName(), QStringLiteral("NSource"));
+    QList<QAction*> edit = form->NEdit->actions();
+    edit.removeIf([](const QAction* item) { return item->isSeparator(); });
+    QCOMPARE(edit.size(), 6);  // then "Источник данных…"
+    QCOMPARE(edit.mid(0, 5), (QList<QAction*>{form->NUndo, form->NRedo, form->NCut, form->NCopy, form->NPaste}));
+    QCOMPARE(edit.at(5)->objectName(), QStringLiteral("NSource"));
     QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
     QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});

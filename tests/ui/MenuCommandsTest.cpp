@@ -1,0 +1,199 @@
+// The menus and keys of everyday use: "Файл → Новый" gives a fresh window's
+// state after the unsaved-changes question, as one undo step; the items and
+// shortcuts of "Файл" and "Правка"; the question before a save that creates a
+// file takes Enter as "Да" (a real box, answered by the keyboard).
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "UiTestSupport.h"
+#include "WindowSnapshot.h"
+#include "ui/FileDialogs.h"
+#include "ui/Messages.h"
+#include "ui/QtText.h"
+#include "ui/TemperaturePage.h"
+#include "ui/U_Main.h"
+
+namespace {
+
+// Six data rows "cR" (row 6 then deleted, so that it stays stored out of
+// sight), factors 1.4 / 2.2, selectors 1, 4, 2, two design temperatures.
+QByteArray SixRowFile() {
+    return uitest::FileBytes({.texts = {"1.4", "2.2", "1", "4", "2"},
+                              .rowCount = 7,
+                              .cell = uitest::NumberedCell,
+                              .temperatures = {"20", "150"}});
+}
+
+// Everything a user's data is: what a fresh window must equal.
+uitest::WindowSnapshot DataOf(uitest::WindowSnapshot s) {
+    s.info.clear();
+    s.addCaption.clear();
+    s.delCaption.clear();
+    s.sigma = {};
+    return s;
+}
+
+// Presses Enter in the next message box once it is up; records its default button.
+void EnterInNextBox(QString& defaultButton) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &defaultButton] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        defaultButton = box->defaultButton() != nullptr ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer->start();
+}
+
+QStringList TextsOf(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator()) texts << action->text() + QLatin1Char('|') + action->shortcut().toString();
+    return texts;
+}
+
+}  // namespace
+
+class MenuCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newGivesAFreshWindow_data();
+    void newGivesAFreshWindow();
+    void menusAndShortcuts();
+    void createQuestionTakesEnterAsYes();
+
+private:
+    std::unique_ptr<uitest::WindowFixture> window;
+    TForm1* form = nullptr;
+    QTemporaryDir dir;
+};
+
+void MenuCommandsTest::init() {
+    QVERIFY(dir.isValid());
+    window = std::make_unique<uitest::WindowFixture>();
+    form = &window->Form();
+    QVERIFY(window->Show());
+}
+
+void MenuCommandsTest::cleanup() {
+    form = nullptr;
+    window.reset();
+}
+
+void MenuCommandsTest::newGivesAFreshWindow_data() {
+    QTest::addColumn<bool>("changed");  // an edit after the load
+    QTest::addColumn<int>("answer");    // to "Сохранить изменения?"
+    QTest::addColumn<bool>("fresh");
+    QTest::newRow("loaded file unchanged: no question") << false << -1 << true;
+    QTest::newRow("changes, not saved") << true << int(ui::Answer::No) << true;
+    QTest::newRow("changes, cancelled") << true << int(ui::Answer::Cancel) << false;
+}
+
+void MenuCommandsTest::newGivesAFreshWindow() {
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, fresh);
+    // A fresh window to compare with, made before anything is loaded.
+    const uitest::WindowSnapshot freshState = DataOf(uitest::SnapshotOf(*form));
+
+    window->LoadByMenu(uitest::WriteFileIn(dir, QStringLiteral("six.ani"), SixRowFile()));
+    QCOMPARE(form->sg_prop->RowCount(), 7);
+    form->sg_prop->SetRow(6);
+    form->bb_main_del->click();
+    uitest::ClickRadio(form->RG_Norm->Item(1));
+    form->PageControl1->setCurrentWidget(form->TS_Temp);
+    QApplication::processEvents();
+    if (!changed) {
+        form->PageControl1->setCurrentWidget(form->TS_Prop);
+        window->SaveAsByMenu(dir.filePath(QStringLiteral("saved.ani")));
+    }
+    QCOMPARE(form->Modified(), changed);
+    const uitest::WindowSnapshot before = DataOf(uitest::SnapshotOf(*form));
+    const std::vector<std::u16string> temperaturesBefore = form->TS_Temp->Temperatures();
+    const int steps = form->History().Count();
+    if (answer >= 0) window->Capture().choices.push_back(static_cast<ui::Answer>(answer));
+
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+
+    QCOMPARE(window->Capture().Choices().size(), answer >= 0 ? 1 : 0);
+    if (!fresh) {
+        QCOMPARE(uitest::Differences(before, DataOf(uitest::SnapshotOf(*form))), QStringList());
+        QCOMPARE(form->History().Count(), steps);
+        return;
+    }
+    uitest::WindowSnapshot expected = freshState;
+    expected.page = before.page;  // New stays on the page it was chosen on
+    QCOMPARE(uitest::Differences(expected, DataOf(uitest::SnapshotOf(*form))), QStringList());
+    QVERIFY(form->TS_Temp->Temperatures().empty());
+    QVERIFY(!form->Modified());
+    // The deleted row's cells are gone too: a paste that adds rows shows none of them.
+    QVERIFY(form->sg_prop->Store().Cell(2, 6).empty());
+
+    // One step back gives the file's table, temperatures and file name again,
+    // unsaved changes as they were.
+    QCOMPARE(form->History().Count(), steps + 1);
+    QCOMPARE(form->History().UndoName(), QStringLiteral("новый файл"));
+    form->NUndo->trigger();
+    QCOMPARE(uitest::Differences(before, DataOf(uitest::SnapshotOf(*form))), QStringList());
+    QCOMPARE(form->TS_Temp->Temperatures(), temperaturesBefore);
+    QCOMPARE(form->Modified(), changed);
+    form->NRedo->trigger();
+    QCOMPARE(uitest::Differences(expected, DataOf(uitest::SnapshotOf(*form))), QStringList());
+    QVERIFY(form->TS_Temp->Temperatures().empty());
+}
+
+void MenuCommandsTest::menusAndShortcuts() {
+    const QStringList file = TextsOf(*form->NFile);
+    QCOMPARE(file.first(), QStringLiteral("&Новый|Ctrl+N"));
+    QVERIFY2(file.contains(QStringLiteral("Пе&чать…|Ctrl+P")), qPrintable(file.join(u' ')));
+    QCOMPARE(TextsOf(*form->NEdit).mid(0, 5),
+             (QStringList{QStringLiteral("&Отменить|Ctrl+Z"), QStringLiteral("По&вторить|Ctrl+Y"),
+                          QStringLiteral("Вы&резать|Ctrl+X"), QStringLiteral("&Копировать|Ctrl+C"),
+                          QStringLiteral("Вс&тавить|Ctrl+V")}));
+}
+
+void MenuCommandsTest::createQuestionTakesEnterAsYes() {
+    ui::TestMessageSink() = nullptr;  // the real box
+    const QString created = dir.filePath(QStringLiteral("new.ani"));
+    const QString existing = uitest::WriteFileIn(dir, QStringLiteral("old.ani"), QByteArrayLiteral("1.0\r\n"));
+
+    QString defaultButton;
+    ui::TSaveDialog dialog;
+    {
+        uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {created});
+        EnterInNextBox(defaultButton);
+        QVERIFY(dialog.Execute(form));
+    }
+    defaultButton.remove(u'&');
+    QVERIFY2(defaultButton == QStringLiteral("Да") || defaultButton == QStringLiteral("Yes"),
+             qPrintable(defaultButton));
+    QCOMPARE(dialog.FileName, created);
+
+    // Replacing a file stays a choice made on purpose: Enter answers no, and
+    // the dialog, asked again, is cancelled.
+    {
+        uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {existing});
+        EnterInNextBox(defaultButton);
+        QVERIFY(!dialog.Execute(form));
+        QCOMPARE(answers.offered.size(), 2);
+    }
+    QVERIFY2(defaultButton.remove(u'&') == QStringLiteral("Нет") || defaultButton == QStringLiteral("No"),
+             qPrintable(defaultButton));
+}
+
+QTEST_MAIN(MenuCommandsTest)
+#include "MenuCommandsTest.moc"
