@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "report/QtText.h"
 #include "report/WholeFile.h"
 
 namespace report {
@@ -167,7 +168,7 @@ bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QStri
 }
 
 bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason) {
-    return WriteReportOdt(QFile::encodeName(path).toStdString(), data, reason);
+    return WriteReportOdt(ToNativePath(path), data, reason);
 }
 
 }  // namespace report

@@ -4,6 +4,8 @@
 // that uses Qt, so the report, the command-line runs and the window share
 // them (the window through ui/QtText.h).
 
+#include <QByteArray>
+#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QStringView>
@@ -26,6 +28,25 @@ inline std::u16string ToU16(QStringView text) {
 inline char16_t SystemDecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     return point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
+}
+
+// A file name as the files layer takes it: UTF-8 on Windows (where the local
+// 8-bit code page cannot hold every name), else the system's own encoding of
+// file names.
+inline std::string ToNativePath(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+inline QString FromNativePath(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QString::fromStdString(path);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
 }
 
 }  // namespace report

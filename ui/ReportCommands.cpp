@@ -23,8 +23,7 @@ report::ReportData ReportDataOf(TForm1& form) {
     options.source = form.Source();
     options.kgf = form.TS_Temp->Kgf();
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
-                                  form.TS_Temp->Temperatures(),
-                                  QFile::decodeName(QByteArray::fromStdString(CurrentFileName)),
+                                  form.TS_Temp->Temperatures(), FromNativePath(CurrentFileName),
                                   form.DecimalSeparator(), QDateTime::currentDateTime(), options);
 }
 
@@ -38,7 +37,7 @@ void ExportReport(TForm1& form, const QString& filter, const QString& extension,
     dialog.Filter = filter;
     dialog.DefaultExt = extension;
     if (!CurrentFileName.empty()) {
-        const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(CurrentFileName)));
+        const QFileInfo file(FromNativePath(CurrentFileName));
         dialog.FileName = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') + extension;
     }
     if (!dialog.Execute(&form)) return;

@@ -89,8 +89,8 @@ QString DroppedFile(const QMimeData* data) {
     return urls.front().toLocalFile();
 }
 
-std::string FileNameOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString PathOf(const std::string& fileName) { return QFile::decodeName(QByteArray::fromStdString(fileName)); }
+std::string FileNameOf(const QString& path) { return ui::ToNativePath(path); }
+QString PathOf(const std::string& fileName) { return ui::FromNativePath(fileName); }
 
 }  // namespace
 
