@@ -1,5 +1,7 @@
 #include "files/Substitutes.h"
 
+#include <optional>
+
 #include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -28,6 +30,29 @@ std::u16string CharsWithoutByte(std::u16string_view text) {
     return chars;
 }
 
+using Field = UnencodableText::SourceField;
+constexpr Field kSourceFields[] = {Field::Document, Field::Clause, Field::Product, Field::Note};
+
+std::u16string SourceFieldName(Field field) {
+    switch (field) {
+        case Field::Document: return u"документ";
+        case Field::Clause: return u"таблица или пункт";
+        case Field::Product: return u"полуфабрикат и толщина";
+        case Field::Note: return u"примечание";
+    }
+    return {};
+}
+
+std::u16string& SourceText(core::DataSource& source, Field field) {
+    switch (field) {
+        case Field::Document: return source.document;
+        case Field::Clause: return source.clause;
+        case Field::Product: return source.product;
+        case Field::Note: break;
+    }
+    return source.note;
+}
+
 std::u16string PlaceOf(const UnencodableText& t) {
     switch (t.part) {
         case UnencodableText::Part::Control:
@@ -41,6 +66,7 @@ std::u16string PlaceOf(const UnencodableText& t) {
             break;
         case UnencodableText::Part::Cell: return CellPlace(t.col, t.row);
         case UnencodableText::Part::Temperature: return u"Расчетная температура " + core::IntToStr(t.index);
+        case UnencodableText::Part::Source: return u"Источник данных, " + SourceFieldName(t.field);
     }
     return {};
 }
@@ -102,6 +128,13 @@ std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source) 
         entry.index = static_cast<int>(i + 1);
         check(std::move(entry), temperatures[i]);
     }
+    core::DataSource dataSource = source.Source();
+    for (const Field field : kSourceFields) {
+        UnencodableText entry;
+        entry.part = UnencodableText::Part::Source;
+        entry.field = field;
+        check(std::move(entry), SourceText(dataSource, field));
+    }
     return found;
 }
 
@@ -123,6 +156,7 @@ std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, st
 
 void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableText>& found) {
     std::vector<std::u16string> temperatures;
+    std::optional<core::DataSource> source;
     for (const UnencodableText& t : found) {
         switch (t.part) {
             case UnencodableText::Part::Control: target.SetText(t.control, t.stored); break;
@@ -131,9 +165,14 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
                 if (temperatures.empty()) temperatures = target.Temperatures();
                 temperatures[static_cast<std::size_t>(t.index - 1)] = t.stored;
                 break;
+            case UnencodableText::Part::Source:
+                if (!source) source = target.Source();
+                SourceText(*source, t.field) = t.stored;
+                break;
         }
     }
     if (!temperatures.empty()) target.SetTemperatures(std::move(temperatures));
+    if (source) target.SetSource(std::move(*source));
 }
 
 }  // namespace files

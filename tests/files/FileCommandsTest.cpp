@@ -253,6 +253,33 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
     EXPECT_TRUE(files::UnencodableTexts(target).empty());
 }
 
+// The data source is saved in the same code page: its texts are asked about
+// like the others, and after the save the window shows what the file holds.
+TEST(Substitutes, DataSourceTextsAreFoundAndShownAsStored) {
+    files::TableTarget target;
+    target.source.document = u"ГОСТ 34233.1\u20112017";  // a non-breaking hyphen
+    target.source.clause = u"табл. Б.2";                 // every character has its byte
+    target.source.product = u"лист ≤ 20 мм";
+    target.source.note = u"әлемдік\nвторая строка";
+    const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
+    ASSERT_EQ(found.size(), 3u);
+    for (const files::UnencodableText& t : found) EXPECT_EQ(t.part, files::UnencodableText::Part::Source);
+    EXPECT_EQ(files::SubstitutesQuestion(found),
+              kSubstitutesIntro + u"Источник данных, документ: «ГОСТ 34233.1\u20112017» — «\u2011»\n" +
+                  u"Источник данных, полуфабрикат и толщина: «лист ≤ 20 мм» — «≤»\n" +
+                  u"Источник данных, примечание: «әлемдік\nвторая строка» — «ә»\n" + u"Сохранить с заменами?");
+
+    ScratchFolder folder;
+    files::SavePropertyFile(folder / "steel.ani", target);
+    files::ShowStoredTexts(target, found);
+    EXPECT_EQ(target.source.clause, u"табл. Б.2");
+    EXPECT_EQ(target.source.note.substr(target.source.note.find(u'\n')), u"\nвторая строка");
+    EXPECT_TRUE(files::UnencodableTexts(target).empty());
+    files::TableTarget loaded;
+    ASSERT_TRUE(files::LoadPropertyFile(folder / "steel.ani", loaded).loaded);
+    EXPECT_EQ(loaded.source, target.source) << "the window shows what the file holds";
+}
+
 TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";
