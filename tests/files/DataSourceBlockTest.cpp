@@ -89,6 +89,37 @@ TEST(DataSourceBlock, WrittenAfterTheTemperaturesAndReadBack) {
     }
 }
 
+// The block's marker typed as a design temperature is one of the texts: the
+// count says so, and the file ends or the real block starts right after them.
+TEST(DataSourceBlock, MarkerTypedAsATemperatureIsReadBackAsOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> temperatures;
+        bool withSource;
+    };
+    const Case cases[] = {
+        {"InTheMiddleWithASource", {u"20", u"@SOURCE", u"150"}, true},
+        {"InTheMiddleWithoutASource", {u"20", u"@SOURCE", u"150"}, false},
+        {"LastWithASource", {u"20", u"@SOURCE"}, true},
+        {"AloneWithoutASource", {u"@SOURCE"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        SourceTarget t = Fresh();
+        t.temperatures = c.temperatures;
+        if (c.withSource) t.source = Sample();
+        SavePropertyFile(folder / "s.ani", t);
+        SourceTarget loaded;
+        const files::LoadResult result = LoadPropertyFile(folder / "s.ani", loaded);
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.temperatureProblem, u"");
+        EXPECT_EQ(result.sourceProblem, u"");
+        EXPECT_EQ(loaded.temperatures, t.temperatures);
+        EXPECT_EQ(loaded.source, t.source);
+    }
+}
+
 // No source: the file is byte for byte what it was, and a load empties the
 // source the window had.
 TEST(DataSourceBlock, EmptySourceWritesTheFileAsBefore) {
