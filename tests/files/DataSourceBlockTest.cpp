@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberText.h"
 #include "files/PropertyFile.h"
 #include "tests/files/TestSupport.h"
 
@@ -118,6 +119,21 @@ TEST(DataSourceBlock, MarkerTypedAsATemperatureIsReadBackAsOne) {
         EXPECT_EQ(loaded.temperatures, t.temperatures);
         EXPECT_EQ(loaded.source, t.source);
     }
+}
+
+// A note of many lines (a pasted excerpt) is read back whole, and the marks after it.
+TEST(DataSourceBlock, LongNoteIsReadBackWhole) {
+    ScratchFolder folder;
+    SourceTarget t = Fresh();
+    t.source = Sample();
+    t.source.note.clear();
+    for (int i = 0; i < 20'001; ++i) t.source.note += (i > 0 ? u"\n" : u"") + core::IntToStr(i);
+    SavePropertyFile(folder / "s.ani", t);
+    SourceTarget loaded;
+    const files::LoadResult result = LoadPropertyFile(folder / "s.ani", loaded);
+    ASSERT_TRUE(result.loaded);
+    EXPECT_EQ(result.sourceProblem, u"");
+    EXPECT_EQ(loaded.source, t.source);
 }
 
 // No source: the file is byte for byte what it was, and a load empties the
