@@ -30,29 +30,6 @@ std::u16string CharsWithoutByte(std::u16string_view text) {
     return chars;
 }
 
-using Field = UnencodableText::SourceField;
-constexpr Field kSourceFields[] = {Field::Document, Field::Clause, Field::Product, Field::Note};
-
-std::u16string SourceFieldName(Field field) {
-    switch (field) {
-        case Field::Document: return u"документ";
-        case Field::Clause: return u"таблица или пункт";
-        case Field::Product: return u"полуфабрикат и толщина";
-        case Field::Note: return u"примечание";
-    }
-    return {};
-}
-
-std::u16string& SourceText(core::DataSource& source, Field field) {
-    switch (field) {
-        case Field::Document: return source.document;
-        case Field::Clause: return source.clause;
-        case Field::Product: return source.product;
-        case Field::Note: break;
-    }
-    return source.note;
-}
-
 std::u16string PlaceOf(const UnencodableText& t) {
     switch (t.part) {
         case UnencodableText::Part::Control:
@@ -66,9 +43,25 @@ std::u16string PlaceOf(const UnencodableText& t) {
             break;
         case UnencodableText::Part::Cell: return CellPlace(t.col, t.row);
         case UnencodableText::Part::Temperature: return u"Расчетная температура " + core::IntToStr(t.index);
-        case UnencodableText::Part::Source: return u"Источник данных, " + SourceFieldName(t.field);
+        case UnencodableText::Part::Source: {
+            // The fields as the dialog "Источник данных" labels them.
+            const char16_t* const names[] = {u"Документ", u"Таблица или пункт", u"Полуфабрикат и толщина",
+                                             u"Примечание"};
+            if (t.index < kSourceDocument || t.index > kSourceNote) break;
+            return u"Источник данных, " + pt::Quoted(names[t.index - kSourceDocument]);
+        }
     }
     return {};
+}
+
+// The data source's text of field index (SourceField).
+std::u16string& SourceText(core::DataSource& source, int index) {
+    switch (index) {
+        case kSourceDocument: return source.document;
+        case kSourceClause: return source.clause;
+        case kSourceProduct: return source.product;
+        default: return source.note;
+    }
 }
 
 // Each character quoted, separated by commas.
@@ -129,10 +122,10 @@ std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source) 
         check(std::move(entry), temperatures[i]);
     }
     core::DataSource dataSource = source.Source();
-    for (const Field field : kSourceFields) {
+    for (int field = kSourceDocument; field <= kSourceNote; ++field) {
         UnencodableText entry;
         entry.part = UnencodableText::Part::Source;
-        entry.field = field;
+        entry.index = field;
         check(std::move(entry), SourceText(dataSource, field));
     }
     return found;
@@ -156,7 +149,7 @@ std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, st
 
 void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableText>& found) {
     std::vector<std::u16string> temperatures;
-    std::optional<core::DataSource> source;
+    std::optional<core::DataSource> dataSource;
     for (const UnencodableText& t : found) {
         switch (t.part) {
             case UnencodableText::Part::Control: target.SetText(t.control, t.stored); break;
@@ -166,13 +159,13 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
                 temperatures[static_cast<std::size_t>(t.index - 1)] = t.stored;
                 break;
             case UnencodableText::Part::Source:
-                if (!source) source = target.Source();
-                SourceText(*source, t.field) = t.stored;
+                if (!dataSource) dataSource = target.Source();
+                SourceText(*dataSource, t.index) = t.stored;
                 break;
         }
     }
     if (!temperatures.empty()) target.SetTemperatures(std::move(temperatures));
-    if (source) target.SetSource(std::move(*source));
+    if (dataSource) target.SetSource(std::move(*dataSource));
 }
 
 }  // namespace files

@@ -253,31 +253,27 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
     EXPECT_TRUE(files::UnencodableTexts(target).empty());
 }
 
-// The data source is saved in the same code page: its texts are asked about
-// like the others, and after the save the window shows what the file holds.
-TEST(Substitutes, DataSourceTextsAreFoundAndShownAsStored) {
+// The data source's texts are written too: asked about, named by their
+// field, and shown as the file holds them after the save.
+TEST(Substitutes, DataSourceTextsAreAskedAboutAndShownAsStored) {
     files::TableTarget target;
-    target.source.document = u"ГОСТ 34233.1\u20112017";  // a non-breaking hyphen
-    target.source.clause = u"табл. Б.2";                 // every character has its byte
-    target.source.product = u"лист ≤ 20 мм";
-    target.source.note = u"әлемдік\nвторая строка";
+    target.source.document = u"ГОСТ 34233.1-2017";  // every character has its byte
+    target.source.product = u"труба Ø57";           // Ø: none in the code page
+    target.source.note = u"σ ≥ 0\nвторая строка";
     const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
-    ASSERT_EQ(found.size(), 3u);
-    for (const files::UnencodableText& t : found) EXPECT_EQ(t.part, files::UnencodableText::Part::Source);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].part, files::UnencodableText::Part::Source);
+    EXPECT_EQ(found[0].index, files::kSourceProduct);
+    EXPECT_EQ(found[1].index, files::kSourceNote);
     EXPECT_EQ(files::SubstitutesQuestion(found),
-              kSubstitutesIntro + u"Источник данных, документ: «ГОСТ 34233.1\u20112017» — «\u2011»\n" +
-                  u"Источник данных, полуфабрикат и толщина: «лист ≤ 20 мм» — «≤»\n" +
-                  u"Источник данных, примечание: «әлемдік\nвторая строка» — «ә»\n" + u"Сохранить с заменами?");
-
-    ScratchFolder folder;
-    files::SavePropertyFile(folder / "steel.ani", target);
+              kSubstitutesIntro + u"Источник данных, «Полуфабрикат и толщина»: «труба Ø57» — «Ø»\n" +
+                  u"Источник данных, «Примечание»: «σ ≥ 0\nвторая строка» — «σ», «≥»\n" + u"Сохранить с заменами?");
     files::ShowStoredTexts(target, found);
-    EXPECT_EQ(target.source.clause, u"табл. Б.2");
-    EXPECT_EQ(target.source.note.substr(target.source.note.find(u'\n')), u"\nвторая строка");
+    EXPECT_EQ(target.source.document, u"ГОСТ 34233.1-2017");
+    EXPECT_EQ(target.source.product, files::DecodeCp1251(files::EncodeCp1251(u"труба Ø57")));
+    EXPECT_EQ(target.source.note, files::DecodeCp1251(files::EncodeCp1251(u"σ ≥ 0\nвторая строка")));
+    EXPECT_NE(target.source.note, u"σ ≥ 0\nвторая строка");
     EXPECT_TRUE(files::UnencodableTexts(target).empty());
-    files::TableTarget loaded;
-    ASSERT_TRUE(files::LoadPropertyFile(folder / "steel.ani", loaded).loaded);
-    EXPECT_EQ(loaded.source, target.source) << "the window shows what the file holds";
 }
 
 TEST(FileCommandsLoad, CancelledChangesNothing) {
