@@ -69,9 +69,9 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
                   char16_t separator) {
     const core::TemperatureTable figures = core::ComputeTemperatureTable(
         target.table, target.texts.yieldFactor, target.texts.tensileFactor, temperatures, separator);
-    QString out = ToQString(pt::kTemperatureHeading) + QLatin1Char('\t') + ToQString(pt::kYieldHeading) +
-                  QLatin1Char('\t') + ToQString(pt::kTensileHeading) +
-                  QStringLiteral("\tДоп. напряжение, МПа\tОткуда\n");
+    QString out;
+    for (int c = 1; c < pt::kFigureColumns; ++c)
+        out += ToQString(pt::kFigureColumnList[c].heading) + QLatin1Char(c + 1 < pt::kFigureColumns ? '\t' : '\n');
     for (const core::TemperatureLine& line : figures.lines) {
         // A number is written with the regional mark, like every figure.
         const QString temperature =

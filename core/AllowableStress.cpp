@@ -46,7 +46,7 @@ RowStrengths ReadStrengths(std::u16string_view yieldText, std::u16string_view te
 void SetUpSigma(CellStore& sigma) {
     sigma.SetCell(1, 0, property_table::kGradeHeading);
     sigma.SetCell(2, 0, property_table::kTemperatureHeading);
-    sigma.SetCell(3, 0, u"Доп. напряжение, МПа");
+    sigma.SetCell(kStressColumn, 0, property_table::kStressHeading);
 }
 
 StressQuotients AllowableStressQuotients(double yield, double tensile, double yieldFactor, double tensileFactor) {

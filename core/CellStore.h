@@ -7,22 +7,23 @@
 //
 // Row moves shift row handles instead of copying texts: adding or deleting a
 // row costs one pass over the handles, not one copy of every cell. Row numbers
-// in column 0 are kept as ranges ("row r reads r + offset"), so renumbering a
-// table, and the number changes a row move implies, cost no write per row.
-// A text written into column 0 that is the row's own number joins the ranges.
+// in column 0 are kept as ranges (RowNumbering), so renumbering a table, and
+// the number changes a row move implies, cost no write per row. A text written
+// into column 0 that is the row's own number joins the ranges.
 //
 // Undo. With a journal set, every change is told to it before it is made, as a
 // StoreChange that can undo and redo itself on this store (changes made inside
-// another, such as a row move's copies, are not told again). A change keeps
-// only what it destroys: a cell's old text, the row a row move drops, the
-// column-0 texts a renumbering replaces. A rewrite (a load) instead hands the
-// rows it replaces to its change by handle, never copying a text.
+// another, such as a row move's copies, are not told again). The changes are
+// in CellStoreJournal: each keeps only what it destroys, and a rewrite (a
+// load) hands the rows it replaces to its change by handle.
 
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/RowNumbering.h"
 
 namespace core {
 
@@ -127,25 +128,10 @@ private:
     using Row = std::vector<std::u16string>;
     class Rewrite;
 
-    // Rows [begin, end) whose column 0 reads as the decimal text of row + offset.
-    struct Numbering {
-        int begin;
-        int end;
-        int offset;
-    };
-
     Row* FindRow(int row) const;
     Row& RowForWrite(int row) const;
     // Row copy of the stored texts alone, columns 0 .. ColCount - 1.
     void CopyStored(int dst, int src);
-    const Numbering* NumberingAt(int row) const;
-    // Rows [begin, end) stop being numbered; the caller then writes their column 0.
-    // end is wide so that the row 2147483647 can be named (it is never numbered).
-    void Unnumber(int begin, long long end);
-    // After a row move: numbering of rows below keepBelow and from keepFrom on
-    // stays, that of rows [moveBegin, moveEnd) moves by delta rows.
-    void MoveNumbering(int keepBelow, int keepFrom, int moveBegin, int moveEnd, int delta);
-    void AddNumbering(Numbering n);
     // Makes room for column col in row r, without regrowing once per column
     // while a loader fills a widened table column by column.
     void FitRow(Row& r, int col) const;
@@ -169,15 +155,13 @@ private:
     // Rows at or beyond dense_.size(). Held by handle as well, so a row keeps
     // its address when it moves into dense_.
     mutable std::map<int, std::unique_ptr<Row>> sparse_;
-    // Sorted, non-overlapping; few entries: renumbering replaces them with one.
-    std::vector<Numbering> numbering_;
+    RowNumbering numbering_;
 
     // The journal, when changes are told to it at this level (0 while inside a change).
     Journal* Teller() const { return quiet_ == 0 ? journal_ : nullptr; }
     void Tell(std::unique_ptr<StoreChange> change) const;
     // Whether (col, row) lies in the rows of a running rewrite; marks it written.
     bool Rewritten(int row, int col);
-    bool IsOwnNumber(int row, const std::u16string& text) const;
     // Columns 0 .. ColCount - 1 of a row, as read.
     std::vector<std::u16string> RowTexts(int row) const;
 

@@ -97,16 +97,17 @@ InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow, 
                         RowAndTemperature(kSecondRowLabel, r2, table) + u"; " +
                         RowAndTemperature(kResultRowLabel, rR, table) + u"."};
         }
-        // Both results are made before either is written: a refused input or
-        // an overflow in the second column leaves the first one unwritten too.
-        std::u16string results[pt::kTensileColumn - pt::kYieldColumn + 1];
-        for (int c = pt::kYieldColumn; c <= pt::kTensileColumn; ++c) {
+        // Every result is made before any is written: a refused input or an
+        // overflow in a later column leaves the earlier ones unwritten too.
+        std::u16string results[pt::kColumns];
+        for (int c = 0; c < pt::kColumns; ++c) {
+            if (!pt::IsInterpolated(c)) continue;
             const double v1 = CellNumber(table, c, r1);
             const double v2 = CellNumber(table, c, r2);
-            results[c - pt::kYieldColumn] = FloatToStr(InterpolateValue(t1, t2, tr, v1, v2), separator);
+            results[c] = FloatToStr(InterpolateValue(t1, t2, tr, v1, v2), separator);
         }
-        for (int c = pt::kYieldColumn; c <= pt::kTensileColumn; ++c)
-            table.SetCell(c, rR, std::move(results[c - pt::kYieldColumn]));
+        for (int c = 0; c < pt::kColumns; ++c)
+            if (pt::IsInterpolated(c)) table.SetCell(c, rR, std::move(results[c]));
     } catch (const Fault& fault) {
         return {InterpolationOutcome::BadInput, std::u16string(kCheckInputMessage) + u"\n" + fault.line};
     }

@@ -1,22 +1,25 @@
 #include "core/PropertyTable.h"
 
+#include "core/NumberText.h"
+
 namespace core::property_table {
 
 void SetUp(CellStore& table) {
     table.SetCell(0, 1, u"1");
     table.SetCell(0, 2, u"2");
     table.SetCell(0, 3, u"3");
-    for (int col = kGradeColumn; col <= kTensileColumn; ++col) table.SetCell(col, 0, std::u16string(Heading(col)));
+    for (int col = 1; col < kColumns; ++col) table.SetCell(col, 0, std::u16string(Heading(col)));
 }
 
-std::u16string_view Heading(int col) {
-    switch (col) {
-        case kGradeColumn: return kGradeHeading;
-        case kTemperatureColumn: return kTemperatureHeading;
-        case kYieldColumn: return kYieldHeading;
-        case kTensileColumn: return kTensileHeading;
-        default: return {};
-    }
+std::u16string_view Heading(int col) { return col >= 0 && col < kColumns ? kColumnList[col].heading : u""; }
+
+bool IsInterpolated(int col) { return col >= 0 && col < kColumns && kColumnList[col].interpolated; }
+
+std::u16string_view Status(int col) { return col >= 0 && col < kColumns ? kColumnList[col].status : u""; }
+
+std::u16string PasteOutsideDataMessage() {
+    return u"Вставка возможна только в ячейки данных: выберите ячейку в столбцах 1–" + IntToStr(kColumns - 1) +
+           u" и строках от 1.";
 }
 
 std::u16string Quoted(std::u16string_view text) {

@@ -1,11 +1,16 @@
 // The cell store driven by random operations beside a plain reference model
-// (a map of cells with the copy loops written out); both must agree.
+// (a map of cells with the copy loops written out); both must agree. A
+// journal keeps every change the store tells it, one step per operation:
+// undoing steps must give back the model as it was before each, redoing them
+// the model after, rewrites (a load's path) included.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/CellStore.h"
 #include "core/Errors.h"
@@ -57,6 +62,21 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Every change told, in order.
+class KeepingJournal final : public core::CellStore::Journal {
+public:
+    void Record(std::unique_ptr<core::StoreChange> change) override { changes.push_back(std::move(change)); }
+    std::vector<std::unique_ptr<core::StoreChange>> changes;
+};
+
+// One operation as the journal saw it: its changes, and the model before and
+// after (the counts are not journaled: undo restores them as the window does).
+struct Step {
+    std::vector<std::unique_ptr<core::StoreChange>> changes;
+    Model before;
+    Model after;
+};
+
 constexpr int kCols = 8;
 constexpr int kRows = 40;
 constexpr int kFarRow = 2147483647;
@@ -92,17 +112,34 @@ void Check(const core::CellStore& store, const Model& model, int c, int r) {
     FUZZ_CHECK(store.Cell(c, r) == model.Get(c, r));
 }
 
+void CheckAll(const core::CellStore& store, const Model& model) {
+    FUZZ_CHECK(store.ColCount() == model.colCount && store.RowCount() == model.rowCount);
+    FUZZ_CHECK(store.FixedCols() == model.fixedCols && store.FixedRows() == model.fixedRows);
+    for (int r : g_rows)
+        for (int c = 0; c <= kCols; ++c) Check(store, model, c, r);
+}
+
+void RestoreCounts(core::CellStore& store, const Model& model) {
+    store.RestoreCounts(model.colCount, model.rowCount, model.fixedCols, model.fixedRows);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
     core::CellStore store(5, 4);
     Model model;
+    KeepingJournal journal;
+    store.SetJournal(&journal);
+    std::vector<Step> done;
+    std::vector<Step> undone;
     g_rows.clear();
     for (int r = 0; r < kRows + 4; ++r) g_rows.insert(r);
 
     while (in.More()) {
-        switch (in.Small(9)) {
+        const Model before = model;
+        const int operation = in.Small(12);
+        switch (operation) {
             case 0: {
                 const int c = in.Small(kCols), r = Row(in);
                 const std::u16string t = Text(in);
@@ -166,13 +203,73 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(failed);
                 break;
             }
+            case 9: {  // a load's rewrite of rows 1 .. RowCount - 1, stopping anywhere
+                store.BeginRewrite();
+                const int writes = in.Small(3 * kCols);
+                for (int i = 0; i < writes; ++i) {
+                    const int c = in.Small(kCols), r = in.Small(kRows);
+                    const std::u16string t = Text(in);
+                    store.SetCell(c, r, t);
+                    model.Set(c, r, t);
+                }
+                if (in.Byte() & 1) {  // the rest of a column reads empty (a file that ends early)
+                    const int c = in.Small(kCols), from = in.Small(kRows);
+                    store.ClearColumn(c, from, model.rowCount);
+                    for (int r = from; r < model.rowCount; ++r) model.Set(c, r, u"");
+                }
+                store.EndRewrite();
+                break;
+            }
+            case 10: {  // undo the last step
+                if (done.empty()) break;
+                Step step = std::move(done.back());
+                done.pop_back();
+                store.SetJournal(nullptr);
+                for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) (*it)->Undo(store);
+                RestoreCounts(store, step.before);
+                store.SetJournal(&journal);
+                model = step.before;
+                CheckAll(store, model);
+                undone.push_back(std::move(step));
+                break;
+            }
+            case 11: {  // redo the last step undone
+                if (undone.empty()) break;
+                Step step = std::move(undone.back());
+                undone.pop_back();
+                store.SetJournal(nullptr);
+                RestoreCounts(store, step.after);
+                for (const auto& change : step.changes) change->Redo(store);
+                store.SetJournal(&journal);
+                model = step.after;
+                CheckAll(store, model);
+                done.push_back(std::move(step));
+                break;
+            }
+        }
+        // Undo and redo are told nothing; any other operation is a step of
+        // its own and drops what was undone, as an editor does.
+        if (operation < 10) {
+            if (operation == 8) FUZZ_CHECK(journal.changes.empty());
+            undone.clear();
+            done.push_back(Step{std::move(journal.changes), before, model});
+            journal.changes.clear();
+        } else {
+            FUZZ_CHECK(journal.changes.empty());
         }
         FUZZ_CHECK(store.ColCount() == model.colCount && store.RowCount() == model.rowCount);
         FUZZ_CHECK(store.FixedCols() == model.fixedCols && store.FixedRows() == model.fixedRows);
         // A couple of reads between operations; reading must not change what later moves do.
         Check(store, model, in.Small(kCols + 1), Row(in));
     }
-    for (int r : g_rows)
-        for (int c = 0; c <= kCols; ++c) Check(store, model, c, r);
+    CheckAll(store, model);
+    // Every step undone in turn gives back each earlier table, down to the first.
+    store.SetJournal(nullptr);
+    while (!done.empty()) {
+        for (auto it = done.back().changes.rbegin(); it != done.back().changes.rend(); ++it) (*it)->Undo(store);
+        RestoreCounts(store, done.back().before);
+        CheckAll(store, done.back().before);
+        done.pop_back();
+    }
     return 0;
 }

@@ -386,9 +386,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
 
     const std::vector<int> interpolated = core::InterpolatedRowsOf(table, options.source.interpolated);
     QStringList grades;
-    data.properties.headings = {QStringLiteral("№"), ToQString(pt::kGradeHeading), ToQString(pt::kTemperatureHeading),
-                                ToQString(pt::kYieldHeading) + unitNote, ToQString(pt::kTensileHeading) + unitNote};
-    data.properties.widths = {0.6, 2, 1.6, 1.6, 1.6};
+    for (int c = 0; c < pt::kColumns; ++c) {
+        const pt::Column& column = pt::kColumnList[c];
+        data.properties.headings << (c == 0 ? QStringLiteral("№")
+                                            : ToQString(column.heading) + (column.interpolated ? unitNote : QString()));
+        data.properties.widths.push_back(column.reportShare);
+    }
     if (!interpolated.empty()) {
         data.properties.headings << QStringLiteral("Примечание");
         data.properties.widths.push_back(1.6);
@@ -396,8 +399,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
-            const bool isStrength = c == pt::kYieldColumn || c == pt::kTensileColumn;
-            row << (isStrength                    ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
+            row << (pt::IsInterpolated(c)         ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
                     : c == pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
                                                   : ToQString(table.Cell(c, r)));
         }
@@ -422,12 +424,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     std::vector<core::TemperatureLine> lines;
     for (const std::u16string& t : core::OrderedDesignTemperatures(temperatures))
         lines.push_back(core::FiguresAt(curve, factors, t, separator));
-    data.temperatures.headings = {QStringLiteral("Температура, град"),
+    data.temperatures.headings = {ToQString(pt::kTemperatureHeading),
                                   ToQString(pt::kYieldHeading) + unitNote,
                                   ToQString(pt::kTensileHeading) + unitNote,
-                                  QStringLiteral("Доп. напряжение, МПа") + unitNote,
+                                  ToQString(pt::kStressHeading) + unitNote,
                                   QStringLiteral("[σ]20/[σ]t"),
-                                  QStringLiteral("Откуда")};
+                                  ToQString(pt::kSourceHeading)};
     data.temperatures.widths = {1.5, 1.4, 1.4, 1.4, 1.1, 2.2};
     for (const core::TemperatureLine& line : lines) {
         // A number is written with the regional mark, like every figure.
@@ -457,7 +459,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                               QStringLiteral("Rp / np, МПа") + unitNote,
                               QStringLiteral("Rm / nm, МПа") + unitNote,
                               QStringLiteral("Определяет"),
-                              QStringLiteral("Доп. напряжение, МПа") + unitNote};
+                              ToQString(pt::kStressHeading) + unitNote};
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {

@@ -40,10 +40,9 @@ namespace pt = core::property_table;
 
 constexpr int kMinRows = 2;  // the header row and one temperature
 constexpr std::size_t kListedSkippedRows = 10;
-constexpr int kColumnWidths[TemperaturePage::kColumns] = {25, 105, 125, 125, 125, 140};
 constexpr std::size_t kListedWarnings = 10;
 
-// "Откуда", and which of the rows used "Интерполировать" wrote.
+// The source note, and which of the rows used "Интерполировать" wrote.
 std::u16string WithInterpolatedRows(const core::TemperatureLine& line, const std::vector<int>& interpolated) {
     if (!line.hasFigures) return line.note;
     std::u16string note = line.note;
@@ -99,13 +98,9 @@ TemperaturePage::TemperaturePage(QWidget* parent) : QWidget(parent) {
     list->setSpacing(4);
     grid = new TextGrid(kColumns, kMinRows, listPart);
     grid->setObjectName(QStringLiteral("sg_temp"));
-    for (int c = 0; c < kColumns; ++c) grid->SetColWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < kColumns; ++c) grid->SetColWidth(c, pt::kFigureColumnList[c].width);
     grid->EditCells([](core::CellStore& cells) {
-        cells.SetCell(kTemperatureColumn, 0, pt::kTemperatureHeading);
-        cells.SetCell(kYieldColumn, 0, pt::kYieldHeading);
-        cells.SetCell(kTensileColumn, 0, pt::kTensileHeading);
-        cells.SetCell(kStressColumn, 0, u"Доп. напряжение, МПа");
-        cells.SetCell(kNoteColumn, 0, u"Откуда");
+        for (int c = 1; c < kColumns; ++c) cells.SetCell(c, 0, std::u16string(pt::kFigureColumnList[c].heading));
         pt::Renumber(cells);
     });
     // Figures are centred as the other tabs draw them; the "Откуда" texts
@@ -250,7 +245,7 @@ void TemperaturePage::Recompute() {
     QString text = ToQString(core::SkippedRowsNote(figures_.skipped, kListedSkippedRows));
     if (!figures_.factors.accepted) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += QStringLiteral("Проверьте значения коэффициентов запаса!");
+        text += ToQString(core::kCheckFactorsMessage);
     }
     if (checks && !checks->warnings.empty()) {
         if (!text.isEmpty()) text += QLatin1Char('\n');

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "report/Plot.h"
 #include "ui/DataChecksView.h"
@@ -65,12 +66,12 @@ class TemperaturePage : public QWidget {
     Q_OBJECT
 public:
     // Columns of the list's grid.
-    static constexpr int kTemperatureColumn = 1;
-    static constexpr int kYieldColumn = 2;
-    static constexpr int kTensileColumn = 3;
-    static constexpr int kStressColumn = 4;
-    static constexpr int kNoteColumn = 5;
-    static constexpr int kColumns = 6;
+    static constexpr int kTemperatureColumn = core::property_table::kFigureTemperatureColumn;
+    static constexpr int kYieldColumn = core::property_table::kFigureYieldColumn;
+    static constexpr int kTensileColumn = core::property_table::kFigureTensileColumn;
+    static constexpr int kStressColumn = core::property_table::kFigureStressColumn;
+    static constexpr int kNoteColumn = core::property_table::kFigureSourceColumn;
+    static constexpr int kColumns = core::property_table::kFigureColumns;
 
     explicit TemperaturePage(QWidget* parent = nullptr);
 

@@ -53,6 +53,7 @@
 
 #include "core/CellStore.h"
 #include "core/ClipboardText.h"
+#include "ui/CellModel.h"
 #include "ui/EditHistory.h"
 
 namespace ui {
@@ -64,69 +65,6 @@ inline constexpr int kDefaultRowHeight = 20;
 // Fills rect with the painter's background colour, then draws text in the
 // painter's font and pen with its top-left corner at topLeft, cut to rect.
 void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringView text);
-
-class CellModel : public QAbstractTableModel, public ReplayGroup {
-    Q_OBJECT
-public:
-    CellModel(int colCount, int rowCount, QObject* parent = nullptr);
-    ~CellModel() override;
-
-    const core::CellStore& Store() const { return store_; }
-
-    // Data rows and columns only: the fixed ones are the headers. Not
-    // TextGrid::RowCount / ColCount, which count the fixed ones too.
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    // The view's cell editor writes here; program code uses the grid's writes.
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    // Grid coordinates of a model index and back (invalid for a fixed cell).
-    int GridCol(const QModelIndex& index) const { return index.column() + store_.FixedCols(); }
-    int GridRow(const QModelIndex& index) const { return index.row() + store_.FixedRows(); }
-    QModelIndex IndexOf(int col, int row) const;
-
-    // Reports the writes of an open batch now: before a modal box, so that
-    // the grid behind it shows them.
-    void ReportPending() {
-        if (batchDepth_ > 0) RefreshAll();
-    }
-
-    // Store changes are recorded in history (nullptr: not recorded).
-    void SetHistory(EditHistory* history);
-    EditHistory* History() const { return history_; }
-    // Inside a batch: the rows 1 .. RowCount - 1 are about to be written anew
-    // (a load); their old texts are kept by handle until the batch ends.
-    void RewriteRows();
-    // Runs work on the store outside the history (undo, redo), then refreshes.
-    void Replay(const std::function<void(core::CellStore&)>& work);
-    // Around the replay of one step: the view is refreshed once, at the end.
-    void BeginReplay() override { BeginBatch(); }
-    void EndReplay() override { EndBatch(); }
-
-private:
-    class Journal;
-    // The grid writes cells and counts; everyone else goes through the grid.
-    friend class TextGrid;
-
-    void SetCell(int col, int row, std::u16string text);
-    void SetColCount(int count);
-    void SetRowCount(int count);
-    // Counts and fixed counts as given, as a reset when the fixed ones change.
-    void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
-    // Inside a batch cells are written straight to the store; every change is
-    // reported by one refresh when the outermost batch ends.
-    void BeginBatch() { ++batchDepth_; }
-    void EndBatch();
-    void RefreshAll();
-
-    core::CellStore store_;
-    int batchDepth_ = 0;
-    EditHistory* history_ = nullptr;
-    std::unique_ptr<Journal> journal_;
-};
 
 class TextGrid : public QTableView {
     Q_OBJECT
@@ -323,51 +261,6 @@ private:
     // The cell under the last left press, when it was selected and no editor
     // was open: its release opens the editor there.
     QPersistentModelIndex pressedSelected_;
-};
-
-// Paints data cells with the grid's colours, and edits them in place: the
-// cell holds the text as it is typed (so a command run while the editor is
-// open sees it), Escape brings back the text the cell had before, and a text
-// the program writes into the edited cell shows in the editor. Ctrl+V with a
-// block of several cells on the clipboard closes the editor (keeping what it
-// holds) and pastes the block at its cell through OnPaste; a single text is
-// pasted into the editor.
-class GridDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    explicit GridDelegate(TextGrid* grid);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override;
-
-private:
-    bool PastesBlock(QEvent* event) const;
-    // The program changed cells: the open editor shows what its cell now holds.
-    void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-
-    TextGrid* grid_;
-    mutable QPointer<QLineEdit> editor_;
-    mutable QPersistentModelIndex edited_;
-    mutable QString before_;
-};
-
-// Paints the fixed row (horizontal) or the fixed column (vertical) as raised cells.
-class GridHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    GridHeader(Qt::Orientation orientation, TextGrid* grid);
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-    void paintEvent(QPaintEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    TextGrid* grid_;
 };
 
 }  // namespace ui

@@ -16,9 +16,8 @@ using core::CellStore;
 using core_test::U;
 using core_test::Utf8;
 
-using RowTexts = std::array<const char*, 3>;
-
-CellStore TableOf(const std::vector<RowTexts>& rows) { return core_test::PropertyTableOf(rows); }
+using core_test::PropertyTableOf;
+using core_test::RowTexts;
 
 struct Steps {
     core::TemperatureLine line;
@@ -46,7 +45,7 @@ bool Holds(const core::CalculationStepsAt& steps, const std::u16string& part) {
 // the form the program evaluates (from the smaller value when the values
 // fall), the unrounded figures to 6 digits and the roundings.
 TEST(CalculationSteps, EveryStepOfAnInterpolatedTemperature) {
-    const CellStore table = TableOf({{"20", "345", "490"}, {"100", "315", "470"}, {"200", "285", "450"}});
+    const CellStore table = PropertyTableOf({{"20", "345", "490"}, {"100", "315", "470"}, {"200", "285", "450"}});
     const Steps s = StepsAt(table, "37.5", "1.5", "2.6");
     EXPECT_EQ(s.steps.title, u"t = 37,5 град");
     const std::vector<std::u16string> expected{
@@ -96,7 +95,7 @@ TEST(CalculationSteps, EachCaseSaysWhatItUsed) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Steps s = StepsAt(TableOf(c.rows), c.temperature, c.np, "2.6", c.interpolated);
+        const Steps s = StepsAt(PropertyTableOf(c.rows), c.temperature, c.np, "2.6", c.interpolated);
         for (const std::u16string& part : c.holds) EXPECT_TRUE(Holds(s.steps, part)) << Utf8(part);
         if (c.interpolated.empty()) {
             EXPECT_FALSE(Holds(s.steps, u"Интерполировать"));
@@ -107,7 +106,7 @@ TEST(CalculationSteps, EachCaseSaysWhatItUsed) {
 // The unrounded value's text rounds to the figure the table shows, for a
 // sweep of temperatures: the trace and the figure come from one computation.
 TEST(CalculationSteps, UnroundedTextsAgreeWithTheFigures) {
-    const CellStore table = TableOf({{"20", "245.3", "441.7"}, {"350", "181.9", "463.1"}});
+    const CellStore table = PropertyTableOf({{"20", "245.3", "441.7"}, {"350", "181.9", "463.1"}});
     for (int k = 1; k < 330; k += 7) {
         const std::string t = std::to_string(20 + k) + ".25";
         const Steps s = StepsAt(table, t.c_str(), "1.5", "2.4");

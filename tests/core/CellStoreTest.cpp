@@ -20,17 +20,10 @@ namespace {
 
 using core::CellStore;
 using core::EListError;
+using core_test::FilledTable;
 using core_test::PrintTo;
 using core_test::Snapshot;
 using core_test::U;
-
-// A 5 x 4 table with a text in every visible cell: "c<col>r<row>".
-CellStore FilledTable() {
-    CellStore store(5, 4);
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 5; ++c) store.SetCell(c, r, U(("c" + std::to_string(c) + "r" + std::to_string(r)).c_str()));
-    return store;
-}
 
 // ---- Index failures -------------------------------------------------------------
 
@@ -546,124 +539,3 @@ TEST(CellStore, MoveAssignmentHandsOverTheRows) {
 }
 
 }  // namespace
-
-// ---- Journal ----------------------------------------------------------------------
-
-namespace {
-
-// Keeps every change told, joining those that can be one.
-class KeepingJournal final : public CellStore::Journal {
-public:
-    void Record(std::unique_ptr<core::StoreChange> change) override {
-        if (!changes.empty() && changes.back()->Absorb(*change)) return;
-        changes.push_back(std::move(change));
-    }
-    std::vector<std::unique_ptr<core::StoreChange>> changes;
-};
-
-// Every text of the table and of the cells around it (hidden rows and columns).
-std::vector<std::u16string> Around(const CellStore& store) {
-    return Snapshot(store, store.ColCount() + 2, store.RowCount() + 3);
-}
-
-}  // namespace
-
-// Random changes of every kind, on the fast row moves (all texts inside the
-// columns) and on the copying ones (a text beyond them): undoing them one by
-// one in reverse gives back each earlier table exactly, and redoing them
-// gives each later one.
-TEST(CellStore, JournalUndoesAndRedoesEveryChange) {
-    for (const bool wide : {false, true}) {
-        SCOPED_TRACE(wide ? "a text beyond the columns" : "texts inside the columns");
-        CellStore store = FilledTable();
-        store.SetRowCount(9);
-        store.SetRowNumbers(1, 9);
-        store.SetCell(0, 5, u"x5");
-        if (wide) store.SetCell(6, 2, u"wide");
-        KeepingJournal journal;
-        store.SetJournal(&journal);
-        std::mt19937 random(7);
-        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-        std::vector<std::vector<std::u16string>> states{Around(store)};
-        std::vector<std::size_t> marks{0};
-        for (int step = 0; step < 60; ++step) {
-            const int kind = pick(0, 7);
-            const int row = pick(0, 9);
-            const int other = pick(0, 9);
-            const std::u16string text = pick(0, 3) == 0 ? std::u16string() : core::IntToStr(pick(0, 12));
-            switch (kind) {
-                case 0: store.SetCell(pick(0, 5), row, text); break;
-                case 1: store.SetCell(0, row, core::IntToStr(row)); break;
-                case 2: store.CopyRow(row, other); break;
-                case 3: store.ShiftRowsDown(std::min(row, other), std::max(row, other)); break;
-                case 4: store.ShiftRowsUp(std::min(row, other), std::max(row, other)); break;
-                case 5: store.SetRowNumbers(std::min(row, other), std::max(row, other)); break;
-                case 6: store.ClearColumn(pick(0, 5), std::min(row, other), std::max(row, other)); break;
-                case 7: {
-                    // A rewrite that stops part way: the rest reads as before.
-                    store.BeginRewrite();
-                    for (int c = 0; c < store.ColCount() && c <= row / 2; ++c)
-                        for (int r = 1; r < store.RowCount() && (c < row / 2 || r <= other); ++r)
-                            store.SetCell(c, r, core::IntToStr(100 * c + r + step));
-                    if (pick(0, 1) == 1) store.ClearColumn(row / 2, 1 + other / 2, store.RowCount());
-                    store.EndRewrite();
-                    break;
-                }
-            }
-            states.push_back(Around(store));
-            marks.push_back(journal.changes.size());
-        }
-        store.SetJournal(nullptr);
-        for (std::size_t i = states.size() - 1; i > 0; --i) {
-            for (std::size_t c = marks[i]; c > marks[i - 1]; --c) journal.changes[c - 1]->Undo(store);
-            ASSERT_EQ(Around(store), states[i - 1]) << "undo back to step " << i - 1;
-        }
-        for (std::size_t i = 1; i < states.size(); ++i) {
-            for (std::size_t c = marks[i - 1]; c < marks[i]; ++c) journal.changes[c]->Redo(store);
-            ASSERT_EQ(Around(store), states[i]) << "redo of step " << i;
-        }
-    }
-}
-
-// A delete on a million rows numbered as a load writes them: undoing its row
-// move and renumbering is quick and gives back every number and text.
-TEST(CellStore, JournalUndoesAMillionRowDelete) {
-    constexpr int kRows = 1'000'001;
-    CellStore store(5, kRows);
-    for (int r = 1; r < kRows; ++r) store.SetCell(0, r, core::IntToStr(r));  // as a load writes them
-    for (int r = 1; r < kRows; ++r) store.SetCell(2, r, u"20");
-    KeepingJournal journal;
-    store.SetJournal(&journal);
-    store.ShiftRowsUp(3, kRows - 1);
-    store.SetRowNumbers(1, kRows);
-    ASSERT_EQ(journal.changes.size(), 2U);
-    EXPECT_EQ(store.Cell(0, kRows - 2), core::IntToStr(kRows - 2));
-    // (The time this takes is a goal of bench_window's undo run.)
-    journal.changes[1]->Undo(store);
-    journal.changes[0]->Undo(store);
-    EXPECT_EQ(store.Cell(0, 3), u"3");
-    EXPECT_EQ(store.Cell(0, kRows - 1), core::IntToStr(kRows - 1));
-    EXPECT_EQ(store.Cell(2, 3), u"20");
-}
-
-// A rewrite hands the old rows over by handle: undoing it gives back the very
-// rows, and the texts of rows it did not reach stay.
-TEST(CellStore, RewriteKeepsTheOldRowsByHandle) {
-    CellStore store = FilledTable();
-    const std::u16string* before = &store.Cell(3, 2);
-    KeepingJournal journal;
-    store.SetJournal(&journal);
-    store.BeginRewrite();
-    store.SetCell(3, 2, u"new");
-    store.SetCell(3, 1, u"one");
-    store.EndRewrite();
-    EXPECT_EQ(store.Cell(3, 2), u"new");
-    EXPECT_EQ(store.Cell(4, 2), u"c4r2");  // not written: as before
-    EXPECT_EQ(store.Cell(2, 3), u"c2r3");
-    ASSERT_EQ(journal.changes.size(), 1U);
-    journal.changes[0]->Undo(store);
-    EXPECT_EQ(&store.Cell(3, 2), before);
-    EXPECT_EQ(store.Cell(3, 1), u"c3r1");
-    journal.changes[0]->Redo(store);
-    EXPECT_EQ(store.Cell(3, 1), u"one");
-}

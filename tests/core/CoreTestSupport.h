@@ -52,15 +52,18 @@ inline void ApplyChanges(core::CellStore& store, const std::vector<const char*>&
     }
 }
 
-// A property table of data rows given as their temperature, yield and
-// tensile texts (ASCII), numbered, with the headers set.
-inline core::CellStore PropertyTableOf(const std::vector<std::array<const char*, 3>>& rows) {
+// Temperature, yield strength, tensile strength of one data row (ASCII).
+using RowTexts = std::array<const char*, 3>;
+
+// A property table of such data rows, numbered, with the headers set; each
+// '.' of a text is written as mark.
+inline core::CellStore PropertyTableOf(const std::vector<RowTexts>& rows, char16_t mark = u'.') {
     core::CellStore table(5, static_cast<int>(rows.size()) + 1);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (std::size_t c = 0; c < 3; ++c)
-            table.SetCell(static_cast<int>(c) + 2, static_cast<int>(i) + 1, U(rows[i][c]));
+            table.SetCell(static_cast<int>(c) + 2, static_cast<int>(i) + 1, WithSeparator(rows[i][c], mark));
     return table;
 }
 
@@ -98,6 +101,14 @@ inline std::string Bits(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%a (%.17g)", v, v);
     return buffer;
+}
+
+// A 5 x 4 table with a text in every visible cell: "c<col>r<row>".
+inline core::CellStore FilledTable() {
+    core::CellStore store(5, 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) store.SetCell(c, r, U(("c" + std::to_string(c) + "r" + std::to_string(r)).c_str()));
+    return store;
 }
 
 // Every text of the columns 0 .. cols - 1 and rows 0 .. rows - 1, row by row.

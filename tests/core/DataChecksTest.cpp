@@ -19,9 +19,8 @@ using core_test::PrintTo;
 using core_test::U;
 
 // Temperature, yield strength, tensile strength of one data row, in table order.
-using RowTexts = std::array<const char*, 3>;
-
-CellStore TableOf(const std::vector<RowTexts>& rows) { return core_test::PropertyTableOf(rows); }
+using core_test::PropertyTableOf;
+using core_test::RowTexts;
 
 // What a hint names: its rule, its rows and the cell it marks.
 struct Named {
@@ -103,7 +102,7 @@ class CheckDataTest : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckDataTest, NamesExactlyTheFaultyRows) {
     const CheckCase& p = GetParam();
-    const CellStore table = TableOf(p.rows);
+    const CellStore table = PropertyTableOf(p.rows);
     std::vector<Named> named;
     for (const core::DataWarning& w : core::CheckData(table, u'.')) {
         named.push_back({w.kind, w.row, w.otherRow, w.column});
@@ -111,7 +110,7 @@ TEST_P(CheckDataTest, NamesExactlyTheFaultyRows) {
     }
     EXPECT_EQ(named, p.expected);
     // A hint never changes a cell.
-    const CellStore again = TableOf(p.rows);
+    const CellStore again = PropertyTableOf(p.rows);
     for (int r = 0; r < table.RowCount(); ++r)
         for (int c = 0; c < table.ColCount(); ++c) EXPECT_EQ(table.Cell(c, r), again.Cell(c, r));
 }
@@ -145,7 +144,7 @@ TEST(DataChecks, TextsNameTheNumbersWithTheSeparator) {
         {{{"20", "245", "410"}, {"20", "240", "410"}}, u"Строки 1 и 2: одна температура 20 град, разные значения"},
     };
     for (const TextCase& c : cases) {
-        const std::vector<core::DataWarning> warnings = core::CheckData(TableOf(c.rows), u',');
+        const std::vector<core::DataWarning> warnings = core::CheckData(PropertyTableOf(c.rows), u',');
         ASSERT_EQ(warnings.size(), 1u) << core_test::Utf8(c.text);
         EXPECT_EQ(warnings.front().text, c.text);
     }
@@ -153,7 +152,7 @@ TEST(DataChecks, TextsNameTheNumbersWithTheSeparator) {
 
 // The third tab refuses to interpolate between the rows the hint names.
 TEST(DataChecks, SameTemperatureIsTheCurvesConflict) {
-    const CellStore table = TableOf({{"20", "245", "410"}, {"100", "226", "410"}, {"100", "220", "410"}});
+    const CellStore table = PropertyTableOf({{"20", "245", "410"}, {"100", "226", "410"}, {"100", "220", "410"}});
     const core::PropertyCurve curve(table);
     const core::PointFigures at = curve.At(60.0);
     ASSERT_EQ(at.status, core::FigureStatus::Conflict);
@@ -164,7 +163,7 @@ TEST(DataChecks, SameTemperatureIsTheCurvesConflict) {
 }
 
 TEST(DataChecks, CellsOfAHintCarryItsText) {
-    const CellStore table = TableOf({{"20", "450", "410"}, {"100", "22.6", "410"}, {"20", "450", "411"}});
+    const CellStore table = PropertyTableOf({{"20", "450", "410"}, {"100", "22.6", "410"}, {"20", "450", "411"}});
     const std::vector<core::DataWarning> warnings = core::CheckData(table, u'.');
     const auto cells = core::WarningsByCell(warnings);
     // Row 1: above tensile, jump to row 2, same temperature as row 3.
@@ -207,7 +206,7 @@ TEST(DataChecks, InterpolationSkippingAMeasuredPointIsHinted) {
     // clang-format on
     for (const HintCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::u16string hint = core::SkippedPointHint(TableOf(c.rows), c.first, c.second, c.result, u'.');
+        const std::u16string hint = core::SkippedPointHint(PropertyTableOf(c.rows), c.first, c.second, c.result, u'.');
         EXPECT_EQ(!hint.empty(), c.hinted);
         if (c.hinted) {
             EXPECT_NE(hint.find(u"есть строка " + core::IntToStr(c.namedRow)), std::u16string::npos);

@@ -20,19 +20,12 @@ using core_test::PrintTo;
 using core_test::U;
 using core_test::WithSeparator;
 
-// Temperature, yield strength, tensile strength of one data row; '.' stands
-// for the mark the row is typed with.
-using RowTexts = std::array<const char*, 3>;
+using core_test::RowTexts;
 
+// Rows typed with mark, every one of the same grade.
 CellStore TableOf(const std::vector<RowTexts>& rows, char16_t mark) {
-    CellStore table(5, static_cast<int>(rows.size()) + 1);
-    core::property_table::SetUp(table);
-    core::property_table::Renumber(table);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        table.SetCell(1, static_cast<int>(i) + 1, u"09Г2С");
-        for (std::size_t c = 0; c < 3; ++c)
-            table.SetCell(static_cast<int>(c) + 2, static_cast<int>(i) + 1, WithSeparator(rows[i][c], mark));
-    }
+    CellStore table = core_test::PropertyTableOf(rows, mark);
+    for (int r = 1; r < table.RowCount(); ++r) table.SetCell(1, r, u"09Г2С");
     return table;
 }
 

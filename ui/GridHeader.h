@@ -1,0 +1,25 @@
+#pragma once
+// The grid's headers: the fixed row and column.
+
+#include <QHeaderView>
+
+namespace ui {
+
+class TextGrid;
+
+// Paints the fixed row (horizontal) or the fixed column (vertical) as raised cells.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    GridHeader(Qt::Orientation orientation, TextGrid* grid);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    TextGrid* grid_;
+};
+
+}  // namespace ui
