@@ -23,6 +23,7 @@
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/TableTarget.h"
+#include "ui/DataChecksView.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
 #include "ui/U_Main.h"
@@ -31,15 +32,16 @@ namespace {
 
 using bench::Require;
 
-// Data rows in shuffled temperature order, values falling with temperature.
+// Data rows in shuffled temperature order, values falling with temperature
+// and staying those of a sound table (the checks find nothing to report).
 void FillTable(core::CellStore& cells, int rows) {
     core::property_table::Renumber(cells);
     for (int r = 1; r <= rows; ++r) {
         const int t = static_cast<int>((static_cast<long long>(r) * 7919) % rows);
         cells.SetCell(1, r, u"09Г2С");
         cells.SetCell(2, r, core::IntToStr(t));
-        cells.SetCell(3, r, core::FloatToStr(400.0 - t * 0.0123, u'.'));
-        cells.SetCell(4, r, core::FloatToStr(600.0 - t * 0.0177, u'.'));
+        cells.SetCell(3, r, core::FloatToStr(400.0 - t * 0.0001, u'.'));
+        cells.SetCell(4, r, core::FloatToStr(600.0 - t * 0.00015, u'.'));
     }
 }
 
@@ -80,13 +82,19 @@ bool TabFigures() {
         form->TS_Temp->InvalidateList();
         times.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
     }
-    // An edit of the table: read again, sorted, the factors checked on every row.
+    // An edit of a cell of the table: read again (once, for the checks and
+    // the tab), sorted, the factors checked on every row, the checks run.
     std::vector<double> whole;
     for (int i = 0; i < 3; ++i) {
-        form->TS_Temp->Invalidate();
+        const std::u16string grade = i % 2 == 0 ? u"09Г2С-Ш" : u"09Г2С";
+        form->sg_prop->EditCells([&](core::CellStore& cells) { cells.SetCell(1, 1, grade); });
         whole.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
+        Require(form->Checks->Current().curve && form->Checks->Current().curve->Nodes().size() == kRows &&
+                    form->Checks->Current().warnings.empty(),
+                "the checks read the edited table");
     }
-    std::printf("    note: after an edit of the table the tab takes %.3f ms\n", bench::Median(whole) * 1e3);
+    std::printf("    note: after an edit of the table the tab (checks included) takes %.3f ms\n",
+                bench::Median(whole) * 1e3);
     std::vector<double> core;
     for (int i = 0; i < 9; ++i) {
         core.push_back(bench::Seconds([&] {

@@ -1,11 +1,14 @@
 #include "core/AllowableStress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/Errors.h"
 #include "core/TemperatureList.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "core/TableNumbers.h"
 
 namespace core {
 
@@ -115,13 +118,44 @@ bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
 
 SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor) {
+    return AcceptedFactors(ReadTableNumbers(table), yieldFactor, tensileFactor);
+}
+
+SafetyFactors AcceptedFactors(const TableNumbers& numbers, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor) {
     SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
-    if (factors.accepted) {
+    if (!factors.accepted) return factors;
+    // The rows a row-by-row reading reaches: it stops at the first strength
+    // beyond the double range (yield, or tensile after a yield that is a
+    // number), which is the table's fault, not the factors'.
+    std::size_t end = 0;
+    double largestYield = 0.0;
+    double largestTensile = 0.0;
+    for (; end < numbers.rows.size(); ++end) {
+        const RowNumbers& n = numbers.rows[end];
+        if (n.yieldState == CellNumber::OutOfRange) break;
+        if (!n.HasYield()) continue;
+        if (n.tensileState == CellNumber::OutOfRange) break;
+        if (!n.HasTensile()) continue;
+        largestYield = std::max(largestYield, std::fabs(n.yield));
+        largestTensile = std::max(largestTensile, std::fabs(n.tensile));
+    }
+    // A stress is one of the two quotients rounded to tenths, so it is no
+    // larger than the largest quotient (plus 0.05): when both largest
+    // quotients lie far inside the double range, no row's stress leaves it,
+    // and the rows need not be computed one by one.
+    const Extended kSafelyInside(1e300);
+    if (static_cast<Extended>(largestYield) / static_cast<Extended>(factors.yield) < kSafelyInside &&
+        static_cast<Extended>(largestTensile) / static_cast<Extended>(factors.tensile) < kSafelyInside)
+        return factors;
+    for (std::size_t i = 0; i < end; ++i) {
+        const RowNumbers& n = numbers.rows[i];
+        if (!n.HasYield() || !n.HasTensile()) continue;
         try {
-            factors.accepted =
-                EachStress(table, factors.yield, factors.tensile, [](int, const std::optional<double>&) {});
+            static_cast<void>(AllowableStress(n.yield, n.tensile, factors.yield, factors.tensile));
         } catch (const EOverflow&) {
-            // A strength beyond the double range is the table's fault, not the factors'.
+            factors.accepted = false;
+            return factors;
         }
     }
     return factors;

@@ -22,12 +22,16 @@ inline constexpr int kSigmaStressColumn = 3;
 void SetUpSigma(CellStore& sigma);
 
 struct SafetyFactors;
+struct TableNumbers;
 
 // The one rule for the factors, on every tab and in every command: both are
 // numbers greater than 0 (ParseSafetyFactors) that give every data row of
 // table whose strengths are numbers an allowable stress within the double
 // range. Refused factors give no stress anywhere.
 SafetyFactors AcceptedFactors(const CellStore& table, std::u16string_view yieldFactor,
+                              std::u16string_view tensileFactor);
+// The same over the table's numbers, read before.
+SafetyFactors AcceptedFactors(const TableNumbers& numbers, std::u16string_view yieldFactor,
                               std::u16string_view tensileFactor);
 
 // Steps after the row count: takes the factors by AcceptedFactors and fills

@@ -13,19 +13,6 @@ namespace {
 
 namespace pt = property_table;
 
-// A cell's number as stored; nullopt for a text that is not a number or lies
-// beyond the double range (the curve lists those rows as skipped).
-std::optional<double> Number(const std::u16string& text) {
-    if (text.empty()) return std::nullopt;
-    const std::optional<Extended> value = ParseFloatExt(text);
-    if (!value) return std::nullopt;
-    try {
-        return StoreDouble(*value);
-    } catch (const EOverflow&) {
-        return std::nullopt;
-    }
-}
-
 std::u16string Row(int row) { return u"Строка " + IntToStr(row) + u": "; }
 std::u16string Rows(int first, int second) { return u"Строки " + IntToStr(first) + u" и " + IntToStr(second) + u": "; }
 
@@ -36,38 +23,24 @@ std::u16string StrengthName(int column) {
 
 }  // namespace
 
-std::vector<CheckedRow> ReadCheckedRows(const CellStore& table) {
-    std::vector<CheckedRow> rows;
-    rows.reserve(static_cast<std::size_t>(std::max(0, table.RowCount() - 1)));
-    for (int r = 1; r < table.RowCount(); ++r) {
-        const std::optional<double> t = Number(table.Cell(pt::kTemperatureColumn, r));
-        const std::optional<double> y = Number(table.Cell(pt::kYieldColumn, r));
-        const std::optional<double> m = Number(table.Cell(pt::kTensileColumn, r));
-        if (!t && !y && !m) continue;
-        rows.push_back(
-            {r, t.has_value(), y.has_value(), m.has_value(), t.value_or(0.0), y.value_or(0.0), m.value_or(0.0)});
-    }
-    return rows;
-}
-
-void CheckYieldAboveTensile(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out) {
-    for (const CheckedRow& r : rows) {
-        if (!r.hasYield || !r.hasTensile || !(r.yield > r.tensile)) continue;
+void CheckYieldAboveTensile(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out) {
+    for (const RowNumbers& r : rows) {
+        if (!r.HasYield() || !r.HasTensile() || !(r.yield > r.tensile)) continue;
         out.push_back({CheckKind::YieldAboveTensile, r.row, 0, pt::kYieldColumn,
                        Row(r.row) + u"предел текучести " + FloatToStr(r.yield, separator) +
                            u" больше предела прочности " + FloatToStr(r.tensile, separator)});
     }
 }
 
-void CheckPhysicalRange(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out) {
-    for (const CheckedRow& r : rows) {
-        if (r.hasTemperature && r.temperature < kAbsoluteZero) {
+void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out) {
+    for (const RowNumbers& r : rows) {
+        if (r.HasTemperature() && r.temperature < kAbsoluteZero) {
             out.push_back({CheckKind::BelowAbsoluteZero, r.row, 0, pt::kTemperatureColumn,
                            Row(r.row) + u"температура " + FloatToStr(r.temperature, separator) +
                                u" град ниже абсолютного нуля (" + FloatToStr(kAbsoluteZero, separator) + u" град)"});
         }
         for (const int column : {pt::kYieldColumn, pt::kTensileColumn}) {
-            const bool has = column == pt::kYieldColumn ? r.hasYield : r.hasTensile;
+            const bool has = column == pt::kYieldColumn ? r.HasYield() : r.HasTensile();
             const double value = column == pt::kYieldColumn ? r.yield : r.tensile;
             if (!has || value > 0.0) continue;
             out.push_back({CheckKind::NotPositive, r.row, 0, column,
@@ -108,13 +81,13 @@ void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vec
     }
 }
 
-void CheckKgfUnits(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out) {
+void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out) {
     bool any = false;
     bool strongSteelRange = false;
     double lowest = 0.0;
     double highest = 0.0;
-    for (const CheckedRow& r : rows) {
-        if (!r.hasTemperature || !r.hasYield || !r.hasTensile) continue;
+    for (const RowNumbers& r : rows) {
+        if (!r.HasTemperature() || !r.HasYield() || !r.HasTensile()) continue;
         if (r.temperature < kSteelWorkLowest || r.temperature > kSteelWorkHighest) return;
         if (!(r.yield > 0.0) || !(r.tensile > 0.0)) continue;  // told by its own hint
         if (!(r.yield < kKgfSuspectBelow) || !(r.tensile < kKgfSuspectBelow)) return;
@@ -131,9 +104,9 @@ void CheckKgfUnits(const std::vector<CheckedRow>& rows, char16_t separator, std:
                        u"(1 кгс/мм² = " + FloatToStr(kMpaPerKgfMm2, separator) + u" МПа), а программа считает в МПа"});
 }
 
-std::vector<DataWarning> CheckData(const CellStore& table, const PropertyCurve& curve, char16_t separator) {
+std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator) {
     std::vector<DataWarning> out;
-    const std::vector<CheckedRow> rows = ReadCheckedRows(table);
+    const std::vector<RowNumbers>& rows = numbers.rows;
     CheckYieldAboveTensile(rows, separator, out);
     CheckSameTemperature(curve, separator, out);
     CheckStrengthJumps(curve, separator, out);
@@ -143,8 +116,9 @@ std::vector<DataWarning> CheckData(const CellStore& table, const PropertyCurve& 
 }
 
 std::vector<DataWarning> CheckData(const CellStore& table, char16_t separator) {
-    const PropertyCurve curve(table);
-    return CheckData(table, curve, separator);
+    const TableNumbers numbers = ReadTableNumbers(table);
+    const PropertyCurve curve(table, numbers);
+    return CheckData(numbers, curve, separator);
 }
 
 std::vector<std::u16string> WarningLines(const std::vector<DataWarning>& warnings, std::size_t maxListed) {
@@ -175,7 +149,7 @@ std::map<std::pair<int, int>, std::u16string> WarningsByCell(const std::vector<D
 std::u16string SkippedPointHint(const CellStore& table, int firstRow, int secondRow, int resultRow,
                                 char16_t separator) {
     const auto temperatureOf = [&table](int row) {
-        return row >= 1 && row < table.RowCount() ? Number(table.Cell(pt::kTemperatureColumn, row)) : std::nullopt;
+        return row >= 1 && row < table.RowCount() ? CellValueOf(table.Cell(pt::kTemperatureColumn, row)) : std::nullopt;
     };
     const std::optional<double> t1 = temperatureOf(firstRow);
     const std::optional<double> t2 = temperatureOf(secondRow);
@@ -184,10 +158,10 @@ std::u16string SkippedPointHint(const CellStore& table, int firstRow, int second
     const double high = std::max(*t1, *t2);
     for (int r = 1; r < table.RowCount(); ++r) {
         if (r == firstRow || r == secondRow || r == resultRow) continue;
-        const std::optional<double> t = Number(table.Cell(pt::kTemperatureColumn, r));
+        const std::optional<double> t = CellValueOf(table.Cell(pt::kTemperatureColumn, r));
         if (!t || !(*t > low && *t < high)) continue;
         // A measured point needs its strengths; a row of a temperature alone is no point.
-        if (!Number(table.Cell(pt::kYieldColumn, r)) && !Number(table.Cell(pt::kTensileColumn, r))) continue;
+        if (!CellValueOf(table.Cell(pt::kYieldColumn, r)) && !CellValueOf(table.Cell(pt::kTensileColumn, r))) continue;
         return u"Между строками " + IntToStr(firstRow) + u" и " + IntToStr(secondRow) + u" есть строка " + IntToStr(r) +
                u" (" + FloatToStr(*t, separator) + u" град): прямая пропускает эту точку";
     }

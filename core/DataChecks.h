@@ -6,7 +6,9 @@
 // them, the command line writes them on stderr.
 //
 // Each rule is a plain function over the rows it needs, so that each has its
-// own table of cases; CheckData runs them all in the order they are listed.
+// own table of cases; CheckData runs them all in the order they are listed,
+// over the numbers of one parse of the table (TableNumbers) and the curve
+// built from them.
 // Numbers in the texts are written with the separator given.
 
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "core/TableNumbers.h"
 #include "core/TemperatureList.h"
 
 namespace core {
@@ -54,34 +57,20 @@ struct DataWarning {
     std::u16string text;
 };
 
-// One data row's numbers: the cells that are numbers within the double range.
-struct CheckedRow {
-    int row = 0;
-    bool hasTemperature = false;
-    bool hasYield = false;
-    bool hasTensile = false;
-    double temperature = 0.0;
-    double yield = 0.0;
-    double tensile = 0.0;
-};
-
-// The numbers of data rows 1 .. RowCount - 1, in table order (rows with no
-// number at all left out).
-std::vector<CheckedRow> ReadCheckedRows(const CellStore& table);
-
 // The rules, each over what it needs.
-void CheckYieldAboveTensile(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out);
-void CheckPhysicalRange(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out);
+void CheckYieldAboveTensile(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
+void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
 // Two rows at one temperature with different values: the rows the curve
 // refuses to interpolate between (CurveNode::conflictRow), so that the third
 // tab and the hints follow one rule.
 void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
 // Between distinct temperatures neighbouring on the curve, each strength.
 void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
-void CheckKgfUnits(const std::vector<CheckedRow>& rows, char16_t separator, std::vector<DataWarning>& out);
+void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
 
-// Every rule over the table (curve built from it).
-std::vector<DataWarning> CheckData(const CellStore& table, const PropertyCurve& curve, char16_t separator);
+// Every rule over the table's numbers and the curve built from them.
+std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator);
+// The same over a table, each cell parsed once.
 std::vector<DataWarning> CheckData(const CellStore& table, char16_t separator);
 
 // The hints as lines, at most maxListed of them, then "… и ещё N".

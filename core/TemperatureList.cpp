@@ -13,66 +13,59 @@ namespace {
 
 namespace pt = property_table;
 
-// A cell's number as the interpolation reads it: the text parsed and stored
-// as a double. nullopt for an empty text, a text that is not a number and a
-// value beyond the double range; why goes into reason.
-std::optional<double> CellValue(const std::u16string& text, int col, std::u16string& reason) {
-    const std::optional<Extended> value = text.empty() ? std::nullopt : ParseFloatExt(text);
-    if (!value) {
-        reason = NoNumberReason(text, col);
-        return std::nullopt;
-    }
-    try {
-        return StoreDouble(*value);
-    } catch (const EOverflow&) {
-        reason = std::u16string(pt::Heading(col)) + u": " + pt::Quoted(text) + u" вне диапазона чисел";
-        return std::nullopt;
-    }
+// Why a cell of a skipped row gives no number (its state as ReadTableNumbers found it).
+std::u16string NoNumberWhy(const std::u16string& text, int col, CellNumber state) {
+    if (state == CellNumber::OutOfRange)
+        return std::u16string(pt::Heading(col)) + u": " + pt::Quoted(text) + u" вне диапазона чисел";
+    return NoNumberReason(text, col);
 }
-
-struct RowPoint {
-    double temperature;
-    double yield;
-    double tensile;
-    int row;
-};
 
 std::u16string RowsText(int first, int second) { return u"строки " + IntToStr(first) + u" и " + IntToStr(second); }
 
 }  // namespace
 
-PropertyCurve::PropertyCurve(const CellStore& table) {
-    std::vector<RowPoint> points;
-    points.reserve(static_cast<std::size_t>(std::max(0, table.RowCount() - 1)));
-    for (int r = 1; r < table.RowCount(); ++r) {
-        const std::u16string& temperatureText = table.Cell(pt::kTemperatureColumn, r);
-        const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
-        const std::u16string& tensileText = table.Cell(pt::kTensileColumn, r);
-        if (temperatureText.empty() && yieldText.empty() && tensileText.empty()) {
-            skipped_.push_back({r, u"пустая строка"});
+PropertyCurve::PropertyCurve(const CellStore& table) : PropertyCurve(table, ReadTableNumbers(table)) {}
+
+PropertyCurve::PropertyCurve(const CellStore& table, const TableNumbers& numbers) {
+    // The rows with all three numbers, as nodes; those at one temperature
+    // are joined below, in place.
+    std::vector<CurveNode>& points = nodes_;
+    points.reserve(numbers.rows.size());
+    for (const RowNumbers& n : numbers.rows) {
+        if (n.HasTemperature() && n.HasYield() && n.HasTensile()) {
+            points.push_back({n.temperature, n.yield, n.tensile, n.row, 0});
             continue;
         }
-        std::u16string reason;
-        const std::optional<double> temperature = CellValue(temperatureText, pt::kTemperatureColumn, reason);
-        const std::optional<double> yield = temperature ? CellValue(yieldText, pt::kYieldColumn, reason) : std::nullopt;
-        const std::optional<double> tensile = yield ? CellValue(tensileText, pt::kTensileColumn, reason) : std::nullopt;
-        if (!tensile) {
-            skipped_.push_back({r, std::move(reason)});
+        if (n.Blank()) {
+            skipped_.push_back({n.row, u"пустая строка"});
             continue;
         }
-        points.push_back({*temperature, *yield, *tensile, r});
+        // Why: the first cell that is no number, quoted from its text.
+        const int col = !n.HasTemperature() ? pt::kTemperatureColumn
+                        : !n.HasYield()     ? pt::kYieldColumn
+                                            : pt::kTensileColumn;
+        const CellNumber state = col == pt::kTemperatureColumn ? n.temperatureState
+                                 : col == pt::kYieldColumn     ? n.yieldState
+                                                               : n.tensileState;
+        skipped_.push_back({n.row, NoNumberWhy(table.Cell(col, n.row), col, state)});
     }
-    // One sort; rows at the same temperature keep their table order.
-    std::stable_sort(points.begin(), points.end(),
-                     [](const RowPoint& a, const RowPoint& b) { return a.temperature < b.temperature; });
-    for (const RowPoint& p : points) {
-        if (!nodes_.empty() && nodes_.back().temperature == p.temperature) {
-            CurveNode& node = nodes_.back();
+    const auto byTemperature = [](const CurveNode& a, const CurveNode& b) { return a.temperature < b.temperature; };
+    // One sort; rows at the same temperature keep their table order. A table
+    // typed in temperature order (the usual one) needs none.
+    if (!std::is_sorted(points.begin(), points.end(), byTemperature))
+        std::stable_sort(points.begin(), points.end(), byTemperature);
+    // Each temperature keeps its first row; a later row of other values there is its conflict.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CurveNode p = points[i];
+        if (kept > 0 && points[kept - 1].temperature == p.temperature) {
+            CurveNode& node = points[kept - 1];
             if (node.conflictRow == 0 && (node.yield != p.yield || node.tensile != p.tensile)) node.conflictRow = p.row;
             continue;
         }
-        nodes_.push_back({p.temperature, p.yield, p.tensile, p.row, 0});
+        points[kept++] = p;
     }
+    points.resize(kept);
 }
 
 PointFigures PropertyCurve::At(double temperature) const {
@@ -174,9 +167,10 @@ TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& facto
 TemperatureTable ComputeTemperatureTable(const CellStore& table, std::u16string_view yieldFactor,
                                          std::u16string_view tensileFactor,
                                          const std::vector<std::u16string>& temperatures, char16_t separator) {
-    const PropertyCurve curve(table);
+    const TableNumbers numbers = ReadTableNumbers(table);
+    const PropertyCurve curve(table, numbers);
     TemperatureTable out;
-    out.factors = AcceptedFactors(table, yieldFactor, tensileFactor);
+    out.factors = AcceptedFactors(numbers, yieldFactor, tensileFactor);
     out.lines.reserve(temperatures.size());
     for (const std::u16string& text : temperatures) out.lines.push_back(FiguresAt(curve, out.factors, text, separator));
     out.skipped = curve.Skipped();

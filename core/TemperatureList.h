@@ -19,6 +19,7 @@
 
 #include "core/AllowableStress.h"
 #include "core/CellStore.h"
+#include "core/TableNumbers.h"
 
 namespace core {
 
@@ -66,6 +67,9 @@ public:
     // tensile strength is empty, not a number or beyond the double range is
     // skipped and listed. Throws nothing.
     explicit PropertyCurve(const CellStore& table);
+    // The same from the table's numbers, read before (ReadTableNumbers of
+    // table); only a skipped row's texts are read again, for its reason.
+    PropertyCurve(const CellStore& table, const TableNumbers& numbers);
 
     // Distinct temperatures, ascending.
     const std::vector<CurveNode>& Nodes() const { return nodes_; }

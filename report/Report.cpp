@@ -412,11 +412,13 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     }
     data.grades = grades.join(QStringLiteral(", "));
 
-    const core::PropertyCurve curve(table);
-    for (const std::u16string& line : core::WarningLines(core::CheckData(table, curve, separator), 200))
+    // One parse of the table for the curve, the checks and the factors.
+    const core::TableNumbers numbers = core::ReadTableNumbers(table);
+    const core::PropertyCurve curve(table, numbers);
+    for (const std::u16string& line : core::WarningLines(core::CheckData(numbers, curve, separator), 200))
         data.warnings << ToQString(line);
 
-    const core::SafetyFactors factors = core::AcceptedFactors(table, yieldFactor, tensileFactor);
+    const core::SafetyFactors factors = core::AcceptedFactors(numbers, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
     data.stressAt20 = at20.has ? QStringLiteral("[σ]20 = ") + strength(core::FloatToStr(at20.value, separator)) +
                                      QStringLiteral(" МПа")

@@ -29,6 +29,8 @@ DataChecker::DataChecker(TextGrid& table, std::function<const core::DataSource&(
     connect(model, &QAbstractItemModel::modelReset, this, invalidate);
     connect(model, &QAbstractItemModel::rowsInserted, this, invalidate);
     connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate);
+    connect(model, &QAbstractItemModel::columnsInserted, this, invalidate);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, invalidate);
     table_.MarkOf = [this](int col, int row) -> TextGrid::CellMark {
         const Result& result = result_;  // as last computed: painting computes nothing
         TextGrid::CellMark mark;
@@ -67,7 +69,11 @@ const DataChecker::Result& DataChecker::Current() {
 void DataChecker::Recompute() {
     dirty_ = false;
     const core::CellStore& table = table_.Store();
-    result_.warnings = core::CheckData(table, separator_());
+    auto numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
+    auto curve = std::make_shared<const core::PropertyCurve>(table, *numbers);
+    result_.warnings = core::CheckData(*numbers, *curve, separator_());
+    result_.numbers = std::move(numbers);
+    result_.curve = std::move(curve);
     result_.cells = core::WarningsByCell(result_.warnings);
     result_.interpolatedRows = core::InterpolatedRowsOf(table, source_().interpolated);
     table_.viewport()->update();

@@ -14,12 +14,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/DataChecks.h"
 #include "core/DataSource.h"
+#include "core/TableNumbers.h"
+#include "core/TemperatureList.h"
 
 namespace ui {
 
@@ -29,6 +32,11 @@ class DataChecker : public QObject {
     Q_OBJECT
 public:
     struct Result {
+        // The table read once for all that follows from it: its numbers and
+        // the curve over them (shared with the third tab, which reads no
+        // cell again).
+        std::shared_ptr<const core::TableNumbers> numbers;
+        std::shared_ptr<const core::PropertyCurve> curve;
         std::vector<core::DataWarning> warnings;
         std::map<std::pair<int, int>, std::u16string> cells;  // hint texts by {col, row}
         std::vector<int> interpolatedRows;                    // ascending

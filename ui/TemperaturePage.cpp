@@ -205,12 +205,18 @@ void TemperaturePage::showEvent(QShowEvent* event) {
 
 void TemperaturePage::Recompute() {
     const char16_t separator = source_.separator();
+    // The checks read the table for the window (numbers and curve); without
+    // them the page reads it itself.
+    const DataChecker::Result* checks = checks_ ? &checks_() : nullptr;
     // The table is read (parsed, sorted, the factors checked against every
     // row) only when it, the factors or the mark changed; an edit of the list
     // costs a search per temperature.
     if (sourceChanged_ || !curve_ || separator != plotLines_.separator) {
-        curve_ = std::make_unique<core::PropertyCurve>(source_.table());
-        factors_ = core::AcceptedFactors(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+        const core::CellStore& table = source_.table();
+        std::shared_ptr<const core::TableNumbers> numbers = checks ? checks->numbers : nullptr;
+        if (!numbers) numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
+        curve_ = checks && checks->curve ? checks->curve : std::make_shared<const core::PropertyCurve>(table, *numbers);
+        factors_ = core::AcceptedFactors(*numbers, source_.yieldFactor(), source_.tensileFactor());
         plotLines_ = report::MakePlotData(*curve_, factors_, {}, separator);
         sourceChanged_ = false;
     }
@@ -224,7 +230,6 @@ void TemperaturePage::Recompute() {
         figures_.lines.push_back(
             core::FiguresAt(curve, figures_.factors, grid->Cells(kTemperatureColumn, r), separator));
 
-    const DataChecker::Result* checks = checks_ ? &checks_() : nullptr;
     const bool kgf = Kgf();
     const auto strength = [kgf, separator](const std::u16string& mpa) {
         return kgf ? core::WithKgfPerMm2(mpa, separator) : mpa;

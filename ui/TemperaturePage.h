@@ -127,7 +127,7 @@ private:
     TemperatureSource source_;
     std::function<const DataChecker::Result&()> checks_;
     core::TemperatureTable figures_;
-    std::unique_ptr<core::PropertyCurve> curve_;  // the table as last read
+    std::shared_ptr<const core::PropertyCurve> curve_;  // the table as last read
     core::SafetyFactors factors_;
     report::PlotData plotLines_;  // the table's lines, without the list's marks
     bool sourceChanged_ = true;

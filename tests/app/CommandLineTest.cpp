@@ -26,6 +26,8 @@ private slots:
     void programAnswers();
     void batchRunsPrintOnlyTheirOwnLines_data();
     void batchRunsPrintOnlyTheirOwnLines();
+    void hintsAloneLeaveTheExitCodeZero_data();
+    void hintsAloneLeaveTheExitCodeZero();
     void fileLoadedAtStart_data();
     void fileLoadedAtStart();
 };
@@ -191,6 +193,67 @@ void CommandLineTest::batchRunsPrintOnlyTheirOwnLines() {
             QVERIFY(QFile::remove(value));
         }
     }
+}
+
+void CommandLineTest::hintsAloneLeaveTheExitCodeZero_data() {
+    QTest::addColumn<QStringList>("options");  // "%1": the temporary folder
+    QTest::newRow("--at") << QStringList{QStringLiteral("--at"), QStringLiteral("150"), QStringLiteral("--at"),
+                                         QStringLiteral("250")};
+    QTest::newRow("--report PDF") << QStringList{QStringLiteral("--report"), QStringLiteral("%1/r.pdf")};
+    QTest::newRow("--report ODT") << QStringList{QStringLiteral("--report"), QStringLiteral("%1/r.odt")};
+    QTest::newRow("both") << QStringList{QStringLiteral("--at"), QStringLiteral("150"), QStringLiteral("--report"),
+                                         QStringLiteral("%1/r.odt")};
+}
+
+// A table that gives every figure but looks faulty (yield above tensile, a
+// lost digit): the hints go to stderr, one line each, and the run still ends
+// with 0, its work done; a script must not fail on a table that is right.
+void CommandLineTest::hintsAloneLeaveTheExitCodeZero() {
+    QFETCH(QStringList, options);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::vector<std::string> temperatures = {"20", "100", "200", "300"};
+    const std::vector<std::string> yields = {"345", "480", "28", "255"};
+    const std::vector<std::string> tensiles = {"490", "470", "450", "430"};
+    const files_test::FileContent content{.rowCount = 5,
+                                          .cell =
+                                              [&](int c, int r) {
+                                                  const std::size_t i = static_cast<std::size_t>(r - 1);
+                                                  switch (c) {
+                                                      case 0: return std::to_string(r);
+                                                      case 1: return std::string("St");
+                                                      case 2: return temperatures[i];
+                                                      case 3: return yields[i];
+                                                      default: return tensiles[i];
+                                                  }
+                                              },
+                                          .temperatures = {"150", "250"}};
+    const QString ani = dir.filePath(QStringLiteral("faulty.ani"));
+    QFile file(ani);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(content.Bytes()));
+    file.close();
+
+    QStringList arguments;
+    const auto inFolder = [&dir](QString option) { return option.replace(QStringLiteral("%1"), dir.path()); };
+    for (const QString& option : options) arguments << inFolder(option);
+    QProcess program;
+    program.start(QStringLiteral(INTERP_PROGRAM), arguments << ani);
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), 0);
+    const QString hint = QStringLiteral("Замечание к данным: ");
+    QCOMPARE(errors, hint + QStringLiteral("Строка 2: предел текучести 480 больше предела прочности 470\n") + hint +
+                         QStringLiteral("Строки 2 и 3: предел текучести меняется с 480 до 28 между 100 и 200 град, "
+                                        "более чем в 2 раза: не потеряна ли или не лишняя ли цифра?\n") +
+                         hint +
+                         QStringLiteral("Строки 3 и 4: предел текучести меняется с 28 до 255 между 200 и 300 град, "
+                                        "более чем в 2 раза: не потеряна ли или не лишняя ли цифра?\n"));
+    const QByteArray output = program.readAllStandardOutput();
+    QCOMPARE(output.startsWith("Температура"), options.contains(QStringLiteral("--at")));
+    for (const QString& option : options)
+        if (option.startsWith(QStringLiteral("%1/"))) QVERIFY(QFile(inFolder(option)).size() > 1000);
 }
 
 void CommandLineTest::fileLoadedAtStart_data() {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/Errors.h"
 #include "core/NumberText.h"
@@ -292,6 +294,31 @@ TEST(AcceptedFactors, TinyFactorsAreRefusedWhereTheStressOverflows) {
             << core_test::Utf8(np) << " " << core_test::Utf8(nm);
         EXPECT_EQ(core::RebuildAllowableStresses(prop, sigma, np, nm, u'.'), accepted);
         EXPECT_EQ(sigma.Cell(3, 1).empty(), !accepted);
+    }
+}
+
+// The factors are checked row by row up to the first strength beyond the
+// double range (the table's fault, told elsewhere): a quotient that overflows
+// before it refuses them, one after it is not reached.
+TEST(AcceptedFactors, TheCheckStopsAtAStrengthBeyondTheDoubleRange) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<const char*, 3>> rows;
+        bool accepted;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"HugeRowAlone",                 {{"20", "1e308", "1e308"}},                            false},
+        {"HugeRowAfterAYieldOutOfRange", {{"20", "1e309", "1"}, {"100", "1e308", "1e308"}},    true},
+        {"HugeRowAfterATensileOutOfRange", {{"20", "1", "1e309"}, {"100", "1e308", "1e308"}},  true},
+        {"HugeRowBeforeIt",              {{"20", "1e308", "1e308"}, {"100", "1e309", "1"}},    false},
+        {"TensileOutOfRangeBesideAText", {{"20", "x", "1e309"}, {"100", "1e308", "1e308"}},    false},
+        {"LargeButInside",               {{"20", "1e290", "1e290"}, {"100", "1e-300", "5"}},   true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const CellStore prop = core_test::PropertyTableOf(c.rows);
+        EXPECT_EQ(core::AcceptedFactors(prop, u"1e-10", u"1e-10").accepted, c.accepted) << c.name;
     }
 }
 

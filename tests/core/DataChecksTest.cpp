@@ -153,10 +153,11 @@ TEST(DataChecks, TextsNameTheNumbersWithTheSeparator) {
 // The third tab refuses to interpolate between the rows the hint names.
 TEST(DataChecks, SameTemperatureIsTheCurvesConflict) {
     const CellStore table = PropertyTableOf({{"20", "245", "410"}, {"100", "226", "410"}, {"100", "220", "410"}});
-    const core::PropertyCurve curve(table);
+    const core::TableNumbers numbers = core::ReadTableNumbers(table);
+    const core::PropertyCurve curve(table, numbers);
     const core::PointFigures at = curve.At(60.0);
     ASSERT_EQ(at.status, core::FigureStatus::Conflict);
-    const std::vector<core::DataWarning> warnings = core::CheckData(table, curve, u'.');
+    const std::vector<core::DataWarning> warnings = core::CheckData(numbers, curve, u'.');
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].row, at.lowerRow);
     EXPECT_EQ(warnings[0].otherRow, at.upperRow);

@@ -40,9 +40,19 @@ struct FileContent {
     std::function<std::string(int c, int r)> cell = FreshCell;
     std::vector<std::string> temperatures = {};  // the design-temperature block, written only when not empty
 
-    // Line 1 + i of the file is element i: the version, the five texts, the
-    // column and row counts, every cell of rows 1 .. rowCount - 1 column by
-    // column, then the temperature block.
+    // The lines, counted from 1: the version, the five texts, the column and
+    // row counts, every cell of rows 1 .. rowCount - 1 column by column, then
+    // the temperature block.
+    static constexpr int kFirstTextLine = 2;
+    static constexpr int kColCountLine = 7;
+    static constexpr int kRowCountLine = 8;
+    static constexpr int kFirstCellLine = 9;
+    // The line of cell (c, r), r >= 1.
+    int CellLine(int c, int r) const { return kFirstCellLine + c * (rowCount - 1) + (r - 1); }
+    // The line after the last cell.
+    int EndOfCells() const { return kFirstCellLine + colCount * (rowCount - 1); }
+
+    // Line 1 + i of the file is element i.
     std::vector<std::string> FileLines() const {
         std::vector<std::string> lines{version};
         lines.insert(lines.end(), texts.begin(), texts.end());

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
@@ -82,6 +83,7 @@ private slots:
     void sourceIsOneUndoStepAndGoesWithTheFile();
     void interpolatedRowIsMarkedAndHinted();
     void faultyCellIsMarkedAndListed();
+    void hintsFollowPastedAndMovedRows();
     void unitsOptionChangesTheDisplayOnly();
     void copyOffersAnHtmlTable();
 
@@ -163,6 +165,43 @@ void DataChecksWindowTest::faultyCellIsMarkedAndListed() {
     QVERIFY(form->TS_Temp->note->text().contains(QStringLiteral("Строка 3: предел текучести 600")));
     // A hint never changes a cell.
     QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 3)), QStringLiteral("600"));
+}
+
+// A hint follows the cells it is about: a pasted faulty row is marked where
+// it lands, deleting a row above it moves the mark with it, and undo and redo
+// take the marks back with the cells.
+void DataChecksWindowTest::hintsFollowPastedAndMovedRows() {
+    Fill(*form);
+    ui::TextGrid& grid = *form->sg_prop;
+    // The rows whose yield cell carries the yield-above-tensile hint.
+    const auto marked = [&] {
+        form->Checks->Current();
+        std::vector<int> rows;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.MarkOf(3, r).note.contains(QStringLiteral("больше предела прочности"))) rows.push_back(r);
+        return rows;
+    };
+    QCOMPARE(marked(), std::vector<int>{});
+    uitest::ClickCell(grid, 2, 2);
+    grid.setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("60\t500\t480\n"));
+    QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui::ToQString(grid.Cells(3, 2)), QStringLiteral("500"));
+    QCOMPARE(marked(), std::vector<int>{2});
+    QVERIFY(form->Checks->Current().warnings.front().text.find(u"Строка 2:") == 0);
+
+    uitest::ClickCell(grid, 1, 1);
+    form->bb_main_del->click();
+    QCOMPARE(ui::ToQString(grid.Cells(2, 1)), QStringLiteral("60"));
+    QCOMPARE(marked(), std::vector<int>{1});
+    QVERIFY(form->Checks->Current().warnings.front().text.find(u"Строка 1:") == 0);
+
+    form->NUndoClick();
+    QCOMPARE(marked(), std::vector<int>{2});
+    form->NUndoClick();
+    QCOMPARE(marked(), std::vector<int>{});
+    form->NRedoClick();
+    QCOMPARE(marked(), std::vector<int>{2});
 }
 
 void DataChecksWindowTest::unitsOptionChangesTheDisplayOnly() {

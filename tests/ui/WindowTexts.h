@@ -1,10 +1,12 @@
 #pragma once
 // The texts the main window shows, as the window tests expect them: status
-// line, row-button captions, message boxes and failures.
+// line, row-button captions, message boxes and failures, and the list of
+// the boxes the window can show at all.
 
 #include <QRegularExpression>
 #include <QString>
 
+#include "ui/Messages.h"
 #include "ui/U_Main.h"
 
 namespace uitest::texts {
@@ -81,6 +83,37 @@ inline QString NotPropertyFileMessage(const QString& path) {
 inline QString EndedEarlyMessage(int line) {
     return QStringLiteral("Файл закончился раньше времени (строка %1): недостающие значения оставлены пустыми.")
         .arg(line);
+}
+
+// The boxes the window can show at all; anything else fails the run.
+inline bool IsKnownMessage(const ui::ShownMessage& m) {
+    static const QRegularExpression endedEarly(QStringLiteral(
+        "^Файл закончился раньше времени \\(строка [1-9]\\d*\\): недостающие значения оставлены пустыми\\.$"));
+    static const QRegularExpression notPropertyFile(
+        QStringLiteral("^Файл «.*» не является файлом свойств \\(\\*\\.ani\\)\\.$"));
+    static const QRegularExpression cutLine(
+        QStringLiteral("^Файл, возможно, обрезан: его последняя строка \\([1-9]\\d*\\) не закончена\\. Строка .*: "
+                       "загружено «.*»\\.$"));
+    switch (m.kind) {
+        case ui::ShownMessage::Kind::Message:
+            return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
+                   m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
+                   endedEarly.match(m.text).hasMatch() || notPropertyFile.match(m.text).hasMatch() ||
+                   cutLine.match(m.text).hasMatch();
+        case ui::ShownMessage::Kind::Failure:
+            return IsListIndexFailure(m.text) ||
+                   QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
+                               kInvalidNumeric, kTooManyColumns, kTooManyRows}
+                       .contains(m.text);
+        case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
+        case ui::ShownMessage::Kind::Question:
+            return (m.text.startsWith(QStringLiteral("Файл ")) &&
+                    (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
+                     m.text.endsWith(QStringLiteral(" не существует. Создать его?")))) ||
+                   (m.text.startsWith(QStringLiteral("Этих символов нет в кодировке файла")) &&
+                    m.text.endsWith(QStringLiteral("Сохранить с заменами?")));
+    }
+    return false;
 }
 
 }  // namespace uitest::texts
