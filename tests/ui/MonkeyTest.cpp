@@ -116,6 +116,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add(
         "new", 1, true, true, [this] { NewFile(); }, true);
     add("cut", 2, true, false, [this] { Cut(); });
+    add(
+        "cut temperatures", 2, false, false, [this] { CutTemperatures(); }, true);
 }
 
 void Monkey::Describe(const QString& text) {
@@ -1189,6 +1191,37 @@ void Monkey::Cut() {
         for (int c = std::max(range.left, expected.prop.fixedCols); c <= range.right && c < expected.prop.colCount; ++c)
             expected.prop.SetCell(c, r, QString());
     AllowSelection(expected, after_);
+    Compare(expected);
+}
+
+// Ctrl+X or "Правка → Вырезать" on the temperature tab: the selection copied
+// as Ctrl+C copies it, then its temperatures emptied (the figures are computed).
+void Monkey::CutTemperatures() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    grid.setFocus();
+    if (grid.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    const bool byKey = rng_.Percent(50);
+    Describe(QStringLiteral("cut temperature rows %1-%2, columns %3-%4 by %5")
+                 .arg(range.top)
+                 .arg(range.bottom)
+                 .arg(range.left)
+                 .arg(range.right)
+                 .arg(byKey ? "Ctrl+X" : "NCut"));
+    const std::u16string copied = grid.SelectedText();
+    QGuiApplication::clipboard()->clear();
+    if (byKey) {
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+    } else {
+        form_.NCut->trigger();
+    }
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Expect(QGuiApplication::clipboard()->text() == ui::ToQString(copied),
+           QStringLiteral("the clipboard holds %1").arg(Quoted(QGuiApplication::clipboard()->text())));
+    Snapshot expected = Committed();
+    if (range.left <= 1)
+        for (int r = range.top; r <= range.bottom; ++r) expected.temperatures[r - 1] = QString();
     Compare(expected);
 }
 
