@@ -21,6 +21,7 @@
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
 #include "Monkey.h"
+#include "core/TableNumbers.h"
 
 namespace monkey {
 
@@ -1128,9 +1129,25 @@ void Monkey::ExportOdt() {
         action->trigger();
         capture_.answers.clear();
     }
-    ExpectMessages(TakeMessages(), {{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}});
+    // A strength beyond the double range stops the report as it stops the
+    // stresses tab: with the overflow failure, and no file.
+    bool beyondRange = false;
+    for (int r = 1; r < form_.sg_prop->RowCount() && !beyondRange; ++r)
+        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
+            beyondRange =
+                beyondRange || core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange;
+    Boxes boxes{{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}};
+    std::vector<ui::ShownMessage> shown = TakeMessages();
+    const bool overflow = beyondRange && shown.size() == 2 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
+                          shown.back().text == kOverflow;
+    if (overflow) boxes << qMakePair(ui::ShownMessage::Kind::Failure, kOverflow);
+    ExpectMessages(shown, boxes);
     TakeAfter();
     Compare(Committed());
+    if (overflow) {
+        Expect(!QFileInfo::exists(path), QStringLiteral("a report stopped by an overflow was written"));
+        return;
+    }
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
     if (!unzip.waitForFinished(20'000) || unzip.exitCode() != 0)
