@@ -104,6 +104,7 @@ private slots:
     void longTableRepeatsItsHeader();
     void rowWithoutNumbersHasNoStress();
     void atPrintsTheFigures();
+    void atUsesTheRegionalMark_data();
     void atUsesTheRegionalMark();
     void failuresSayWhy_data();
     void failuresSayWhy();
@@ -248,17 +249,29 @@ void ReportTest::atPrintsTheFigures() {
     QCOMPARE(run.code, 3);  // 1000 and abc have no figures
 }
 
+// Settings whose mark is neither a point nor a comma get the point, which
+// every reader of the numbers (this program's own included) takes.
+void ReportTest::atUsesTheRegionalMark_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("comma") << QStringLiteral("ru_RU.UTF-8")
+                           << QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2");
+    QTest::newRow("arabic mark") << QStringLiteral("ar_EG.UTF-8")
+                                 << QStringLiteral("37.5\t338.44\t485.62\t186.8\tстроки 1 и 2");
+}
+
 void ReportTest::atUsesTheRegionalMark() {
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
 #ifdef Q_OS_WIN
     // The program started from here has the regional settings of this test,
     // whatever its environment says: report_tests_ru runs it under a comma.
-    if (QLocale::system().decimalPoint() != QStringLiteral(","))
-        QSKIP("the regional settings have no decimal comma (report_tests_ru has)");
+    if (locale != QStringLiteral("ru_RU.UTF-8") || QLocale::system().decimalPoint() != QStringLiteral(","))
+        QSKIP("the program gets this test's regional settings (report_tests_ru has the comma)");
 #endif
-    const Run run =
-        RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, QStringLiteral("ru_RU.UTF-8"));
+    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, locale);
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2"));
+    QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), line);
 }
 
 void ReportTest::failuresSayWhy_data() {
