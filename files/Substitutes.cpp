@@ -1,5 +1,7 @@
 #include "files/Substitutes.h"
 
+#include <optional>
+
 #include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -41,8 +43,25 @@ std::u16string PlaceOf(const UnencodableText& t) {
             break;
         case UnencodableText::Part::Cell: return CellPlace(t.col, t.row);
         case UnencodableText::Part::Temperature: return u"Расчетная температура " + core::IntToStr(t.index);
+        case UnencodableText::Part::Source: {
+            // The fields as the dialog "Источник данных" labels them.
+            const char16_t* const names[] = {u"Документ", u"Таблица или пункт", u"Полуфабрикат и толщина",
+                                             u"Примечание"};
+            if (t.index < kSourceDocument || t.index > kSourceNote) break;
+            return u"Источник данных, " + pt::Quoted(names[t.index - kSourceDocument]);
+        }
     }
     return {};
+}
+
+// The data source's text of field index (SourceField).
+std::u16string& SourceText(core::DataSource& source, int index) {
+    switch (index) {
+        case kSourceDocument: return source.document;
+        case kSourceClause: return source.clause;
+        case kSourceProduct: return source.product;
+        default: return source.note;
+    }
 }
 
 // Each character quoted, separated by commas.
@@ -102,6 +121,13 @@ std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source) 
         entry.index = static_cast<int>(i + 1);
         check(std::move(entry), temperatures[i]);
     }
+    core::DataSource dataSource = source.Source();
+    for (int field = kSourceDocument; field <= kSourceNote; ++field) {
+        UnencodableText entry;
+        entry.part = UnencodableText::Part::Source;
+        entry.index = field;
+        check(std::move(entry), SourceText(dataSource, field));
+    }
     return found;
 }
 
@@ -123,6 +149,7 @@ std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, st
 
 void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableText>& found) {
     std::vector<std::u16string> temperatures;
+    std::optional<core::DataSource> dataSource;
     for (const UnencodableText& t : found) {
         switch (t.part) {
             case UnencodableText::Part::Control: target.SetText(t.control, t.stored); break;
@@ -131,9 +158,14 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
                 if (temperatures.empty()) temperatures = target.Temperatures();
                 temperatures[static_cast<std::size_t>(t.index - 1)] = t.stored;
                 break;
+            case UnencodableText::Part::Source:
+                if (!dataSource) dataSource = target.Source();
+                SourceText(*dataSource, t.index) = t.stored;
+                break;
         }
     }
     if (!temperatures.empty()) target.SetTemperatures(std::move(temperatures));
+    if (dataSource) target.SetSource(std::move(*dataSource));
 }
 
 }  // namespace files

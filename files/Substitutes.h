@@ -16,19 +16,23 @@ namespace files {
 std::u16string CellPlace(int col, int row);
 
 struct UnencodableText {
-    enum class Part { Control, Cell, Temperature };
+    enum class Part { Control, Cell, Temperature, Source };
     Part part = Part::Cell;
     Control control = Control::YieldFactor;  // Control
     int col = 0;                             // Cell
     int row = 0;
-    int index = 0;          // Temperature: its place in the list, from 1
+    int index = 0;          // Temperature: its place in the list, from 1; Source: its field (SourceField)
     std::u16string text;    // as the window holds it
     std::u16string chars;   // each character without a byte once, in order (a surrogate pair stays whole)
     std::u16string stored;  // the text as the file will hold it
 };
 
+// The data source's texts, in the order the file keeps them.
+enum SourceField { kSourceDocument = 1, kSourceClause, kSourceProduct, kSourceNote };
+
 // Every text that Save writes (the five controls, the data cells column by
-// column, the design temperatures) with a character outside the code page.
+// column, the design temperatures, the data source's texts) with a character
+// outside the code page.
 std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source);
 
 // The question before such a save (answered Да / Нет): each text's place, the

@@ -253,6 +253,29 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
     EXPECT_TRUE(files::UnencodableTexts(target).empty());
 }
 
+// The data source's texts are written too: asked about, named by their
+// field, and shown as the file holds them after the save.
+TEST(Substitutes, DataSourceTextsAreAskedAboutAndShownAsStored) {
+    files::TableTarget target;
+    target.source.document = u"ГОСТ 34233.1-2017";  // every character has its byte
+    target.source.product = u"труба Ø57";           // Ø: none in the code page
+    target.source.note = u"σ ≥ 0\nвторая строка";
+    const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].part, files::UnencodableText::Part::Source);
+    EXPECT_EQ(found[0].index, files::kSourceProduct);
+    EXPECT_EQ(found[1].index, files::kSourceNote);
+    EXPECT_EQ(files::SubstitutesQuestion(found),
+              kSubstitutesIntro + u"Источник данных, «Полуфабрикат и толщина»: «труба Ø57» — «Ø»\n" +
+                  u"Источник данных, «Примечание»: «σ ≥ 0\nвторая строка» — «σ», «≥»\n" + u"Сохранить с заменами?");
+    files::ShowStoredTexts(target, found);
+    EXPECT_EQ(target.source.document, u"ГОСТ 34233.1-2017");
+    EXPECT_EQ(target.source.product, files::DecodeCp1251(files::EncodeCp1251(u"труба Ø57")));
+    EXPECT_EQ(target.source.note, files::DecodeCp1251(files::EncodeCp1251(u"σ ≥ 0\nвторая строка")));
+    EXPECT_NE(target.source.note, u"σ ≥ 0\nвторая строка");
+    EXPECT_TRUE(files::UnencodableTexts(target).empty());
+}
+
 TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";

@@ -4,6 +4,8 @@
 // files (Save, Load and the files it opens) are in MonkeyFiles.cpp.
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +13,9 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyleHints>
@@ -38,10 +42,12 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "core/CalculationSteps.h"
 #include "core/ClipboardText.h"
 #include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "core/TemperatureList.h"
 #include "files/CodePage.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
@@ -376,6 +382,9 @@ private:
     void About();
     void Resize();
     void UndoAndRedo();
+    void EditSource();
+    void ChooseUnits();
+    void ExportOdt();
 
     TForm1& form_;
     uitest::MessageCapture& capture_;

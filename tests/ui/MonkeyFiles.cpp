@@ -18,6 +18,7 @@ uitest::FileContent AsStored(uitest::FileContent content) {
     for (QStringList& row : content.cells)
         for (QString& cell : row) cell = AsStoredText(cell);
     for (QString& text : content.temperatures) text = AsStoredText(text);
+    for (QString& text : content.source) text = AsStoredText(text);
     return content;
 }
 
@@ -32,6 +33,10 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
         for (int c = 0; c < content.colCount; ++c)
             target.table.SetCell(c, r, ui::ToU16(content.cells.at(static_cast<std::size_t>(r - 1)).value(c)));
     for (const QString& text : content.temperatures) target.temperatures.push_back(ui::ToU16(text));
+    target.source.document = ui::ToU16(content.source.value(0));
+    target.source.clause = ui::ToU16(content.source.value(1));
+    target.source.product = ui::ToU16(content.source.value(2));
+    target.source.note = ui::ToU16(content.source.value(3));
     return target;
 }
 
@@ -41,6 +46,7 @@ void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) 
         for (int c = 0; c < s.prop.colCount; ++c)
             s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
     for (qsizetype i = 0; i < stored.temperatures.size(); ++i) s.temperatures[i] = stored.temperatures[i];
+    if (!stored.source.isEmpty()) s.source = stored.source;
 }
 
 void Monkey::Save(bool as) {
@@ -452,6 +458,7 @@ void Monkey::Load(OpenBy by) {
         expected.texts = file.loads->texts;
         expected.prop = after_.prop;
         expected.temperatures = after_.temperatures;
+        expected.source = after_.source;  // checked against the file's below
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);
         for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))

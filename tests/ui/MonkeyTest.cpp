@@ -116,6 +116,12 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add(
         "new", 1, true, true, [this] { NewFile(); }, true);
     add("cut", 2, true, false, [this] { Cut(); });
+    add(
+        "data source", 3, true, true, [this] { EditSource(); }, true);
+    add(
+        "units", 3, false, false, [this] { ChooseUnits(); }, true);
+    add(
+        "export odt", 1, true, true, [this] { ExportOdt(); }, true);
 }
 
 void Monkey::Describe(const QString& text) {
@@ -1000,6 +1006,145 @@ void Monkey::UndoAndRedo() {
     expected.page = after_.page;
     Compare(expected);
     Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
+}
+
+// ---- The data source, the units, the ODT report
+
+// "Правка → Источник данных…" answered with other texts for some fields (a
+// note of several lines, blanks, a character the code page lacks) or
+// cancelled. OK with other texts is one step: the window holds them, undo
+// gives the old ones back and redo the new; the file checks of Save and Load
+// then take them (the window's snapshot and the file's content hold them).
+void Monkey::EditSource() {
+    static const QStringList kTexts[4] = {
+        {"ГОСТ 34233.1-2017", "ПНАЭ Г-7-002-86", " РД 10-249-98 ", "", "   "},
+        {"табл. Б.2", "п. 5.3", "№ 12", ""},
+        {"лист, 4–20 мм", "поковка «КП 245»", "труба σ ≥ 10 мм", ""},
+        {"", "две\nстроки", "по данным завода", "строка\n", "\n\nпосле пустых"},
+    };
+    const bool cancel = rng_.Percent(15);
+    QStringList texts = before_.source;
+    for (int i = 0; i < 4; ++i)
+        if (rng_.Percent(50)) texts[i] = rng_.Pick(kTexts[i]);
+    Describe(QStringLiteral("data source dialog, answers [%1]%2")
+                 .arg(texts.join(QStringLiteral(" | ")), cancel ? QStringLiteral(", cancelled") : QString()));
+    bool answered = false;
+    QTimer::singleShot(0, &form_, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || dialog->objectName() != QStringLiteral("DataSourceDialog") || !dialog->isVisible()) continue;
+            const char* names[] = {"ed_document", "ed_clause", "ed_product"};
+            for (int i = 0; i < 3; ++i) dialog->findChild<QLineEdit*>(QLatin1StringView(names[i]))->setText(texts[i]);
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("ed_note"))->setPlainText(texts[3]);
+            answered = true;
+            cancel ? dialog->reject() : dialog->accept();
+        }
+    });
+    QAction* action = form_.findChild<QAction*>(QStringLiteral("NSource"));
+    if (!action) return Fail(QStringLiteral("no NSource action"));
+    {
+        const uitest::ModalFocusLoss modal;
+        action->trigger();
+    }
+    Expect(answered, QStringLiteral("the data source dialog did not open"));
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    const Snapshot base = Committed();  // the dialog took the focus
+    Snapshot expected = base;
+    if (!cancel) expected.source = texts;
+    Compare(expected);
+    if (cancel || texts == base.source || !errors_.isEmpty()) return;
+
+    form_.NUndo->trigger();
+    Snapshot undone = base;
+    const Snapshot afterUndo = uitest::SnapshotOf(form_);
+    AllowSelection(undone, afterUndo);
+    undone.page = afterUndo.page;
+    for (const QString& d : uitest::Differences(undone, afterUndo)) Fail(QStringLiteral("after undo: ") + d);
+    form_.NRedo->trigger();
+    TakeAfter();
+    AllowSelection(expected, after_);
+    expected.page = after_.page;
+    Compare(expected);
+}
+
+// "Единицы" on the third tab: the figures are also shown in kgf/mm² or not.
+// A view: nothing of the window changes, no step is made, and the tab shows
+// the core's figures for its temperatures, in brackets with "МПа (кгс/мм²)".
+void Monkey::ChooseUnits() {
+    QComboBox* units = form_.TS_Temp->units;
+    const int index = rng_.Below(units->count());
+    Describe(QStringLiteral("choose the units %1").arg(Quoted(units->itemText(index))));
+    const int steps = form_.History().Count();
+    units->setCurrentIndex(index);
+    QCoreApplication::processEvents();
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Compare(before_);
+    Expect(form_.History().Count() == steps, QStringLiteral("choosing the units made a step of the history"));
+    form_.TS_Temp->Refresh();
+    const ui::TextGrid& grid = *form_.TS_Temp->grid;
+    std::vector<std::u16string> temperatures;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        temperatures.push_back(grid.Cells(ui::TemperaturePage::kTemperatureColumn, r));
+    const char16_t mark = form_.DecimalSeparator();
+    const core::TemperatureTable figures = core::ComputeTemperatureTable(
+        form_.sg_prop->Store(), ui::ToU16(form_.ed_np->text()), ui::ToU16(form_.ed_nm->text()), temperatures, mark);
+    const bool kgf = index == 1;
+    const auto shown = [&](const std::u16string& mpa) { return kgf ? core::WithKgfPerMm2(mpa, mark) : mpa; };
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        const core::TemperatureLine& line = figures.lines.at(static_cast<std::size_t>(r - 1));
+        for (const auto& [col, text] : {std::pair{ui::TemperaturePage::kYieldColumn, &line.yield},
+                                        std::pair{ui::TemperaturePage::kTensileColumn, &line.tensile},
+                                        std::pair{ui::TemperaturePage::kStressColumn, &line.stress}}) {
+            const std::u16string& cell = grid.Cells(col, r);
+            if (cell != shown(*text))
+                Fail(QStringLiteral("the tab's (%1, %2) shows %3 for %4")
+                         .arg(col)
+                         .arg(r)
+                         .arg(Quoted(ui::ToQString(cell)), Quoted(ui::ToQString(shown(*text)))));
+        }
+    }
+}
+
+// "Файл → Экспорт в ODT…": the report of the window's data. Nothing of the
+// window changes, and the document's text holds every figure of the design
+// temperatures that has one.
+void Monkey::ExportOdt() {
+    const QString path = Path(QStringLiteral("report.odt"));
+    QFile::remove(path);
+    Describe(QStringLiteral("export the report as %1").arg(path));
+    {
+        const uitest::ScopedScript script(ui::TSaveDialog::TestScript(), [&](QString& fileName) {
+            const uitest::ModalFocusLoss modal;
+            fileName = path;
+            return true;
+        });
+        capture_.answers = {true};
+        QAction* action = form_.findChild<QAction*>(QStringLiteral("NOdt"));
+        if (!action) return Fail(QStringLiteral("no NOdt action"));
+        action->trigger();
+        capture_.answers.clear();
+    }
+    ExpectMessages(TakeMessages(), {{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}});
+    TakeAfter();
+    Compare(Committed());
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
+    if (!unzip.waitForFinished(20'000) || unzip.exitCode() != 0)
+        return Fail(QStringLiteral("the ODT report %1 cannot be unpacked").arg(path));
+    const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+    const core::TemperatureTable figures = core::ComputeTemperatureTable(
+        form_.sg_prop->Store(), ui::ToU16(form_.ed_np->text()), ui::ToU16(form_.ed_nm->text()),
+        form_.TS_Temp->Temperatures(), form_.DecimalSeparator());
+    for (const core::TemperatureLine& line : figures.lines) {
+        if (!line.hasFigures) continue;
+        for (const std::u16string* text : {&line.yield, &line.tensile, &line.stress})
+            if (figures.factors.accepted || text != &line.stress)
+                Expect(content.contains(ui::ToQString(*text)),
+                       QStringLiteral("the ODT report lacks %1 (at %2)")
+                           .arg(Quoted(ui::ToQString(*text)), Quoted(ui::ToQString(line.temperature))));
+    }
 }
 
 // ---- Paste and the Delete key

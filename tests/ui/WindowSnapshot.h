@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "core/DataSource.h"
 #include "core/DesignCodes.h"
 #include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
@@ -164,9 +165,17 @@ struct WindowSnapshot {
     // The temperature tab's column of typed temperatures, one per row (its
     // other columns are figures computed from the rest).
     QStringList temperatures;
+    // "Источник данных": document, table or clause, product, note.
+    QStringList source;
 
     bool operator==(const WindowSnapshot&) const = default;
 };
+
+// The data source's four texts, in the order of WindowSnapshot::source.
+inline QStringList SourceTextsOf(const core::DataSource& source) {
+    return {ui::ToQString(source.document), ui::ToQString(source.clause), ui::ToQString(source.product),
+            ui::ToQString(source.note)};
+}
 
 inline WindowSnapshot SnapshotOf(const TForm1& form) {
     WindowSnapshot s;
@@ -183,6 +192,7 @@ inline WindowSnapshot SnapshotOf(const TForm1& form) {
     const ui::TextGrid& temp = *form.TS_Temp->grid;
     for (int r = 1; r < temp.RowCount(); ++r)
         s.temperatures << ui::ToQString(temp.Cells(ui::TemperaturePage::kTemperatureColumn, r));
+    s.source = SourceTextsOf(form.Source());
     return s;
 }
 
@@ -240,6 +250,7 @@ inline QStringList Differences(const WindowSnapshot& expected, const WindowSnaps
     detail::CompareGrids(out, QStringLiteral("sg_prop"), expected.prop, actual.prop);
     detail::CompareGrids(out, QStringLiteral("sg_sigma"), expected.sigma, actual.sigma);
     Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
+    Compare(out, QStringLiteral("data source"), expected.source, actual.source);
     return out;
 }
 
@@ -251,6 +262,7 @@ struct FileContent {
     int rowCount = 0;
     std::vector<QStringList> cells;  // cells[r - 1][c] for data rows r >= 1
     QStringList temperatures;        // without empty rows at the end
+    QStringList source;              // the data source's texts (WindowSnapshot::source); empty: none
 
     bool operator==(const FileContent&) const = default;
 };
@@ -263,6 +275,9 @@ inline FileContent ContentOf(const WindowSnapshot& s) {
     for (std::size_t r = 1; r < s.prop.cells.size(); ++r) f.cells.push_back(s.prop.cells[r]);
     f.temperatures = s.temperatures;
     while (!f.temperatures.isEmpty() && f.temperatures.back().isEmpty()) f.temperatures.removeLast();
+    // Four empty texts are no block in the file.
+    if (std::any_of(s.source.begin(), s.source.end(), [](const QString& t) { return !t.isEmpty(); }))
+        f.source = s.source;
     return f;
 }
 
@@ -279,6 +294,7 @@ inline QStringList Differences(const FileContent& expected, const FileContent& a
                 r < actual.cells.size() ? actual.cells[r] : none);
     }
     Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
+    Compare(out, QStringLiteral("data source"), expected.source, actual.source);
     return out;
 }
 
