@@ -4,9 +4,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -168,6 +171,20 @@ std::string NativeName(const QString& argument) {
     for (const QChar c : argument)
         bytes.push_back(static_cast<char>(c.unicode() < 0x80 ? c.unicode() : c.unicode() - kEscapedByte + 0x80));
     return bytes;
+}
+
+std::string AbsoluteNativeName(const QString& argument) {
+#ifdef _WIN32
+    // Wide arguments there: never escaped.
+    return NativeName(QFileInfo(argument).absoluteFilePath());
+#else
+    // On the bytes: QFileInfo takes a name as text. Without a current folder
+    // the name stays as given (the load then says what is wrong with it).
+    const std::filesystem::path name(NativeName(argument));
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return (error ? name : absolute.lexically_normal()).string();
+#endif
 }
 
 }  // namespace app

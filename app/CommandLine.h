@@ -49,5 +49,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& versi
 QStringList ArgumentsOf(int argc, char** argv);
 // The native name (bytes) of an argument from ArgumentsOf.
 std::string NativeName(const QString& argument);
+// NativeName of the argument made absolute against the current folder, '.'
+// and '..' taken out, the bytes kept.
+std::string AbsoluteNativeName(const QString& argument);
 
 }  // namespace app

@@ -57,7 +57,8 @@ int main(int argc, char* argv[]) {
     TForm1 window;
     Form1 = &window;
     window.show();
-    if (!options.file.isEmpty()) window.OpenFile(options.file);
+    // By the name's bytes, also where they are no UTF-8 (app::ArgumentsOf).
+    if (!options.file.isEmpty()) window.OpenNativeFile(app::AbsoluteNativeName(options.file));
     const int code = QApplication::exec();
     Form1 = nullptr;
     return code;

@@ -1,7 +1,9 @@
 #include "ui/GridHeader.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -24,6 +26,24 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     const int col = orientation() == Qt::Horizontal ? logicalIndex + grid_->FixedCols() : 0;
     const int row = orientation() == Qt::Horizontal ? 0 : logicalIndex + grid_->FixedRows();
     grid_->PaintFixedCell(*painter, *this, col, row, rect);
+}
+
+bool GridHeader::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const int section = logicalIndexAt(help->pos());
+    if (section >= 0) {
+        const int at = sectionViewportPosition(section);
+        const QRect rect = horizontal ? QRect(at, 0, sectionSize(section), viewport()->height())
+                                      : QRect(0, at, viewport()->width(), sectionSize(section));
+        const int col = horizontal ? section + grid_->FixedCols() : 0;
+        const int row = horizontal ? 0 : section + grid_->FixedRows();
+        if (grid_->ShowWholeText(*help, col, row, rect, *viewport())) return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 // Past the last section the header shows the grid's background, not its own.

@@ -17,6 +17,8 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A heading cut by its section shows whole in a tooltip, as a cell does.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     TextGrid* grid_;

@@ -115,24 +115,26 @@ bool TextGrid::viewportEvent(QEvent* event) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex at = indexAt(help->pos());
     if (at.isValid()) {
-        const QString text = ToQString(Cells(model_->GridCol(at), model_->GridRow(at)));
         const QRect rect = visualRect(at);
         const CellMark mark = MarkOf ? MarkOf(model_->GridCol(at), model_->GridRow(at)) : CellMark{};
         if (!mark.note.isEmpty()) {
             QToolTip::showText(help->globalPos(), mark.note, viewport(), rect);
             return true;
         }
-        // The text starts 2 pixels inside the cell; the grid line takes one more.
-        if (fontMetrics().horizontalAdvance(text) > rect.width() - 2 - kGridLineWidth) {
-            // As rich text that keeps its blanks and never wraps, so any text shows as it is.
-            QToolTip::showText(help->globalPos(),
-                               QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()),
-                               viewport(), rect);
-            return true;
-        }
+        if (ShowWholeText(*help, model_->GridCol(at), model_->GridRow(at), rect, *viewport())) return true;
     }
     QToolTip::hideText();
     event->ignore();
+    return true;
+}
+
+bool TextGrid::ShowWholeText(const QHelpEvent& help, int col, int row, const QRect& rect, QWidget& over) const {
+    const QString text = ToQString(Cells(col, row));
+    // The text starts 2 pixels inside the cell; the grid line takes one more.
+    if (over.fontMetrics().horizontalAdvance(text) <= rect.width() - 2 - kGridLineWidth) return false;
+    // As rich text that keeps its blanks and never wraps, so any text shows as it is.
+    QToolTip::showText(help.globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()),
+                       &over, rect);
     return true;
 }
 

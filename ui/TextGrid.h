@@ -228,6 +228,9 @@ public:
     void PaintFixedCell(QPainter& painter, const QWidget& widget, int col, int row, const QRect& rect) const;
     // The colour of the grid's empty space.
     QColor BackgroundColour() const;
+    // A tooltip with the whole text of cell (col, row) when it does not fit
+    // rect (in over's coordinates, over's font); true when one is shown.
+    bool ShowWholeText(const QHelpEvent& help, int col, int row, const QRect& rect, QWidget& over) const;
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

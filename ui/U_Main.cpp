@@ -453,14 +453,15 @@ void TForm1::ShowFileInTitle() {
     setWindowModified(!CurrentFileName.empty() && !history_.LooksClean());
 }
 
-void TForm1::OpenFile(const QString& path) {
+void TForm1::OpenFile(const QString& path) { OpenNativeFile(FileNameOf(QFileInfo(path).absoluteFilePath())); }
+
+void TForm1::OpenNativeFile(const std::string& fileName) {
     ui::RunGuarded([&] {
         if (!ConfirmUnsavedWork()) return;
         const ui::EditHistory::Step step(history_, kLoadStepName);
         const SelectorsFollowRows follow(*this);
         const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-        const QString fullName = QFileInfo(path).absoluteFilePath();
-        if (files::LoadFileCommand(*fileAccess_, FileNameOf(fullName), CurrentFileName)) FileInStep();
+        if (files::LoadFileCommand(*fileAccess_, fileName, CurrentFileName)) FileInStep();
     });
 }
 

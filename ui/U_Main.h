@@ -161,6 +161,9 @@ public:
     // Loads a file named from outside (command line, a drop, the recent files)
     // exactly as Load does after its dialog; failures go to the failure handler.
     void OpenFile(const QString& path);
+    // The same with the file's absolute name as the files layer takes it (a
+    // name that is no text in the system's encoding opens too).
+    void OpenNativeFile(const std::string& fileName);
 
     // Draws text in rect with the painter's font, pen and background colour:
     // align 0 left (at Left + xOffset), 1 centred, 2 right (3 pixels before

@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <fstream>
 
 #include "app/CommandLine.h"
 #include "tests/files/FileBytes.h"
@@ -253,6 +257,7 @@ void CommandLineTest::hintsAloneLeaveTheExitCodeZero() {
 }
 
 void CommandLineTest::fileLoadedAtStart_data() {
+    QTest::addColumn<QByteArray>("name");   // the file's name, as bytes
     QTest::addColumn<QByteArray>("bytes");  // empty: no such file
     QTest::addColumn<bool>("becomesCurrent");
     QTest::addColumn<QString>("np");
@@ -260,33 +265,52 @@ void CommandLineTest::fileLoadedAtStart_data() {
 
     const QByteArray file =
         QByteArray::fromStdString(files_test::FileContent{.texts = {"1.7", "2.4", "1", "3", "2"}}.Bytes());
-    QTest::newRow("property file") << file << true << QStringLiteral("1.7") << QString();
-    QTest::newRow("other version") << QByteArray("2.0" + file.mid(3)) << false << QStringLiteral("1.5")
+    const QByteArray steel("steel.ani");
+    QTest::newRow("property file") << steel << file << true << QStringLiteral("1.7") << QString();
+    QTest::newRow("other version") << steel << QByteArray("2.0" + file.mid(3)) << false << QStringLiteral("1.5")
                                    << QStringLiteral("message: Обновите версию программы на сайте ");
-    QTest::newRow("missing file") << QByteArray() << false << QStringLiteral("1.5")
+    QTest::newRow("missing file") << steel << QByteArray() << false << QStringLiteral("1.5")
                                   << QStringLiteral("failure: File not found.");
+#ifndef Q_OS_WIN
+    // "сталь.ani" in Windows-1251, as an old archive unpacks it: no UTF-8.
+    QTest::newRow("name that is no UTF-8")
+        << QByteArray("\xf1\xf2\xe0\xeb\xfc.ani") << file << true << QStringLiteral("1.7") << QString();
+#endif
 }
 
 void CommandLineTest::fileLoadedAtStart() {
+    QFETCH(QByteArray, name);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, becomesCurrent);
     QFETCH(QString, np);
     QFETCH(QString, shown);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString name = QStringLiteral("steel.ani");
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    // QTemporaryDir reaches its files by their names as texts: this one it could not remove.
+    const auto removeFile = qScopeGuard([&] { std::remove(path.constData()); });
     if (!bytes.isEmpty()) {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        std::ofstream file(path.toStdString(), std::ios::binary);
+        QVERIFY(file.write(bytes.constData(), bytes.size()).flush());
     }
     QProcess program;
     program.setWorkingDirectory(dir.path());  // the name is given relative to it
-    program.start(QStringLiteral(INTERP_START_PROBE), {name});
+    if (QString::fromUtf8(name).toUtf8() == name) {
+        program.start(QStringLiteral(INTERP_START_PROBE), {QString::fromUtf8(name)});
+    } else {
+        // QProcess passes arguments as UTF-8: the shell's printf gives the very bytes.
+        QString octal;
+        for (const char c : name)
+            octal += QStringLiteral("\\%1").arg(static_cast<unsigned char>(c), 3, 8, QLatin1Char('0'));
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(octal),
+                       QStringLiteral(INTERP_START_PROBE)});
+    }
     QVERIFY(program.waitForFinished(20'000));
     QCOMPARE(program.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    const QString current = becomesCurrent ? QDir(dir.path()).absoluteFilePath(name) : QString();
+    // The probe prints the current file's bytes decoded as UTF-8, as this does.
+    const QString current = becomesCurrent ? QString::fromUtf8(path) : QString();
     QStringList expected;
     if (!shown.isEmpty()) expected << shown;
     expected << QStringLiteral("current: ") + current << QStringLiteral("np: ") + np;

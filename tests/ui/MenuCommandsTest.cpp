@@ -164,6 +164,14 @@ void MenuCommandsTest::menusAndShortcuts() {
              (QStringList{QStringLiteral("&Отменить|Ctrl+Z"), QStringLiteral("По&вторить|Ctrl+Y"),
                           QStringLiteral("Вы&резать|Ctrl+X"), QStringLiteral("&Копировать|Ctrl+C"),
                           QStringLiteral("Вс&тавить|Ctrl+V")}));
+    // The menus as the user sees them, with INTERP_SCREENSHOT_DIR set.
+    if (const QString shots = qEnvironmentVariable("INTERP_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        for (QMenu* menu : {form->NFile, form->NEdit}) {
+            menu->adjustSize();
+            QVERIFY(menu->grab().save(shots + QLatin1Char('/') + (menu == form->NFile ? "file" : "edit") +
+                                      QStringLiteral("-menu.png")));
+        }
+    }
 }
 
 void MenuCommandsTest::createQuestionTakesEnterAsYes() {

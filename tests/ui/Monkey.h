@@ -354,6 +354,7 @@ private:
     void CheckWrittenTexts();
     void NewFile();
     void Cut();
+    void CutTemperatures();
 
     // The files Load opens, each made from a saved one (the source): the
     // step's description, the name the dialog answers (none: it is

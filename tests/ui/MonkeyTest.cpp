@@ -21,6 +21,7 @@
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
 #include "Monkey.h"
+#include "core/TableNumbers.h"
 
 namespace monkey {
 
@@ -116,6 +117,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add(
         "new", 1, true, true, [this] { NewFile(); }, true);
     add("cut", 2, true, false, [this] { Cut(); });
+    add(
+        "cut temperatures", 2, false, false, [this] { CutTemperatures(); }, true);
     add(
         "data source", 3, true, true, [this] { EditSource(); }, true);
     add(
@@ -1126,9 +1129,25 @@ void Monkey::ExportOdt() {
         action->trigger();
         capture_.answers.clear();
     }
-    ExpectMessages(TakeMessages(), {{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}});
+    // A strength beyond the double range stops the report as it stops the
+    // stresses tab: with the overflow failure, and no file.
+    bool beyondRange = false;
+    for (int r = 1; r < form_.sg_prop->RowCount() && !beyondRange; ++r)
+        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
+            beyondRange =
+                beyondRange || core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange;
+    Boxes boxes{{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}};
+    std::vector<ui::ShownMessage> shown = TakeMessages();
+    const bool overflow = beyondRange && shown.size() == 2 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
+                          shown.back().text == kOverflow;
+    if (overflow) boxes << qMakePair(ui::ShownMessage::Kind::Failure, kOverflow);
+    ExpectMessages(shown, boxes);
     TakeAfter();
     Compare(Committed());
+    if (overflow) {
+        Expect(!QFileInfo::exists(path), QStringLiteral("a report stopped by an overflow was written"));
+        return;
+    }
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
     if (!unzip.waitForFinished(20'000) || unzip.exitCode() != 0)
@@ -1334,6 +1353,37 @@ void Monkey::Cut() {
         for (int c = std::max(range.left, expected.prop.fixedCols); c <= range.right && c < expected.prop.colCount; ++c)
             expected.prop.SetCell(c, r, QString());
     AllowSelection(expected, after_);
+    Compare(expected);
+}
+
+// Ctrl+X or "Правка → Вырезать" on the temperature tab: the selection copied
+// as Ctrl+C copies it, then its temperatures emptied (the figures are computed).
+void Monkey::CutTemperatures() {
+    ui::TextGrid& grid = *form_.TS_Temp->grid;
+    grid.setFocus();
+    if (grid.IsEditing()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    const ui::TextGrid::Range range = grid.SelectedRange();
+    const bool byKey = rng_.Percent(50);
+    Describe(QStringLiteral("cut temperature rows %1-%2, columns %3-%4 by %5")
+                 .arg(range.top)
+                 .arg(range.bottom)
+                 .arg(range.left)
+                 .arg(range.right)
+                 .arg(byKey ? "Ctrl+X" : "NCut"));
+    const std::u16string copied = grid.SelectedText();
+    QGuiApplication::clipboard()->clear();
+    if (byKey) {
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+    } else {
+        form_.NCut->trigger();
+    }
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Expect(QGuiApplication::clipboard()->text() == ui::ToQString(copied),
+           QStringLiteral("the clipboard holds %1").arg(Quoted(QGuiApplication::clipboard()->text())));
+    Snapshot expected = Committed();
+    if (range.left <= 1)
+        for (int r = range.top; r <= range.bottom; ++r) expected.temperatures[r - 1] = QString();
     Compare(expected);
 }
 

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -181,7 +182,7 @@ std::pair<int, int> InkColumns(const QImage& image, const QRect& cell) {
 
 // Figures stand in the middle of their cells, as on the other tabs; the
 // "Откуда" texts start at the left, and one cut by its column shows whole in
-// a tooltip.
+// a tooltip, as does a cut heading.
 void TemperaturePageTest::figuresCentredNotesInTooltips() {
     FillSteel(*form);
     form->TS_Temp->SetTemperatures({u"20", u"37.5", u"150"});
@@ -221,6 +222,24 @@ void TemperaturePageTest::figuresCentredNotesInTooltips() {
     QTextDocument shown;
     shown.setHtml(QToolTip::text());
     QCOMPARE(shown.toPlainText(), note);
+
+    // So is a heading: "Откуда" cut, then, its column wide again, whole without one.
+    QHeaderView& headings = *list.horizontalHeader();
+    const auto hoverHeading = [&] {
+        const int section = Page::kNoteColumn - list.FixedCols();
+        const QPoint on(headings.sectionViewportPosition(section) + headings.sectionSize(section) / 2,
+                        headings.height() / 2);
+        QHelpEvent headingHelp(QEvent::ToolTip, on, headings.viewport()->mapToGlobal(on));
+        QCoreApplication::sendEvent(headings.viewport(), &headingHelp);
+    };
+    hoverHeading();
+    QTRY_VERIFY(QToolTip::isVisible());
+    shown.setHtml(QToolTip::text());
+    QCOMPARE(shown.toPlainText(), Cell(list, Page::kNoteColumn, 0));
+    list.SetColWidth(Page::kNoteColumn, 140);
+    QCoreApplication::processEvents();
+    hoverHeading();
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TemperaturePageTest::figuresFollowTableAndFactors() {
