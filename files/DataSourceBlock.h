@@ -20,7 +20,9 @@
 // A block that ends early or whose count is not a number keeps what it had
 // read up to there, and the reader says what was damaged.
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +32,11 @@
 namespace files {
 
 inline constexpr char16_t kDataSourceMarker[] = u"@SOURCE";
-inline constexpr int kMaxNoteLines = 10'000;
-inline constexpr int kMaxInterpolatedRows = 1'048'576;
+// Every count the writer writes: the note and the marks have no bound of
+// their own, and a damaged count costs nothing, as the reader stops at the
+// file's end.
+inline constexpr int kMaxNoteLines = std::numeric_limits<std::int32_t>::max();
+inline constexpr int kMaxInterpolatedRows = std::numeric_limits<std::int32_t>::max();
 
 // Appends the block through appendLine; nothing when the source is empty.
 void WriteDataSourceBlock(const core::DataSource& source, const std::function<void(std::u16string_view)>& appendLine);

@@ -43,6 +43,15 @@ std::optional<int> Count(std::u16string_view text) {
 // the texts must not take it (and the block behind it) as temperatures.
 bool IsLaterMarker(const TrailingLine& line) { return line.text == kDataSourceMarker; }
 
+// A later block's marker among the texts is a design temperature typed so
+// when the count holds: the file has the remaining texts and ends, or starts
+// the later block, right after them.
+bool CountHolds(TrailingLines& lines, std::size_t remaining) {
+    if (lines.PeekAt(remaining - 1) == nullptr) return false;
+    const TrailingLine* after = lines.PeekAt(remaining);
+    return after == nullptr || IsLaterMarker(*after);
+}
+
 bool StartsBlock(const TrailingLine& line) {
     const std::u16string_view text = Trimmed(line.text);
     return !text.empty() && text.front() == u'@';
@@ -50,18 +59,22 @@ bool StartsBlock(const TrailingLine& line) {
 
 }  // namespace
 
-const TrailingLine* TrailingLines::Peek() {
-    if (!peeked_ && !ended_) {
-        peeked_ = read_();
-        ended_ = !peeked_;
+const TrailingLine* TrailingLines::PeekAt(std::size_t ahead) {
+    while (ahead_.size() <= ahead && !ended_) {
+        std::optional<TrailingLine> line = read_();
+        if (!line) {
+            ended_ = true;
+            break;
+        }
+        ahead_.push_back(std::move(*line));
     }
-    return peeked_ ? &*peeked_ : nullptr;
+    return ahead < ahead_.size() ? &ahead_[ahead] : nullptr;
 }
 
 std::optional<TrailingLine> TrailingLines::Next() {
-    Peek();
-    std::optional<TrailingLine> line = std::move(peeked_);
-    peeked_.reset();
+    if (!Peek()) return std::nullopt;
+    std::optional<TrailingLine> line = std::move(ahead_.front());
+    ahead_.pop_front();
     return line;
 }
 
@@ -95,7 +108,7 @@ TemperatureBlock ReadTemperatureBlock(TrailingLines& lines) {
         block.texts.reserve(static_cast<std::size_t>(*count));
         for (int i = 0; i < *count; ++i) {
             const TrailingLine* next = lines.Peek();
-            if (next != nullptr && IsLaterMarker(*next)) {
+            if (next != nullptr && IsLaterMarker(*next) && !CountHolds(lines, static_cast<std::size_t>(*count - i))) {
                 faults.push_back(u"после " + core::IntToStr(i) + u" из " + core::IntToStr(*count) +
                                  u" температур начался следующий блок");
                 break;

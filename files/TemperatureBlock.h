@@ -23,6 +23,8 @@
 // what it has is kept: the texts it holds (without a count: the lines up to
 // the next block's marker or the end), so the next save writes them whole.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,18 +48,20 @@ struct TrailingLine {
     bool crAlone = false;
 };
 
-// The lines after the last cell, one at a time, with a look at the next one.
+// The lines after the last cell, one at a time, with a look at those ahead.
 class TrailingLines {
 public:
     // read gives the next line, or nullopt at the end of the file.
     explicit TrailingLines(std::function<std::optional<TrailingLine>()> read) : read_(std::move(read)) {}
     // The next line without taking it (null at the end).
-    const TrailingLine* Peek();
+    const TrailingLine* Peek() { return PeekAt(0); }
+    // The line ahead lines after the next one, without taking any (null past the end).
+    const TrailingLine* PeekAt(std::size_t ahead);
     std::optional<TrailingLine> Next();
 
 private:
     std::function<std::optional<TrailingLine>()> read_;
-    std::optional<TrailingLine> peeked_;
+    std::deque<TrailingLine> ahead_;
     bool ended_ = false;
 };
 

@@ -23,9 +23,11 @@ inline std::u16string ToU16(QStringView text) {
 
 // The decimal separator of the system's regional settings, which every
 // number the program writes uses: the window's and the command line's alike.
+// Numbers are read with a point or a comma only, so settings with another
+// mark (the Arabic one, U+066B) get the point: a number written or retyped
+// with their mark would no longer read as a number.
 inline char16_t SystemDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? u'.' : static_cast<char16_t>(point.front().unicode());
+    return QLocale::system().decimalPoint() == QStringLiteral(",") ? u',' : u'.';
 }
 
 }  // namespace report

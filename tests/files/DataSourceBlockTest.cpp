@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberText.h"
 #include "files/PropertyFile.h"
 #include "tests/files/TestSupport.h"
 
@@ -87,6 +88,52 @@ TEST(DataSourceBlock, WrittenAfterTheTemperaturesAndReadBack) {
         ASSERT_TRUE(LoadPropertyFile(folder / "s.ani", plain).loaded);
         EXPECT_EQ(plain, FakeTarget::Fresh());
     }
+}
+
+// The block's marker typed as a design temperature is one of the texts: the
+// count says so, and the file ends or the real block starts right after them.
+TEST(DataSourceBlock, MarkerTypedAsATemperatureIsReadBackAsOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> temperatures;
+        bool withSource;
+    };
+    const Case cases[] = {
+        {"InTheMiddleWithASource", {u"20", u"@SOURCE", u"150"}, true},
+        {"InTheMiddleWithoutASource", {u"20", u"@SOURCE", u"150"}, false},
+        {"LastWithASource", {u"20", u"@SOURCE"}, true},
+        {"AloneWithoutASource", {u"@SOURCE"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        SourceTarget t = Fresh();
+        t.temperatures = c.temperatures;
+        if (c.withSource) t.source = Sample();
+        SavePropertyFile(folder / "s.ani", t);
+        SourceTarget loaded;
+        const files::LoadResult result = LoadPropertyFile(folder / "s.ani", loaded);
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.temperatureProblem, u"");
+        EXPECT_EQ(result.sourceProblem, u"");
+        EXPECT_EQ(loaded.temperatures, t.temperatures);
+        EXPECT_EQ(loaded.source, t.source);
+    }
+}
+
+// A note of many lines (a pasted excerpt) is read back whole, and the marks after it.
+TEST(DataSourceBlock, LongNoteIsReadBackWhole) {
+    ScratchFolder folder;
+    SourceTarget t = Fresh();
+    t.source = Sample();
+    t.source.note.clear();
+    for (int i = 0; i < 20'001; ++i) t.source.note += (i > 0 ? u"\n" : u"") + core::IntToStr(i);
+    SavePropertyFile(folder / "s.ani", t);
+    SourceTarget loaded;
+    const files::LoadResult result = LoadPropertyFile(folder / "s.ani", loaded);
+    ASSERT_TRUE(result.loaded);
+    EXPECT_EQ(result.sourceProblem, u"");
+    EXPECT_EQ(loaded.source, t.source);
 }
 
 // No source: the file is byte for byte what it was, and a load empties the

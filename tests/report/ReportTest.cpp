@@ -97,6 +97,7 @@ private slots:
     void longTableRepeatsItsHeader();
     void rowWithoutNumbersHasNoStress();
     void atPrintsTheFigures();
+    void atUsesTheRegionalMark_data();
     void atUsesTheRegionalMark();
     void failuresSayWhy_data();
     void failuresSayWhy();
@@ -240,11 +241,23 @@ void ReportTest::atPrintsTheFigures() {
     QCOMPARE(run.code, 3);  // 1000 and abc have no figures
 }
 
+// Settings whose mark is neither a point nor a comma get the point, which
+// every reader of the numbers (this program's own included) takes.
+void ReportTest::atUsesTheRegionalMark_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("comma") << QStringLiteral("ru_RU.UTF-8")
+                           << QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2");
+    QTest::newRow("arabic mark") << QStringLiteral("ar_EG.UTF-8")
+                                 << QStringLiteral("37.5\t338.44\t485.62\t186.8\tстроки 1 и 2");
+}
+
 void ReportTest::atUsesTheRegionalMark() {
-    const Run run =
-        RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, QStringLiteral("ru_RU.UTF-8"));
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, locale);
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2"));
+    QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), line);
 }
 
 void ReportTest::failuresSayWhy_data() {
