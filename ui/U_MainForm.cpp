@@ -118,6 +118,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
 }
 
 TForm1::~TForm1() {
+    // An open cell editor gives its text to its cell now, while the window is
+    // whole: committed later, by the destruction of the grids, it would reach
+    // the decimal mark through a window already taken down.
+    FinishEditing();
+    sg_sigma->FinishEditing();
     // The steps go before the controls they refer to; nothing records meanwhile.
     history_.OnChanged = nullptr;
     history_.OnReplayed = nullptr;

@@ -1032,7 +1032,10 @@ void Monkey::EditSource() {
     Describe(QStringLiteral("data source dialog, answers [%1]%2")
                  .arg(texts.join(QStringLiteral(" | ")), cancel ? QStringLiteral(", cancelled") : QString()));
     bool answered = false;
-    QTimer::singleShot(0, &form_, [&] {
+    // A timer of this scope: it cannot fire after the gesture, whatever the action did.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, &form_, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(w);
             if (!dialog || dialog->objectName() != QStringLiteral("DataSourceDialog") || !dialog->isVisible()) continue;
@@ -1043,6 +1046,7 @@ void Monkey::EditSource() {
             cancel ? dialog->reject() : dialog->accept();
         }
     });
+    answer.start(0);
     QAction* action = form_.findChild<QAction*>(QStringLiteral("NSource"));
     if (!action) return Fail(QStringLiteral("no NSource action"));
     {
