@@ -17,6 +17,13 @@ bool IsInterpolated(int col) { return col >= 0 && col < kColumns && kColumnList[
 
 std::u16string_view Status(int col) { return col >= 0 && col < kColumns ? kColumnList[col].status : u""; }
 
+std::vector<int> NumberColumns() {
+    std::vector<int> columns{kTemperatureColumn};
+    for (int col = 0; col < kColumns; ++col)
+        if (kColumnList[col].interpolated) columns.push_back(col);
+    return columns;
+}
+
 std::u16string PasteOutsideDataMessage() {
     return u"Вставка возможна только в ячейки данных: выберите ячейку в столбцах 1–" + IntToStr(kColumns - 1) +
            u" и строках от 1.";

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/CellStore.h"
 
@@ -66,6 +67,8 @@ std::u16string_view Heading(int col);
 bool IsInterpolated(int col);
 // The status line for a current cell in column col; empty outside the table.
 std::u16string_view Status(int col);
+// The columns that hold numbers: the temperature and every interpolated one.
+std::vector<int> NumberColumns();
 // The message for a paste whose top-left would be a header cell or a row
 // number: it names the data columns 1 .. kColumns - 1.
 std::u16string PasteOutsideDataMessage();

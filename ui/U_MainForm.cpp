@@ -396,7 +396,7 @@ void TForm1::BindEvents() {
     // Numbers typed or pasted into the temperature and strength columns are
     // kept with the regional mark; copies carry it for every number.
     const auto separator = [this] { return separator_; };
-    sg_prop->SetNumberColumns({pt::kTemperatureColumn, pt::kYieldColumn, pt::kTensileColumn}, separator);
+    sg_prop->SetNumberColumns(pt::NumberColumns(), separator);
     sg_sigma->SetNumberColumns({core::kSigmaTemperatureColumn, core::kSigmaStressColumn}, separator);
     sg_prop->OnClear = [this] { ui::RunGuarded([&] { sg_propClear(); }); };
     sg_prop->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
