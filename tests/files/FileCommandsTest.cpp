@@ -476,7 +476,7 @@ TEST(FileCommandsSaveFailure, FailedFirstSaveLeavesNoCurrentFile) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{true, folder / "none/x.ani"}, {true, folder / "x.ani"}};
-    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 3, "Path not found");
+    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 3, "Путь не найден");
     EXPECT_EQ(current, "");
     EXPECT_TRUE(files::SaveCommand(host, current));
     EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
@@ -531,7 +531,7 @@ TEST_P(FileCommandsErrorCode, MapsErrnoOntoCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsErrorCode,
                          testing::Values(CodeCase{"NoEntry", ENOENT, 2, "File not found"},
-                                         CodeCase{"NotAFolder", ENOTDIR, 3, "Path not found"},
+                                         CodeCase{"NotAFolder", ENOTDIR, 3, "Путь не найден"},
                                          CodeCase{"ProcessFiles", EMFILE, 4, "Too many open files"},
                                          CodeCase{"SystemFiles", ENFILE, 4, "Too many open files"},
                                          CodeCase{"Access", EACCES, 5, "File access denied"},
