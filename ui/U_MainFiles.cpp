@@ -65,9 +65,18 @@ bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
 }
 
 bool TForm1::FileAccess::ExecuteSaveDialog(std::string& fileName) {
-    form_.SaveDialog1.FileName = ui::FromNativePath(fileName);
-    if (!form_.SaveDialog1.Execute(&form_)) return false;
-    fileName = ui::ToNativePath(form_.SaveDialog1.FileName);
+    // The name offered, confirmed as it was, is the same file: also one whose
+    // name is no text in the system's encoding (its text, with replacement
+    // marks, would name another).
+    const QString offered = ui::FromNativePath(fileName);
+    form_.SaveDialog1.FileName = offered;
+    form_.SaveDialog1.FileExists = [offered, fileName](const QString& chosen) {
+        return chosen == offered ? ui::NativeFileExists(fileName) : QFileInfo::exists(chosen);
+    };
+    const bool confirmed = form_.SaveDialog1.Execute(&form_);
+    form_.SaveDialog1.FileExists = nullptr;
+    if (!confirmed) return false;
+    if (form_.SaveDialog1.FileName != offered) fileName = ui::ToNativePath(form_.SaveDialog1.FileName);
     return true;
 }
 
