@@ -91,13 +91,17 @@ files::PropertyFileTarget& TForm1::FileAccess::Target() { return *this; }
 
 void TForm1::FileAccess::ShowStoredTexts(const std::vector<files::UnencodableText>& found) {
     const ui::EditHistory::Step step(form_.history_);
+    std::vector<const files::UnencodableText*> cells;
     std::vector<files::UnencodableText> rest;
     for (const files::UnencodableText& t : found) {
         if (t.part == files::UnencodableText::Part::Cell) {
-            form_.sg_prop->SetCell(t.col, t.row, t.stored);
+            cells.push_back(&t);
         } else {
             rest.push_back(t);
         }
     }
+    // The rest first: it takes the interpolated-row marks as stored, and
+    // finds the marks in use by the cells as they were.
     files::ShowStoredTexts(*this, rest);
+    for (const files::UnencodableText* t : cells) form_.sg_prop->SetCell(t->col, t->row, t->stored);
 }
