@@ -1,6 +1,7 @@
 #include "ui/Desktop.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -15,6 +16,22 @@ namespace {
 const QString kRecentKey = QStringLiteral("RecentFiles");
 
 QSettings Settings() { return QSettings(QStringLiteral("interpolation"), QStringLiteral("interpolation")); }
+
+// What two names of one file have in common. On Windows the file dialogs
+// give "\" and the toolkit's own names "/", and letters are the same file in
+// either case.
+QString SameFileKey(const QString& path) {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).toCaseFolded();
+#else
+    return path;
+#endif
+}
+
+void RemoveSameFile(QStringList& files, const QString& path) {
+    const QString key = SameFileKey(path);
+    files.removeIf([&key](const QString& file) { return SameFileKey(file) == key; });
+}
 
 void Store(const QStringList& files) {
     QSettings settings = Settings();
@@ -44,16 +61,24 @@ QPoint PlaceInside(const QRect& frame, const QRect& available) {
 }
 
 QStringList RecentFiles::Files() {
-    QStringList files = Settings().value(kRecentKey).toStringList();
-    files.removeAll(QString());
-    files.removeDuplicates();
+    QStringList stored = Settings().value(kRecentKey).toStringList();
+    stored.removeAll(QString());
+    // The first of the names of one file.
+    QStringList files;
+    QStringList keys;
+    for (const QString& file : stored) {
+        const QString key = SameFileKey(file);
+        if (keys.contains(key)) continue;
+        keys << key;
+        files << file;
+    }
     if (files.size() > kLimit) files.resize(kLimit);
     return files;
 }
 
 void RecentFiles::Add(const QString& path) {
     QStringList files = Files();
-    files.removeAll(path);
+    RemoveSameFile(files, path);
     files.prepend(path);
     if (files.size() > kLimit) files.resize(kLimit);
     Store(files);
@@ -61,7 +86,7 @@ void RecentFiles::Add(const QString& path) {
 
 void RecentFiles::Remove(const QString& path) {
     QStringList files = Files();
-    files.removeAll(path);
+    RemoveSameFile(files, path);
     Store(files);
 }
 
