@@ -1,6 +1,7 @@
 #include "ui/Desktop.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -18,6 +19,22 @@ namespace {
 const QString kRecentKey = QStringLiteral("RecentFiles");
 
 QSettings Settings() { return QSettings(QStringLiteral("interpolation"), QStringLiteral("interpolation")); }
+
+// What two names of one file have in common. On Windows the file dialogs
+// give "\" and the toolkit's own names "/", and letters are the same file in
+// either case.
+std::string SameFileKey(const std::string& fileName) {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(FromNativePath(fileName)).toCaseFolded().toStdString();
+#else
+    return fileName;
+#endif
+}
+
+void RemoveSameFile(std::vector<std::string>& fileNames, const std::string& fileName) {
+    const std::string key = SameFileKey(fileName);
+    std::erase_if(fileNames, [&key](const std::string& name) { return SameFileKey(name) == key; });
+}
 
 // A list of texts only is stored as before (older versions read it); a name
 // that does not come back from its text is stored as its bytes.
@@ -74,10 +91,15 @@ QPoint PlaceInside(const QRect& frame, const QRect& available) {
     return QPoint(x, y);
 }
 
+// The first of the names of one file.
 std::vector<std::string> RecentFiles::FileNames() {
     std::vector<std::string> fileNames;
+    std::vector<std::string> keys;
     for (std::string& fileName : Stored()) {
-        if (fileName.empty() || std::find(fileNames.begin(), fileNames.end(), fileName) != fileNames.end()) continue;
+        if (fileName.empty()) continue;
+        std::string key = SameFileKey(fileName);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(std::move(key));
         fileNames.push_back(std::move(fileName));
         if (fileNames.size() == kLimit) break;
     }
@@ -86,7 +108,7 @@ std::vector<std::string> RecentFiles::FileNames() {
 
 void RecentFiles::Add(const std::string& fileName) {
     std::vector<std::string> fileNames = FileNames();
-    std::erase(fileNames, fileName);
+    RemoveSameFile(fileNames, fileName);
     fileNames.insert(fileNames.begin(), fileName);
     if (fileNames.size() > kLimit) fileNames.resize(kLimit);
     Store(fileNames);
@@ -94,7 +116,7 @@ void RecentFiles::Add(const std::string& fileName) {
 
 void RecentFiles::Remove(const std::string& fileName) {
     std::vector<std::string> fileNames = FileNames();
-    std::erase(fileNames, fileName);
+    RemoveSameFile(fileNames, fileName);
     Store(fileNames);
 }
 

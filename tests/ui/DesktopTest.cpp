@@ -467,6 +467,22 @@ void DesktopTest::recentFiles() {
     form->OpenFile(paths.at(3));
     QCOMPARE(ui::RecentFiles::Files().front(), paths.at(3));
     QCOMPARE(ui::RecentFiles::Files().count(paths.at(3)), 1);
+    // The file dialogs give the system's separators, the recent menu and a
+    // dropped file the toolkit's "/": one file is still one entry.
+    const auto entriesOf = [](const QString& path) {
+        const QStringList files = ui::RecentFiles::Files();
+        return std::count_if(files.begin(), files.end(), [&path](const QString& file) {
+            return QDir::toNativeSeparators(file) == QDir::toNativeSeparators(path);
+        });
+    };
+    {
+        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {QDir::toNativeSeparators(paths.at(4))});
+        form->N2->trigger();
+    }
+    form->OpenFile(paths.at(4));
+    QCOMPARE(QDir::toNativeSeparators(ui::RecentFiles::Files().front()), QDir::toNativeSeparators(paths.at(4)));
+    QCOMPARE(entriesOf(paths.at(4)), 1);
+    QCOMPARE(ui::RecentFiles::Files().size(), 8);
     const QString saved = dir.filePath(QStringLiteral("saved.ani"));
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {saved});
