@@ -280,7 +280,7 @@ void ReportTest::failuresSayWhy_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << QStringList{QStringLiteral("--at"), QStringLiteral("20"),
                                                  QStringLiteral("/no/such.ani")}
-                                  << 1 << QStringLiteral("/no/such.ani: Path not found");
+                                  << 1 << QStringLiteral("/no/such.ani: Путь не найден");
     QTest::newRow("unwritable report") << QStringList{QStringLiteral("--report"),
                                                       QStringLiteral("/no/such/folder/r.pdf"), kFixture}
                                        << 1 << QStringLiteral("/no/such/folder/r.pdf: не удалось записать отчет");
