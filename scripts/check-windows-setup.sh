@@ -4,13 +4,13 @@
 # - into the default folder: a silent install (/S) puts every staged file into
 #   the program folder, the Start-menu entry and the "Open with" entry for
 #   *.ani without changing the extension's own type (set beforehand, as on
-#   Windows, to the animated cursors'); the installed program loads a property
-#   file given on its command line (--at prints the figures the Linux program
-#   prints, with the point, and with the comma under regional settings that
-#   have it), also from a folder with blanks and Cyrillic letters, and refuses
-#   a report that would be written over that file; the silent uninstall
-#   removes every file, folder, entry and key it made and leaves the cursors'
-#   type;
+#   Windows, to the animated cursors') or another program's entry there; the
+#   installed program loads a property file given on its command line (--at
+#   prints the figures the Linux program prints, with the point, and with the
+#   comma under regional settings that have it), also from a folder with
+#   blanks and Cyrillic letters, and refuses a report that would be written
+#   over that file; the silent uninstall removes every file, folder, entry and
+#   key it made and leaves the cursors' type and the other program's entry;
 # - into a folder with blanks and Cyrillic letters (/D=), installed twice, one
 #   over the other, where the user has saved property files of their own in
 #   the program folder and in folders in it: the open command names the
@@ -49,6 +49,8 @@ reg_default() {
 classes='HKLM\Software\Classes'
 international='HKCU\Control Panel\International'
 "$wine" reg add "$classes\\.ani" /ve /d anifile /f >/dev/null 2>&1
+# Another program already offered for *.ani: its entry stays.
+"$wine" reg add "$classes\\.ani\\OpenWithProgids" /v Other.Viewer /d "" /f >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Интерполирование свойств.lnk"
@@ -150,6 +152,8 @@ uninstall() {
     fail "*.ani still offers the program"
   fi
   reg_query "$classes\\.ani" /ve | grep -q 'anifile' || fail "the uninstall removed the type of *.ani"
+  reg_query "$classes\\.ani\\OpenWithProgids" /v Other.Viewer | grep -q Other.Viewer ||
+    fail "the uninstall removed another program's Open with entry for *.ani"
 }
 
 # The default folder.
