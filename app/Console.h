@@ -22,7 +22,9 @@ void Print(std::FILE* stream, const QString& text);
 
 // The runs without a window write only the program's own lines on stderr:
 // from the call on, the toolkit's notice that XDG_RUNTIME_DIR is not set (it
-// then picks a folder itself) is dropped; every other message goes on as before.
-void DropRuntimeFolderNotice();
+// then picks a folder itself) and, on Windows, that the process could not be
+// made aware of each monitor's scale, are dropped; every other message goes
+// on as before.
+void DropToolkitNotices();
 
 }  // namespace app

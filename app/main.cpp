@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     // offscreen platform would know none of the system's fonts (the report's
     // letters came out as boxes): the system's own platform, no window shown.
     if (options.Batch()) {
-        app::DropRuntimeFolderNotice();
+        app::DropToolkitNotices();
 #ifndef _WIN32
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
