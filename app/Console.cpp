@@ -81,6 +81,12 @@ void AttachParentConsole() {
 #endif
 }
 
+void DetachConsole() {
+#ifdef _WIN32
+    FreeConsole();
+#endif
+}
+
 void Print(std::FILE* stream, const QString& text) {
     if (WriteToConsole(stream, text)) return;
     const QByteArray bytes = text.toUtf8();

@@ -11,9 +11,15 @@ namespace app {
 
 // On Windows: attaches to the console of the process that started the
 // program, if it has one, for the standard streams that are not already
-// redirected to a file or a pipe. Called once, first thing in main; does
-// nothing elsewhere.
+// redirected to a file or a pipe. Called once, by the runs that print,
+// before they print (never by the window); does nothing elsewhere.
 void AttachParentConsole();
+
+// On Windows: the window leaves the console it may have been given (Wine
+// gives a window program started from a console that console): attached, it
+// would end with the console, closed or given Ctrl+C, without asking to save.
+// Called once, first thing for the window; does nothing elsewhere.
+void DetachConsole();
 
 // Writes text to stream (stdout or stderr): to a Windows console as UTF-16,
 // since the console's code page may lack letters the text has; to a file, a

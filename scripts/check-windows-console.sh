@@ -10,21 +10,27 @@
 # - redirected in cmd (> and 2>), the files hold the bytes a pipe gets;
 # - typed at cmd's prompt with start /wait, the table comes whole before the
 #   next prompt;
+# - the window, started from cmd, is not attached to its console (it would
+#   end with the console, closed or given Ctrl+C, without asking to save);
 # - a double-click opens no console: the program is built for the Windows GUI
 #   subsystem, neither it nor the Qt DLLs import AllocConsole, and started
 #   without a console it starts no console host (a probe that allocates one
 #   shows that Wine's trace would tell).
 # Runs in the Wine prefix and with the DLL path (WINEPATH) of the environment:
 # the windows-gui stage of ./test.sh registers it with CTest.
-# Usage: scripts/check-windows-console.sh WINE PROGRAM.exe ALLOC_PROBE.exe OBJDUMP QT_DIR FIXTURE.ani EXPECTED_AT_20.txt
+# Usage: scripts/check-windows-console.sh WINE PROGRAM.exe START_PROBE.exe ALLOC_PROBE.exe OBJDUMP QT_DIR
+#                                         FIXTURE.ani EXPECTED_AT_20.txt
+#   (START_PROBE: the program's main with tests/app/StartProbe.cpp; ALLOC_PROBE:
+#   tests/app/ConsoleAllocProbe.cpp)
 set -euo pipefail
 wine=$1
 program=$(realpath "$2")
-probe=$(realpath "$3")
-objdump=$4
-qt=$5
-fixture=$(realpath "$6")
-expected=$(realpath "$7")
+start_probe=$(realpath "$3")
+probe=$(realpath "$4")
+objdump=$5
+qt=$6
+fixture=$(realpath "$7")
+expected=$(realpath "$8")
 if [[ -z ${WINEPREFIX:-} || -z ${WINEPATH:-} ]]; then
   echo "check-windows-console: set WINEPREFIX and WINEPATH (the Qt and compiler DLLs) as ./test.sh does" >&2
   exit 2
@@ -106,6 +112,16 @@ tr -d '\r' <pipe-0.out | cmp -s - "$expected" || fail "the figures through a pip
   done
   echo "$windows_program --at 20 steel.ani > out.txt 2> err.txt"
   echo "echo exit redirected: %ERRORLEVEL%"
+  # The window (offscreen) from this console, its stderr not redirected:
+  # the probe of its start tells whether it is attached; the control, which
+  # allocates a console, that the question tells one.
+  echo "setlocal"
+  echo "set QT_QPA_PLATFORM=offscreen"
+  echo "set INTERP_PROBE_CONSOLE=1"
+  echo "Z:${start_probe//\//\\} steel.ani > window.txt"
+  echo "endlocal"
+  echo "Z:${probe//\//\\}"
+  echo "echo control: %ERRORLEVEL%"
 } | sed 's/$/\r/' >cases.bat
 {
   i=0
@@ -116,6 +132,7 @@ tr -d '\r' <pipe-0.out | cmp -s - "$expected" || fail "the figures through a pip
     i=$((i + 1))
   done
   echo "exit redirected: 0"
+  echo "control: 0"
 } >expected-screen.txt
 in_terminal "'$wine' cmd /c cases.bat" >screen.txt
 if ! cmp -s screen.txt expected-screen.txt; then
@@ -124,6 +141,8 @@ if ! cmp -s screen.txt expected-screen.txt; then
 fi
 cmp -s out.txt pipe-0.out || fail "cmd's > out.txt does not hold what a pipe gets"
 cmp -s err.txt pipe-0.err || fail "cmd's 2> err.txt does not hold what a pipe gets"
+grep -q '^current: .*steel\.ani$' <(tr -d '\r' <window.txt) || fail "the window started from cmd did not load the file"
+grep -qx 'console: none' <(tr -d '\r' <window.txt) || fail "the window started from cmd is attached to its console"
 
 # Typed at the prompt of an interactive cmd: with start /wait, which waits
 # for the program, the figures come whole between the command and the next
