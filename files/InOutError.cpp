@@ -9,7 +9,7 @@ EInOutError::EInOutError(int code, const std::string& message) : core::Exception
 std::string InOutMessage(int code) {
     switch (code) {
         case kFileNotFound: return "File not found";
-        case kPathNotFound: return "Path not found";
+        case kPathNotFound: return "Путь не найден";
         case kTooManyOpenFiles: return "Too many open files";
         case kAccessDenied: return "File access denied";
         case kInvalidNumericInput: return "Invalid numeric input";

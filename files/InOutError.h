@@ -28,7 +28,10 @@ private:
     int code_;
 };
 
-// The message for a code: "File not found", ..., "I/O error %d".
+// The message for a code: "File not found", ..., "I/O error %d". Those are the
+// texts the program has always shown for these failures and stay in English;
+// code 3 (a folder of the path is missing, or is a file) has a message of the
+// program's own, in Russian like the rest of its interface: "Путь не найден".
 std::string InOutMessage(int code);
 
 }  // namespace files

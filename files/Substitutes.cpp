@@ -1,7 +1,5 @@
 #include "files/Substitutes.h"
 
-#include <optional>
-
 #include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -147,9 +145,31 @@ std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, st
     return text;
 }
 
+namespace {
+
+// The interpolated-row marks as the file holds them: each text with a
+// character outside the code page takes its substitutes, as the row's cells
+// do, so the marks keep matching their rows. True when one changed.
+bool StoreMarks(std::vector<core::InterpolatedRow>& marks) {
+    bool changed = false;
+    for (core::InterpolatedRow& mark : marks) {
+        for (std::u16string* text : {&mark.temperature, &mark.yield, &mark.tensile}) {
+            if (CharsWithoutByte(*text).empty()) continue;
+            *text = DecodeCp1251(EncodeCp1251(*text));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableText>& found) {
     std::vector<std::u16string> temperatures;
-    std::optional<core::DataSource> dataSource;
+    // Read before any cell changes: the marks in use are those that match
+    // the rows as they were.
+    core::DataSource dataSource = target.Source();
+    bool sourceChanged = StoreMarks(dataSource.interpolated);
     for (const UnencodableText& t : found) {
         switch (t.part) {
             case UnencodableText::Part::Control: target.SetText(t.control, t.stored); break;
@@ -159,13 +179,13 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
                 temperatures[static_cast<std::size_t>(t.index - 1)] = t.stored;
                 break;
             case UnencodableText::Part::Source:
-                if (!dataSource) dataSource = target.Source();
-                SourceText(*dataSource, t.index) = t.stored;
+                SourceText(dataSource, t.index) = t.stored;
+                sourceChanged = true;
                 break;
         }
     }
     if (!temperatures.empty()) target.SetTemperatures(std::move(temperatures));
-    if (dataSource) target.SetSource(std::move(*dataSource));
+    if (sourceChanged) target.SetSource(std::move(dataSource));
 }
 
 }  // namespace files

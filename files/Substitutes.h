@@ -39,7 +39,11 @@ std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source);
 // text and its characters, at most maxListed of them and the count of the rest.
 std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, std::size_t maxListed = 20);
 
-// Sets each found text of target to what the file holds (stored).
+// Sets each found text of target to what the file holds (stored), and the
+// data source's interpolated-row marks too: a mark is a copy of its row's
+// texts, so its characters outside the code page take the same substitutes.
+// The source is read before any cell changes, while the marks in use still
+// match their rows.
 void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableText>& found);
 
 }  // namespace files

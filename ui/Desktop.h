@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class QCoreApplication;
 
 namespace ui {
@@ -23,16 +26,26 @@ bool InstallToolkitTranslations(QCoreApplication& application, const QLocale& lo
 QPoint PlaceInside(const QRect& frame, const QRect& available);
 
 // The files last loaded or saved, newest first, kept in the user's settings
-// (organisation and application "interpolation").
+// (organisation and application "interpolation"). The names are the files
+// layer's (ToNativePath). A name that is no text in the system's encoding of
+// file names (the bytes of another code page, as an old archive unpacks
+// them) is kept as its bytes, so that it opens again; the others are kept as
+// texts, as they always were.
 class RecentFiles {
 public:
     static constexpr int kLimit = 8;
 
+    static std::vector<std::string> FileNames();
+    // Puts fileName first; an older entry of it goes, the list keeps kLimit names.
+    static void Add(const std::string& fileName);
+    static void Remove(const std::string& fileName);
+    static void Clear();
+
+    // The same for names given as text: Files() as they are shown
+    // (FromNativePath, a byte that is no text as a replacement mark).
     static QStringList Files();
-    // Puts path first; an older entry of it goes, the list keeps kLimit names.
     static void Add(const QString& path);
     static void Remove(const QString& path);
-    static void Clear();
 };
 
 }  // namespace ui

@@ -75,7 +75,7 @@ bool TSaveDialog::Execute(QWidget* parent) {
             chosen += u'.' + DefaultExt;
         // Replacing a file is confirmed only on purpose (Нет is the default);
         // creating one is what the save was asked for (Да is).
-        const bool exists = QFileInfo::exists(chosen);
+        const bool exists = FileExists ? FileExists(chosen) : QFileInfo::exists(chosen);
         if (exists ? AskQuestion(OverwriteQuestion(chosen)) : AskQuestion(CreateQuestion(chosen), Answer::Yes)) {
             FileName = chosen;
             return true;

@@ -37,6 +37,9 @@ public:
     int FilterIndex = 1;
     QString DefaultExt = QStringLiteral("ani");
     QString FileName;
+    // Whether a chosen file exists, for the question that follows the choice;
+    // QFileInfo::exists when unset.
+    std::function<bool(const QString&)> FileExists;
 
     bool Execute(QWidget* parent);
 

@@ -28,6 +28,8 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
@@ -81,15 +83,25 @@ const char16_t kSaveChangesQuestion[] = u"Сохранить изменения?
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
 
-// The local file a drag carries, if it carries exactly one.
-QString DroppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) return QString();
+// The local file a drag carries, if it carries exactly one, named as the
+// files layer takes it; empty otherwise. Where names are bytes, the bytes the
+// address spells (percent-encoded) are the name: a name that is no text in
+// the system's encoding opens too.
+std::string DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return std::string();
     const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return QString();
-    return urls.front().toLocalFile();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::string();
+    const QUrl& url = urls.front();
+#ifndef Q_OS_WIN
+    if (url.host().isEmpty())
+        return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+#endif
+    return ui::ToNativePath(url.toLocalFile());
 }
 
 std::string FileNameOf(const QString& path) { return ui::ToNativePath(path); }
+// A name as text, to show: a byte that is no text in the system's encoding
+// shows as a replacement mark.
 QString PathOf(const std::string& fileName) { return ui::FromNativePath(fileName); }
 
 }  // namespace
@@ -108,16 +120,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (DroppedFile(drag->mimeData()).isEmpty()) break;
+            if (DroppedFile(drag->mimeData()).empty()) break;
             drag->acceptProposedAction();
             return true;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QString path = DroppedFile(drop->mimeData());
-            if (path.isEmpty()) break;
+            const std::string fileName = DroppedFile(drop->mimeData());
+            if (fileName.empty()) break;
             drop->acceptProposedAction();
-            OpenFile(path);
+            OpenNativeFile(fileName);
             return true;
         }
         default: break;
@@ -433,7 +445,7 @@ void TForm1::N1Click() {
 // file heads the recent files.
 void TForm1::FileInStep() {
     MarkSaved();
-    ui::RecentFiles::Add(PathOf(CurrentFileName));
+    ui::RecentFiles::Add(CurrentFileName);
     ShowFileInTitle();
 }
 
@@ -467,24 +479,24 @@ void TForm1::OpenNativeFile(const std::string& fileName) {
 
 void TForm1::FillRecentMenu() {
     NRecent->clear();
-    const QStringList files = ui::RecentFiles::Files();
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString path = files.at(i);
+    const std::vector<std::string> fileNames = ui::RecentFiles::FileNames();
+    for (std::size_t i = 0; i < fileNames.size(); ++i) {
+        const std::string& fileName = fileNames[i];
         // The number is the item's mnemonic; '&' in a name is shown as it is.
-        QString label = QStringLiteral("&%1 ").arg(i + 1) + QString(path).replace(u'&', QStringLiteral("&&"));
+        QString label = QStringLiteral("&%1 ").arg(i + 1) + PathOf(fileName).replace(u'&', QStringLiteral("&&"));
         QAction* item = NRecent->addAction(label);
-        connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+        connect(item, &QAction::triggered, this, [this, fileName] { OpenRecentFile(fileName); });
     }
-    if (files.isEmpty()) NRecent->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
+    if (fileNames.empty()) NRecent->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
 }
 
-void TForm1::OpenRecentFile(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        ui::RecentFiles::Remove(path);
-        ui::ShowMessage(ui::ToQString(kRecentMissing).arg(path));
+void TForm1::OpenRecentFile(const std::string& fileName) {
+    if (!ui::NativeFileExists(fileName)) {
+        ui::RecentFiles::Remove(fileName);
+        ui::ShowMessage(ui::ToQString(kRecentMissing).arg(PathOf(fileName)));
         return;
     }
-    OpenFile(path);
+    OpenNativeFile(fileName);
 }
 
 void TForm1::NExitClick() { close(); }

@@ -244,7 +244,7 @@ private:
     // Checks the design code whose factors the boxes hold, or none.
     void ShowDesignCodeOfFactors();
     void FillRecentMenu();
-    void OpenRecentFile(const QString& path);
+    void OpenRecentFile(const std::string& fileName);
     // Asks whether to save the changes when there are any; true when the
     // caller may go on (saved, or not wanted). A failed save throws.
     bool ConfirmUnsavedWork();

@@ -65,9 +65,18 @@ bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
 }
 
 bool TForm1::FileAccess::ExecuteSaveDialog(std::string& fileName) {
-    form_.SaveDialog1.FileName = ui::FromNativePath(fileName);
-    if (!form_.SaveDialog1.Execute(&form_)) return false;
-    fileName = ui::ToNativePath(form_.SaveDialog1.FileName);
+    // The name offered, confirmed as it was, is the same file: also one whose
+    // name is no text in the system's encoding (its text, with replacement
+    // marks, would name another).
+    const QString offered = ui::FromNativePath(fileName);
+    form_.SaveDialog1.FileName = offered;
+    form_.SaveDialog1.FileExists = [offered, fileName](const QString& chosen) {
+        return chosen == offered ? ui::NativeFileExists(fileName) : QFileInfo::exists(chosen);
+    };
+    const bool confirmed = form_.SaveDialog1.Execute(&form_);
+    form_.SaveDialog1.FileExists = nullptr;
+    if (!confirmed) return false;
+    if (form_.SaveDialog1.FileName != offered) fileName = ui::ToNativePath(form_.SaveDialog1.FileName);
     return true;
 }
 
@@ -82,13 +91,17 @@ files::PropertyFileTarget& TForm1::FileAccess::Target() { return *this; }
 
 void TForm1::FileAccess::ShowStoredTexts(const std::vector<files::UnencodableText>& found) {
     const ui::EditHistory::Step step(form_.history_);
+    std::vector<const files::UnencodableText*> cells;
     std::vector<files::UnencodableText> rest;
     for (const files::UnencodableText& t : found) {
         if (t.part == files::UnencodableText::Part::Cell) {
-            form_.sg_prop->SetCell(t.col, t.row, t.stored);
+            cells.push_back(&t);
         } else {
             rest.push_back(t);
         }
     }
+    // The rest first: it takes the interpolated-row marks as stored, and
+    // finds the marks in use by the cells as they were.
     files::ShowStoredTexts(*this, rest);
+    for (const files::UnencodableText* t : cells) form_.sg_prop->SetCell(t->col, t->row, t->stored);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/DataSource.h"
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/Substitutes.h"
@@ -276,6 +277,40 @@ TEST(Substitutes, DataSourceTextsAreAskedAboutAndShownAsStored) {
     EXPECT_TRUE(files::UnencodableTexts(target).empty());
 }
 
+// An interpolated-row mark is a copy of its row's texts: when those take
+// substitutes, the mark takes the same ones and still names its row, in the
+// window after the save and in the file it wrote.
+TEST(Substitutes, InterpolatedRowMarksKeepMatchingTheirRows) {
+    files::TableTarget target;
+    target.table.SetCell(2, 1, u"20");
+    target.table.SetCell(3, 1, u"240");
+    target.table.SetCell(2, 2, u"100 ★");  // ★: none in the code page
+    target.table.SetCell(3, 2, u"230³");
+    target.table.SetCell(4, 2, u"470");
+    target.table.SetCell(2, 3, u"150");
+    target.table.SetCell(3, 3, u"225");
+    target.table.SetCell(4, 3, u"465");
+    const core::InterpolatedRow row2 = core::RowMark(target.table, 2);
+    const core::InterpolatedRow row3 = core::RowMark(target.table, 3);
+    target.source.interpolated = {row2, row3};
+    ASSERT_EQ(core::InterpolatedRowsOf(target.table, target.source.interpolated), (std::vector<int>{2, 3}));
+
+    ScratchFolder folder;
+    const std::string path = folder / "marks.ani";
+    const std::vector<files::UnencodableText> found = files::UnencodableTexts(target);
+    ASSERT_EQ(found.size(), 2u);
+    files::SavePropertyFile(path, target);
+    files::ShowStoredTexts(target, found);
+    ASSERT_NE(target.table.Cell(2, 2), u"100 ★");
+    EXPECT_EQ(core::InterpolatedRowsOf(target.table, target.source.interpolated), (std::vector<int>{2, 3}));
+    EXPECT_EQ(target.source.interpolated, (std::vector<core::InterpolatedRow>{core::RowMark(target.table, 2), row3}));
+
+    files::TableTarget loaded;
+    ASSERT_TRUE(files::LoadPropertyFile(path, loaded).loaded);
+    EXPECT_EQ(loaded.source.interpolated, target.source.interpolated) << "the window holds what the file holds";
+    EXPECT_EQ(core::InterpolatedRowsOf(loaded.table, loaded.source.interpolated), (std::vector<int>{2, 3}));
+}
+
 TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";
@@ -476,7 +511,7 @@ TEST(FileCommandsSaveFailure, FailedFirstSaveLeavesNoCurrentFile) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{true, folder / "none/x.ani"}, {true, folder / "x.ani"}};
-    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 3, "Path not found");
+    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 3, "Путь не найден");
     EXPECT_EQ(current, "");
     EXPECT_TRUE(files::SaveCommand(host, current));
     EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
@@ -531,7 +566,7 @@ TEST_P(FileCommandsErrorCode, MapsErrnoOntoCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsErrorCode,
                          testing::Values(CodeCase{"NoEntry", ENOENT, 2, "File not found"},
-                                         CodeCase{"NotAFolder", ENOTDIR, 3, "Path not found"},
+                                         CodeCase{"NotAFolder", ENOTDIR, 3, "Путь не найден"},
                                          CodeCase{"ProcessFiles", EMFILE, 4, "Too many open files"},
                                          CodeCase{"SystemFiles", ENFILE, 4, "Too many open files"},
                                          CodeCase{"Access", EACCES, 5, "File access denied"},

@@ -64,7 +64,7 @@ TEST_P(WindowsErrorCode, IsTheCodeOfTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     FileSystemWindows, WindowsErrorCode,
     testing::Values(CodeCase{"FileNotFound", ERROR_FILE_NOT_FOUND, 2, "File not found"},
-                    CodeCase{"PathNotFound", ERROR_PATH_NOT_FOUND, 3, "Path not found"},
+                    CodeCase{"PathNotFound", ERROR_PATH_NOT_FOUND, 3, "Путь не найден"},
                     CodeCase{"TooManyOpenFiles", ERROR_TOO_MANY_OPEN_FILES, 4, "Too many open files"},
                     CodeCase{"AccessDenied", ERROR_ACCESS_DENIED, 5, "File access denied"},
                     CodeCase{"SharingViolation", ERROR_SHARING_VIOLATION, 32, "I/O error 32"},
@@ -175,7 +175,7 @@ TEST(FileSystemWindows, EitherSlashSeparatesFolders) {
     EXPECT_EQ(ReadBytes(folder / "sub/a.ani"), FreshFileBytes());
     EXPECT_EQ(ReadBytes(folder / "sub/b.ani"), FreshFileBytes());
     ExpectInOutError([&] { SavePropertyFile(folder.Path().string() + "\\none\\c.ani", FakeTarget::Fresh()); }, 3,
-                     "Path not found");
+                     "Путь не найден");
 }
 
 }  // namespace

@@ -548,8 +548,8 @@ TEST(PropertyFileSaveFailure, ReadOnlyFileIsRefusedAndKept) {
 
 TEST(PropertyFileSaveFailure, MissingFolderIsPathNotFound) {
     ScratchFolder folder;
-    ExpectInOutError([&] { SavePropertyFile(folder / "none/out.ani", FakeTarget::Fresh()); }, 3, "Path not found");
-    ExpectInOutError([&] { SavePropertyFile("", FakeTarget::Fresh()); }, 3, "Path not found");
+    ExpectInOutError([&] { SavePropertyFile(folder / "none/out.ani", FakeTarget::Fresh()); }, 3, "Путь не найден");
+    ExpectInOutError([&] { SavePropertyFile("", FakeTarget::Fresh()); }, 3, "Путь не найден");
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -759,7 +759,7 @@ INSTANTIATE_TEST_SUITE_P(PropertyFile, PropertyFileSaveDanglingLink, testing::Va
     DanglingLinkCase{"Relative",          {{"link.ani", "real/data.ani"}},                                  "real/data.ani", "ok"},
     DanglingLinkCase{"Absolute",          {{"link.ani", "@/real/data.ani"}},                                "real/data.ani", "ok"},
     DanglingLinkCase{"Chain",             {{"link.ani", "mid.ani"}, {"mid.ani", "real/../real/data.ani"}}, "real/data.ani", "ok"},
-    DanglingLinkCase{"IntoMissingFolder", {{"link.ani", "none/data.ani"}},                                  "",              "3:Path not found"}),
+    DanglingLinkCase{"IntoMissingFolder", {{"link.ani", "none/data.ani"}},                                  "",              "3:Путь не найден"}),
     [](const testing::TestParamInfo<DanglingLinkCase>& p) { return std::string(p.param.name); });
 // clang-format on
 
@@ -789,13 +789,13 @@ INSTANTIATE_TEST_SUITE_P(
     PropertyFile, PropertyFileLoadFailure,
     testing::Values(
         LoadFailureCase{"MissingFile", [](const ScratchFolder& f) { return f / "none.ani"; }, 2, "File not found"},
-        LoadFailureCase{"MissingFolder", [](const ScratchFolder& f) { return f / "none/x.ani"; }, 3, "Path not found"},
+        LoadFailureCase{"MissingFolder", [](const ScratchFolder& f) { return f / "none/x.ani"; }, 3, "Путь не найден"},
         LoadFailureCase{"FileAsFolder",
                         [](const ScratchFolder& f) {
                             WriteBytes(f / "file", "x");
                             return f / "file/x.ani";
                         },
-                        3, "Path not found"},
+                        3, "Путь не найден"},
         LoadFailureCase{"Folder",
                         [](const ScratchFolder& f) {
                             std::filesystem::create_directory(f / "dir.ani");

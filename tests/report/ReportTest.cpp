@@ -280,7 +280,7 @@ void ReportTest::failuresSayWhy_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << QStringList{QStringLiteral("--at"), QStringLiteral("20"),
                                                  QStringLiteral("/no/such.ani")}
-                                  << 1 << QStringLiteral("/no/such.ani: Path not found");
+                                  << 1 << QStringLiteral("/no/such.ani: Путь не найден");
     QTest::newRow("unwritable report") << QStringList{QStringLiteral("--report"),
                                                       QStringLiteral("/no/such/folder/r.pdf"), kFixture}
                                        << 1 << QStringLiteral("/no/such/folder/r.pdf: не удалось записать отчет");
@@ -377,36 +377,52 @@ void ReportTest::exitCodesTellWhatIsMissing() {
 }
 
 void ReportTest::reportNeverReplacesItsInput_data() {
+    QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("report");
-    QTest::newRow("the same name") << QStringLiteral("copy.ani");
-    QTest::newRow("through ./") << QStringLiteral("./copy.ani");
-    QTest::newRow("through the folder") << QStringLiteral("../d/copy.ani");
-    QTest::newRow("a symbolic link to it") << QStringLiteral("link.pdf");
-    QTest::newRow("a hard link to it") << QStringLiteral("hard.pdf");
+    const QString ascii = QStringLiteral("copy.ani");
+    QTest::newRow("the same name") << ascii << QStringLiteral("copy.ani");
+    QTest::newRow("through ./") << ascii << QStringLiteral("./copy.ani");
+    QTest::newRow("through the folder") << ascii << QStringLiteral("../d/copy.ani");
+    QTest::newRow("a symbolic link to it") << ascii << QStringLiteral("link.pdf");
+    QTest::newRow("a hard link to it") << ascii << QStringLiteral("hard.pdf");
+    // Letters of no ANSI code page of Windows' western settings.
+    const QString cyrillic = QString::fromUtf16(u"сталь 1.ani");
+    QTest::newRow("a Cyrillic name") << cyrillic << cyrillic;
+    QTest::newRow("a Cyrillic name through the folder") << cyrillic << QString::fromUtf16(u"../d/сталь 1.ani");
+    QTest::newRow("a hard link to a Cyrillic name") << cyrillic << QString::fromUtf16(u"отчет.pdf");
 }
 
 void ReportTest::reportNeverReplacesItsInput() {
+    QFETCH(QString, input);
     QFETCH(QString, report);
     QTemporaryDir top;
     QVERIFY(QDir(top.path()).mkdir(QStringLiteral("d")));
     const QString dir = top.filePath(QStringLiteral("d"));
-    const QString input = dir + QStringLiteral("/copy.ani");
-    QVERIFY(WriteFile(input, Fixture()));
+    const QString path = dir + QLatin1Char('/') + input;
+    QVERIFY(WriteFile(path, Fixture()));
+    // The standard library's name of a file: wide on Windows, where a narrow
+    // one is read in the ANSI code page.
+    const auto fsPath = [](const QString& name) {
+#ifdef Q_OS_WIN
+        return std::filesystem::path(name.toStdWString());
+#else
+        return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
+    };
 #ifdef Q_OS_WIN
     // A symbolic link, not the shortcut QFile::link makes there.
     std::error_code failed;
-    std::filesystem::create_symlink(L"copy.ani", (dir + QStringLiteral("/link.pdf")).toStdWString(), failed);
+    std::filesystem::create_symlink(fsPath(input), fsPath(dir + QStringLiteral("/link.pdf")), failed);
     if (failed && report == QStringLiteral("link.pdf")) QSKIP("no symbolic links here");
 #else
-    QVERIFY(QFile::link(QStringLiteral("copy.ani"), dir + QStringLiteral("/link.pdf")));
+    QVERIFY(QFile::link(input, dir + QStringLiteral("/link.pdf")));
 #endif
-    std::filesystem::create_hard_link(QFile::encodeName(input).toStdString(),
-                                      QFile::encodeName(dir + QStringLiteral("/hard.pdf")).toStdString());
-    const Run run =
-        RunProgram({QStringLiteral("--report"), report, QStringLiteral("copy.ani")}, QStringLiteral("C.UTF-8"), dir);
+    std::filesystem::create_hard_link(fsPath(path), fsPath(dir + QStringLiteral("/hard.pdf")));
+    std::filesystem::create_hard_link(fsPath(path), fsPath(dir + QString::fromUtf16(u"/отчет.pdf")));
+    const Run run = RunProgram({QStringLiteral("--report"), report, input}, QStringLiteral("C.UTF-8"), dir);
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.contains(QStringLiteral("это файл свойств")), qPrintable(run.err));
-    QCOMPARE(ReadFile(input), Fixture());
+    QCOMPARE(ReadFile(path), Fixture());
 }
 
 // A report that cannot be written whole (here: a file size limit, as a full

@@ -5,6 +5,7 @@
 // is the point; they are read and closed from a timer while they run.
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -24,8 +25,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
@@ -104,6 +111,20 @@ bool OnOneLine(const QList<QPair<int, int>>& lines, qsizetype start, qsizetype e
 
 QString Shown(QString text) { return text.remove(QChar(0x2060)); }
 
+// Drags urls onto target and drops them there; whether the drop was taken.
+bool Drop(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(urls.isEmpty() ? QString() : urls.front().toString());
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -126,6 +147,7 @@ private slots:
     void droppedFileLoads();
     void recentFiles();
     void recentFilesMenu();
+    void nameThatIsNoTextOpensAgain();
     void factorLabelsEndTheSameGap();
     void popupsUseTheWindowFont();
     void gridCornerAndEmptySpace();
@@ -406,18 +428,7 @@ void DesktopTest::droppedFileLoads() {
     QVERIFY(ShowWindow());
     const QString path =
         WriteFile(QStringLiteral("drop.ani"), PropertyFile(QStringLiteral("1.9"), QStringLiteral("09Г2С")));
-    const auto drop = [](QWidget* target, const QList<QUrl>& urls) {
-        QMimeData data;
-        data.setUrls(urls);
-        data.setText(urls.isEmpty() ? QString() : urls.front().toString());
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted()) return false;
-        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
-        return dropped.isAccepted();
-    };
+    const auto drop = Drop;
     // Two files, or a web address, are not taken.
     QVERIFY(!drop(form->sg_prop->viewport(), {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
     QVERIFY(!drop(form->sg_prop->viewport(), {QUrl(QStringLiteral("https://example.org/a.ani"))}));
@@ -456,6 +467,22 @@ void DesktopTest::recentFiles() {
     form->OpenFile(paths.at(3));
     QCOMPARE(ui::RecentFiles::Files().front(), paths.at(3));
     QCOMPARE(ui::RecentFiles::Files().count(paths.at(3)), 1);
+    // The file dialogs give the system's separators, the recent menu and a
+    // dropped file the toolkit's "/": one file is still one entry.
+    const auto entriesOf = [](const QString& path) {
+        const QStringList files = ui::RecentFiles::Files();
+        return std::count_if(files.begin(), files.end(), [&path](const QString& file) {
+            return QDir::toNativeSeparators(file) == QDir::toNativeSeparators(path);
+        });
+    };
+    {
+        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {QDir::toNativeSeparators(paths.at(4))});
+        form->N2->trigger();
+    }
+    form->OpenFile(paths.at(4));
+    QCOMPARE(QDir::toNativeSeparators(ui::RecentFiles::Files().front()), QDir::toNativeSeparators(paths.at(4)));
+    QCOMPARE(entriesOf(paths.at(4)), 1);
+    QCOMPARE(ui::RecentFiles::Files().size(), 8);
     const QString saved = dir.filePath(QStringLiteral("saved.ani"));
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {saved});
@@ -525,6 +552,96 @@ void DesktopTest::recentFilesMenu() {
     QCOMPARE(form->NRecent->actions().size(), 1);
     QVERIFY(!form->NRecent->actions().front()->isEnabled());
     form->NRecent->hide();
+}
+
+// "сталь.ani" in Windows-1251 bytes, as an old archive unpacks it: no text in
+// the system's encoding of names. It shows with replacement marks, opens
+// again from the recent files (kept in the settings file as its bytes), and
+// Save, and Save as confirmed on the offered name, write that same file.
+void DesktopTest::nameThatIsNoTextOpensAgain() {
+#ifdef Q_OS_WIN
+    QSKIP("file names are texts there");
+#else
+    const QString folder = dir.filePath(QStringLiteral("bytes"));
+    QVERIFY(QDir().mkpath(folder));
+    const std::string native = QFile::encodeName(folder).toStdString() + "/\xf1\xf2\xe0\xeb\xfc.ani";
+    const QString shown = folder + QLatin1Char('/') + QString(5, QChar::ReplacementCharacter) + QStringLiteral(".ani");
+    const auto bytesOf = [&native] {
+        std::ifstream in(native, std::ios::binary);
+        return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    const auto namesInFolder = [&folder] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    {
+        std::ofstream out(native, std::ios::binary);
+        const QByteArray bytes = PropertyFile(QStringLiteral("1.7"), QStringLiteral("Ст3"));
+        out.write(bytes.constData(), bytes.size());
+    }
+    const QString other =
+        WriteFile(QStringLiteral("bytes/other.ani"), PropertyFile(QStringLiteral("2.2"), QStringLiteral("x")));
+    const std::vector<std::string> files{"other.ani", "\xf1\xf2\xe0\xeb\xfc.ani"};
+    QCOMPARE(namesInFolder(), files);
+
+    form->OpenNativeFile(native);
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.7"));
+    QVERIFY2(form->windowTitle().startsWith(QString(5, QChar::ReplacementCharacter) + QStringLiteral(".ani[*] — ")),
+             qPrintable(form->windowTitle()));
+    form->OpenFile(other);
+    QCOMPARE(form->ed_np->text(), QStringLiteral("2.2"));
+    // Dropped, as a file manager names it: its bytes percent-encoded.
+    const QUrl address = QUrl::fromEncoded("file://" + QByteArray::fromStdString(native).toPercentEncoding("/"));
+    QVERIFY(address.isValid());
+    QVERIFY(Drop(form.get(), {address}));
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.7"));
+    form->OpenFile(other);
+    QCOMPARE(ui::RecentFiles::FileNames(), (std::vector<std::string>{ui::ToNativePath(other), native}));
+
+    // The settings file read anew, as by the next start: the name's bytes came back.
+    const QString settingsFile = QSettings(QStringLiteral("interpolation"), QStringLiteral("interpolation")).fileName();
+    QFile stored(settingsFile);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray settings = stored.readAll();
+    stored.close();
+    ui::RecentFiles::Clear();
+    QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(stored.write(settings), settings.size());
+    stored.close();
+    QCOMPARE(ui::RecentFiles::FileNames(), (std::vector<std::string>{ui::ToNativePath(other), native}));
+
+    QVERIFY(ShowWindow());
+    form->NRecent->popup(form->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(form->NRecent->isVisible());
+    const QList<QAction*> items = form->NRecent->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(1)->text(), QStringLiteral("&2 ") + shown);
+    items.at(1)->trigger();
+    form->NRecent->hide();
+    QVERIFY2(capture->shown.empty(), qPrintable(capture->shown.empty() ? QString() : capture->shown.front().text));
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.7"));
+
+    form->ed_np->setText(QStringLiteral("3.5"));
+    form->N3->trigger();
+    QVERIFY(bytesOf().startsWith("1.0\r\n3.5\r\n"));
+    form->ed_np->setText(QStringLiteral("4.5"));
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shown});
+        form->N1->trigger();
+        QCOMPARE(save.offered, QStringList{shown});
+    }
+    // Asked as about the file that is there; Да (the capture's default) replaces it.
+    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::OverwriteQuestion(shown)});
+    QVERIFY(bytesOf().startsWith("1.0\r\n4.5\r\n"));
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+    QCOMPARE(namesInFolder(), files);
+#endif
 }
 
 // The texts of both factor labels end the same number of pixels before their

@@ -16,6 +16,9 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "core/DataSource.h"
+#include "core/PropertyTable.h"
+#include "ui/DataChecksView.h"
 #include "ui/Desktop.h"
 #include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
@@ -47,6 +50,7 @@ private slots:
 
     void fileCutInsideItsLastValueSaysSo();
     void charactersWithoutAByteAreAskedAboutAndShownAsSaved();
+    void interpolatedRowKeepsItsMarkThroughSubstitutes();
     void captionNamesTheFileSaveWrites();
     void notAPropertyFileIsNamedAndNotRemembered_data();
     void notAPropertyFileIsNamedAndNotRemembered();
@@ -141,6 +145,48 @@ void ShownAsSavedTest::charactersWithoutAByteAreAskedAboutAndShownAsSaved() {
     form->NUndo->trigger();
     QCOMPARE(Cell(1, 1), typed);
     QVERIFY(form->Modified());
+}
+
+// A row marked as written by "Интерполировать" keeps its mark when the save's
+// substitutes change its texts: in the window, after undo and redo of that
+// save, and in the saved file. (The command itself writes numbers; a mark
+// with such a character is given here through the data source.)
+void ShownAsSavedTest::interpolatedRowKeepsItsMarkThroughSubstitutes() {
+    namespace pt = core::property_table;
+    QVERIFY(window->Show());
+    const char16_t* const rows[3][3] = {{u"20", u"240", u"450"}, {u"100 ★", u"230", u"440"}, {u"300", u"200", u"400"}};
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c < 3; ++c) form->sg_prop->SetCell(pt::kTemperatureColumn + c, r, rows[r - 1][c]);
+    core::DataSource source;
+    source.interpolated = {core::RowMark(form->sg_prop->Store(), 2)};
+    form->SetSource(source);
+    const auto marked = [this] {
+        form->Checks->Current();
+        QList<int> found;
+        for (int r = 1; r < form->sg_prop->RowCount(); ++r)
+            for (const int c : {pt::kYieldColumn, pt::kTensileColumn})
+                if (form->sg_prop->MarkOf(c, r).note.contains(QStringLiteral("«Интерполировать»"))) found << r * 10 + c;
+        return found;
+    };
+    const QList<int> row2{2 * 10 + pt::kYieldColumn, 2 * 10 + pt::kTensileColumn};
+    QCOMPARE(marked(), row2);
+
+    const QString path = dir->filePath(QStringLiteral("marked.ani"));
+    capture->answers = {true, true};  // create the file; save with substitutes
+    window->SaveAsByMenu(path);
+    QCOMPARE(Cell(pt::kTemperatureColumn, 2), QStringLiteral("100 ?"));
+    QCOMPARE(marked(), row2);
+    form->NUndo->trigger();
+    QCOMPARE(Cell(pt::kTemperatureColumn, 2), QStringLiteral("100 ★"));
+    QCOMPARE(marked(), row2);
+    form->NRedo->trigger();
+    QCOMPARE(Cell(pt::kTemperatureColumn, 2), QStringLiteral("100 ?"));
+    QCOMPARE(marked(), row2);
+
+    TForm1 fresh;
+    QVERIFY(fresh.LoadPropertyFile(path.toStdString()).loaded);
+    QVERIFY(fresh.Source().interpolated == form->Source().interpolated);
+    QCOMPARE(core::InterpolatedRowsOf(fresh.sg_prop->Store(), fresh.Source().interpolated), std::vector<int>{2});
 }
 
 // The caption names the file Save writes and marks unsaved changes; without a
