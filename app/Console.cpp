@@ -46,8 +46,19 @@ bool WriteToConsole(std::FILE*, const QString&) { return false; }
 
 QtMessageHandler previousHandler = nullptr;
 
-void WithoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+// The toolkit's notices that are no line of the program's: XDG_RUNTIME_DIR
+// not set (it then picks a folder itself), and, where Windows refuses to make
+// the process aware of each monitor's scale (Wine does), that this failed:
+// the process keeps the system's scale, and these runs show no window.
+bool IsToolkitNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtWarningMsg) return false;
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return true;
+    return context.category != nullptr && qstrcmp(context.category, "qt.qpa.windows") == 0 &&
+           message.startsWith(QLatin1String("SetProcessDpiAwarenessContext("));
+}
+
+void WithoutToolkitNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (IsToolkitNotice(type, context, message)) return;
     previousHandler(type, context, message);
 }
 
@@ -70,6 +81,12 @@ void AttachParentConsole() {
 #endif
 }
 
+void DetachConsole() {
+#ifdef _WIN32
+    FreeConsole();
+#endif
+}
+
 void Print(std::FILE* stream, const QString& text) {
     if (WriteToConsole(stream, text)) return;
     const QByteArray bytes = text.toUtf8();
@@ -77,9 +94,9 @@ void Print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-void DropRuntimeFolderNotice() {
+void DropToolkitNotices() {
     if (previousHandler != nullptr) return;
-    previousHandler = qInstallMessageHandler(WithoutRuntimeFolderNotice);
+    previousHandler = qInstallMessageHandler(WithoutToolkitNotices);
 }
 
 }  // namespace app

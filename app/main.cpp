@@ -22,10 +22,15 @@ void NameTheApplication() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    app::AttachParentConsole();
     const QStringList arguments = app::ArgumentsOf(argc, argv);
     app::StartOptions options;
     const app::ParseOutcome parsed = app::ParseCommandLine(arguments, ProgramVersion, options);
+    // Only the runs that print write to the console that started them; the
+    // window keeps none (app::DetachConsole).
+    if (!parsed.run || options.Batch())
+        app::AttachParentConsole();
+    else
+        app::DetachConsole();
 
     // The answers that end at once (help, version, a wrong option) need no
     // toolkit platform at all; they are parsed again under the toolkit's
@@ -45,7 +50,7 @@ int main(int argc, char* argv[]) {
     // offscreen platform would know none of the system's fonts (the report's
     // letters came out as boxes): the system's own platform, no window shown.
     if (options.Batch()) {
-        app::DropRuntimeFolderNotice();
+        app::DropToolkitNotices();
 #ifndef _WIN32
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif

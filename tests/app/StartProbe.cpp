@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "ui/Messages.h"
 #include "ui/U_Main.h"
 
@@ -20,6 +24,16 @@ void Print(const QString& line) {
     std::fputs((line + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
+
+#ifdef _WIN32
+// Asked for by scripts/check-windows-console.sh: whether the window is
+// attached to a console.
+void PrintConsole() {
+    DWORD process = 0;
+    Print(GetConsoleProcessList(&process, 1) > 0 ? QStringLiteral("console: attached")
+                                                 : QStringLiteral("console: none"));
+}
+#endif
 
 class StartProbe final : public QObject {
 public:
@@ -43,6 +57,9 @@ protected:
                 QTimer::singleShot(0, this, [] {
                     Print(QStringLiteral("current: ") + QString::fromStdString(CurrentFileName));
                     Print(QStringLiteral("np: ") + Form1->ed_np->text());
+#ifdef _WIN32
+                    if (qEnvironmentVariableIsSet("INTERP_PROBE_CONSOLE")) PrintConsole();
+#endif
                     QCoreApplication::quit();
                 });
             }
