@@ -29,4 +29,28 @@ inline bool NativeFileExists(const std::string& fileName) {
 #endif
 }
 
+// The name, as the files layer takes it, of a file that a file dialog gives
+// as text. Where names are bytes, the dialog lists a name that is no text in
+// the system's encoding with replacement marks, and that text names no file:
+// the one entry of its folder that shows as that text is the file chosen.
+// Any other text (also one that two entries show as) is taken as it is.
+inline std::string ChosenFileName(const QString& path) {
+    std::string fileName = ToNativePath(path);
+#ifndef Q_OS_WIN
+    if (!path.contains(QChar::ReplacementCharacter) || NativeFileExists(fileName)) return fileName;
+    const QFileInfo chosen(path);
+    std::error_code error;
+    std::filesystem::directory_iterator entry(ToNativePath(chosen.path()), error);
+    std::string found;
+    int matches = 0;
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (FromNativePath(entry->path().filename().string()) != chosen.fileName()) continue;
+        found = entry->path().string();
+        ++matches;
+    }
+    if (matches == 1) return found;
+#endif
+    return fileName;
+}
+
 }  // namespace ui

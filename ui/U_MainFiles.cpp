@@ -60,7 +60,7 @@ void TForm1::FileAccess::SetSource(core::DataSource source) { form_.SetSource(st
 
 bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
     if (!form_.OpenDialog1.Execute(&form_)) return false;
-    fileName = ui::ToNativePath(form_.OpenDialog1.FileName);
+    fileName = ui::ChosenFileName(form_.OpenDialog1.FileName);
     return true;
 }
 
@@ -71,12 +71,12 @@ bool TForm1::FileAccess::ExecuteSaveDialog(std::string& fileName) {
     const QString offered = ui::FromNativePath(fileName);
     form_.SaveDialog1.FileName = offered;
     form_.SaveDialog1.FileExists = [offered, fileName](const QString& chosen) {
-        return chosen == offered ? ui::NativeFileExists(fileName) : QFileInfo::exists(chosen);
+        return ui::NativeFileExists(chosen == offered ? fileName : ui::ChosenFileName(chosen));
     };
     const bool confirmed = form_.SaveDialog1.Execute(&form_);
     form_.SaveDialog1.FileExists = nullptr;
     if (!confirmed) return false;
-    if (form_.SaveDialog1.FileName != offered) fileName = ui::ToNativePath(form_.SaveDialog1.FileName);
+    if (form_.SaveDialog1.FileName != offered) fileName = ui::ChosenFileName(form_.SaveDialog1.FileName);
     return true;
 }
 

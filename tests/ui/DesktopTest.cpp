@@ -556,8 +556,8 @@ void DesktopTest::recentFilesMenu() {
 
 // "сталь.ani" in Windows-1251 bytes, as an old archive unpacks it: no text in
 // the system's encoding of names. It shows with replacement marks, opens
-// again from the recent files (kept in the settings file as its bytes), and
-// Save, and Save as confirmed on the offered name, write that same file.
+// again from the recent files (kept in the settings file as its bytes), by a
+// drop and from the file dialogs, and Save and Save as write that same file.
 void DesktopTest::nameThatIsNoTextOpensAgain() {
 #ifdef Q_OS_WIN
     QSKIP("file names are texts there");
@@ -641,6 +641,34 @@ void DesktopTest::nameThatIsNoTextOpensAgain() {
     QVERIFY(bytesOf().startsWith("1.0\r\n4.5\r\n"));
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
     QCOMPARE(namesInFolder(), files);
+
+    // The file dialogs list it with replacement marks; chosen there, it is
+    // the file loaded, and the file Save as replaces.
+    form->OpenFile(other);
+    {
+        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {shown});
+        form->N2->trigger();
+    }
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("4.5"));
+    form->OpenFile(other);
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shown});
+        form->N1->trigger();
+    }
+    QCOMPARE(capture->Questions().size(), 2);
+    QCOMPARE(capture->Questions().back(), ui::TSaveDialog::OverwriteQuestion(shown));
+    QVERIFY(bytesOf().startsWith("1.0\r\n2.2\r\n"));
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+    QCOMPARE(namesInFolder(), files);
+    // Two files that show alike: the text names neither, and nothing is guessed.
+    std::ofstream(QFile::encodeName(folder).toStdString() + "/\xf1\xf2\xe0\xeb\xfd.ani") << "1.0\r\n";
+    {
+        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {shown});
+        form->N2->trigger();
+    }
+    QCOMPARE(capture->Failures(), QStringList{uitest::texts::kFileNotFound});
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
 #endif
 }
 
