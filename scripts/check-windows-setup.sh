@@ -4,18 +4,19 @@
 # - into the default folder: a silent install (/S) puts every staged file into
 #   the program folder, the Start-menu entry and the "Open with" entry for
 #   *.ani without changing the extension's own type (set beforehand, as on
-#   Windows, to the animated cursors'); the installed program loads a property
-#   file given on its command line (--at prints the figures the Linux program
-#   prints, with the point, and with the comma under regional settings that
-#   have it), also from a folder with blanks and Cyrillic letters, and refuses
-#   a report that would be written over that file; the silent uninstall
-#   removes every file, folder, entry and key it made and leaves the cursors'
-#   type;
+#   Windows, to the animated cursors') or another program's entry there; the
+#   installed program loads a property file given on its command line (--at
+#   prints the figures the Linux program prints, with the point, and with the
+#   comma under regional settings that have it), also from a folder with
+#   blanks and Cyrillic letters, and refuses a report that would be written
+#   over that file; the silent uninstall removes every file, folder, entry and
+#   key it made and leaves the cursors' type and the other program's entry;
 # - into a folder with blanks and Cyrillic letters (/D=), installed twice, one
 #   over the other, where the user has saved property files of their own in
 #   the program folder and in folders in it: the open command names the
-#   program and the file in quotes, and the uninstall removes what it
-#   installed and nothing of the user's.
+#   program and the file in quotes; while the program runs, the setup and the
+#   uninstaller change nothing and end with code 2; and the uninstall removes
+#   what it installed and nothing of the user's.
 # Usage: scripts/check-windows-setup.sh SETUP.exe STAGE_DIR FIXTURE.ani EXPECTED_AT_20.txt
 #   (./package.sh windows passes tests/app/steel.ani and tests/app/steel-at-20.txt)
 set -euo pipefail
@@ -48,6 +49,8 @@ reg_default() {
 classes='HKLM\Software\Classes'
 international='HKCU\Control Panel\International'
 "$wine" reg add "$classes\\.ani" /ve /d anifile /f >/dev/null 2>&1
+# Another program already offered for *.ani: its entry stays.
+"$wine" reg add "$classes\\.ani\\OpenWithProgids" /v Other.Viewer /d "" /f >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Интерполирование свойств.lnk"
@@ -149,6 +152,8 @@ uninstall() {
     fail "*.ani still offers the program"
   fi
   reg_query "$classes\\.ani" /ve | grep -q 'anifile' || fail "the uninstall removed the type of *.ani"
+  reg_query "$classes\\.ani\\OpenWithProgids" /v Other.Viewer | grep -q Other.Viewer ||
+    fail "the uninstall removed another program's Open with entry for *.ani"
 }
 
 # The default folder.
@@ -170,6 +175,34 @@ for file in "${user_files[@]}"; do
 done
 install "${own_words[@]}"
 check_installed "$own_folder" "$own_windows"
+
+# While the program runs, neither the setup nor the uninstaller changes
+# anything, and both end with code 2 (silently, they had skipped its files
+# and ended as done). _?= keeps the uninstaller in place, so that its code
+# is the run's.
+(cd "$own_folder" && exec "$wine" ./interpolation.exe) </dev/null >/dev/null 2>&1 &
+running=$!
+for ((i = 0; i < 120; i++)); do
+  grep -q 'qwindows\.dll' "/proc/$running/maps" 2>/dev/null && break
+  sleep 0.5
+done
+grep -q 'qwindows\.dll' "/proc/$running/maps" 2>/dev/null || fail "the installed window did not start"
+snapshot() { (cd "$own_folder" && find . -type f -exec md5sum {} + | sort); }
+before=$(snapshot)
+code=0
+timeout 300 "$wine" "$setup" /S "${own_words[@]}" </dev/null >/dev/null 2>&1 || code=$?
+((code == 2)) || fail "the setup over the running program ended with $code, not 2"
+read -ra here_words <<<"_?=$own_windows"
+code=0
+timeout 300 "$wine" "$own_folder/uninstall.exe" /S "${here_words[@]}" </dev/null >/dev/null 2>&1 || code=$?
+((code == 2)) || fail "the uninstall while the program runs ended with $code, not 2"
+[[ $(snapshot) == "$before" ]] || fail "the program folder changed while the program ran"
+reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Interpolation' >/dev/null ||
+  fail "the uninstall while the program runs removed the program's entry"
+kill "$running" 2>/dev/null || true
+wait "$running" 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+
 uninstall "$own_folder"
 left=$(cd "$own_folder" 2>/dev/null && find . -type f | sed 's:^\./::' | sort) || true
 if [[ $left != "$(printf '%s\n' "${user_files[@]}" | sort)" ]]; then

@@ -49,8 +49,29 @@ Function un.onInit
   SetRegView 64
 FunctionEnd
 
+; A running program's files can be neither replaced nor removed: a silent
+; run skipped them and still ended as done, leaving the old program beside
+; the new files, or the program without its uninstaller. Nothing is touched
+; while it runs; the run ends with exit code 2.
+!macro StopWhileRunning UN
+Function ${UN}StopWhileRunning
+  IfFileExists "$INSTDIR\${EXE}" 0 free
+  ClearErrors
+  FileOpen $0 "$INSTDIR\${EXE}" a
+  IfErrors 0 close
+    MessageBox MB_OK|MB_ICONSTOP "Программа «${PRODUCT}» запущена из папки $INSTDIR. Закройте ее и повторите." /SD IDOK
+    Abort "Программа запущена: ничего не изменено."
+  close:
+  FileClose $0
+  free:
+FunctionEnd
+!macroend
+!insertmacro StopWhileRunning ""
+!insertmacro StopWhileRunning "un."
+
 Section
   SetShellVarContext all
+  Call StopWhileRunning
   !include "${LISTS}\install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -77,6 +98,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext all
+  Call un.StopWhileRunning
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 
   DeleteRegValue HKLM "Software\Classes\.ani\OpenWithProgids" "${PROGID}"

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "app/CommandLine.h"
@@ -271,6 +272,10 @@ void CommandLineTest::fileLoadedAtStart_data() {
                                    << QStringLiteral("message: Обновите версию программы на сайте ");
     QTest::newRow("missing file") << steel << QByteArray() << false << QStringLiteral("1.5")
                                   << QStringLiteral("failure: File not found.");
+    // As "Open with" names a file: Cyrillic letters and a blank (no letter of
+    // the ANSI code page of Windows' western settings).
+    QTest::newRow("Cyrillic name with a blank")
+        << QString::fromUtf16(u"сталь 09Г2С.ani").toUtf8() << file << true << QStringLiteral("1.7") << QString();
 #ifndef Q_OS_WIN
     // "сталь.ani" in Windows-1251, as an old archive unpacks it: no UTF-8.
     QTest::newRow("name that is no UTF-8")
@@ -290,7 +295,12 @@ void CommandLineTest::fileLoadedAtStart() {
     // QTemporaryDir reaches its files by their names as texts: this one it could not remove.
     const auto removeFile = qScopeGuard([&] { std::remove(path.constData()); });
     if (!bytes.isEmpty()) {
+#ifdef Q_OS_WIN
+        // A narrow name is read in the ANSI code page there: the wide one.
+        std::ofstream file(std::filesystem::path(QString::fromUtf8(path).toStdWString()), std::ios::binary);
+#else
         std::ofstream file(path.toStdString(), std::ios::binary);
+#endif
         QVERIFY(file.write(bytes.constData(), bytes.size()).flush());
     }
     QProcess program;
