@@ -81,10 +81,13 @@ run_stage() {
         # The DLLs of Qt and of the compiler, for every program of the stage.
         export WINEPATH="Z:$qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
         # The offscreen platform there reads the fonts of one folder: the
-        # fonts the Linux tests have. Qt Test's output goes to the standard
-        # streams, not to the debugger, though Wine gives it no console.
-        # (scripts/wine-run.sh passes QT_* variables on.)
-        export QT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/dejavu" QT_FORCE_STDERR_LOGGING=1
+        # fonts the Linux tests have, each face under its own family name as
+        # Windows and fontconfig list it (scripts/wine-fonts.py). Qt Test's
+        # output goes to the standard streams, not to the debugger, though
+        # Wine gives it no console. (scripts/wine-run.sh passes QT_* variables on.)
+        rm -rf build-windows-gui/fonts
+        scripts/wine-fonts.py /usr/share/fonts/truetype/dejavu build-windows-gui/fonts
+        export QT_QPA_FONTDIR="Z:$PWD/build-windows-gui/fonts" QT_FORCE_STDERR_LOGGING=1
         cmake --build build-windows-gui -j "$jobs"
         ctest --test-dir build-windows-gui --output-on-failure -j 1 --timeout 900
       )

@@ -528,7 +528,7 @@ bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QStri
 }
 
 bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason) {
-    return WriteReportPdf(QFile::encodeName(path).toStdString(), data, reason);
+    return WriteReportPdf(ToNativePath(path), data, reason);
 }
 
 }  // namespace report

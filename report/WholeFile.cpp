@@ -1,11 +1,10 @@
 #include "report/WholeFile.h"
 
-#include <QFile>
-
 #include <string_view>
 
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
+#include "report/QtText.h"
 
 namespace report {
 
@@ -24,7 +23,7 @@ bool TryWriteWholeFile(const std::string& nativePath, const QByteArray& bytes, Q
 }
 
 bool TryWriteWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
-    return TryWriteWholeFile(QFile::encodeName(path).toStdString(), bytes, reason);
+    return TryWriteWholeFile(ToNativePath(path), bytes, reason);
 }
 
 }  // namespace report

@@ -182,6 +182,8 @@ for arguments in "--version" "--at 20 steel.ani"; do
   [[ $(consoles_started "$wine" "$windows_program" $arguments) == 0 ]] ||
     fail "started without a console, $arguments started one"
 done
+[[ $(WINEQT_QPA_PLATFORM=offscreen consoles_started "$wine" "$start_probe" steel.ani) == 0 ]] ||
+  fail "started without a console, the window started one"
 
 if ((status == 0)); then echo "the program's command line works in cmd's console under Wine"; fi
 exit "$status"

@@ -9,8 +9,8 @@
 #            Writer, which read what the program copies and the OpenDocument report)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 #   windows-qt       cross-building Qt for Windows (scripts/qt-mingw.sh)
-#   windows-package  the whole program for Windows, its tests under Wine (tmux gives cmd a terminal)
-#                    and its setup program
+#   windows-package  the whole program for Windows, its tests under Wine (tmux gives cmd a terminal;
+#                    the fonts are staged by scripts/wine-fonts.py) and its setup program
 set -euo pipefail
 
 purpose=${1:-test}
@@ -31,7 +31,8 @@ case "$purpose" in
                   libbenchmark-dev libreoffice-calc-nogui libreoffice-writer-nogui unzip) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   windows-qt) packages=("${windows_qt[@]}") ;;
-  windows-package) packages=("${windows_qt[@]}" wine64 googletest nsis icoutils librsvg2-bin qt6-translations-l10n tmux) ;;
+  windows-package) packages=("${windows_qt[@]}" wine64 googletest nsis icoutils librsvg2-bin qt6-translations-l10n tmux
+                            python3-fonttools) ;;
   *) echo "unknown purpose: $purpose (run, display, package, test, bench, windows-qt, windows-package)" >&2; exit 2 ;;
 esac
 packages+=("$@")

@@ -18,6 +18,10 @@
 #include <QThread>
 
 #ifdef Q_OS_WIN
+// Without the common dialogs' macros (ReplaceText, ...) over the tests' own names.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include <string>

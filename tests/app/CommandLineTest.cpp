@@ -15,7 +15,10 @@
 #include <fstream>
 
 #include "app/CommandLine.h"
+#include "tests/ProgramOutput.h"
 #include "tests/files/FileBytes.h"
+
+using programoutput::Printed;
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -141,12 +144,12 @@ void CommandLineTest::programAnswers() {
         QVERIFY(program.waitForFinished(20'000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
-        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        const QString output = Printed(program.readAllStandardOutput());
         if (stdoutIs.endsWith(u'…'))
             QVERIFY2(output.startsWith(stdoutIs.chopped(1)), qPrintable(output));
         else
             QCOMPARE(output, stdoutIs);
-        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        const QString errors = Printed(program.readAllStandardError());
         if (stderrHas.isEmpty()) {
             QVERIFY2(errors.isEmpty(), qPrintable(errors));
         } else {
@@ -185,7 +188,7 @@ void CommandLineTest::batchRunsPrintOnlyTheirOwnLines() {
         QVERIFY(program.waitForFinished(60'000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
-        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), errors);
+        QCOMPARE(Printed(program.readAllStandardError()), errors);
         // The work itself was done: the figures printed, or the report written.
         if (option == QStringLiteral("--at")) {
             QVERIFY(program.readAllStandardOutput().startsWith("Температура"));
@@ -242,7 +245,7 @@ void CommandLineTest::hintsAloneLeaveTheExitCodeZero() {
     program.start(QStringLiteral(INTERP_PROGRAM), arguments << ani);
     QVERIFY(program.waitForFinished(60'000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    const QString errors = Printed(program.readAllStandardError());
     QCOMPARE(program.exitCode(), 0);
     const QString hint = QStringLiteral("Замечание к данным: ");
     QCOMPARE(errors, hint + QStringLiteral("Строка 2: предел текучести 480 больше предела прочности 470\n") + hint +
@@ -318,7 +321,7 @@ void CommandLineTest::fileLoadedAtStart() {
     }
     QVERIFY(program.waitForFinished(20'000));
     QCOMPARE(program.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = Printed(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     // The probe prints the current file's bytes decoded as UTF-8, as this does.
     const QString current = becomesCurrent ? QString::fromUtf8(path) : QString();
     QStringList expected;

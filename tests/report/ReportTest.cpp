@@ -26,8 +26,11 @@
 #include "core/CellStore.h"
 #include "core/PropertyTable.h"
 #include "files/TableTarget.h"
+#include "report/OdtReport.h"
 #include "report/Report.h"
+#include "report/WholeFile.h"
 #include "tests/ExternalTool.h"
+#include "tests/ProgramOutput.h"
 
 namespace {
 
@@ -55,15 +58,9 @@ Run RunProgram(const QStringList& args, const QString& locale = QStringLiteral("
     if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
     process.start(kProgram, args);
     if (!process.waitForFinished(30000)) return {};
-    // Windows ends the printed lines with CR LF.
-    const auto text = [](QByteArray bytes) {
-#ifdef Q_OS_WIN
-        bytes.replace("\r\n", "\n");
-#endif
-        return QString::fromUtf8(bytes);
-    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
+            programoutput::Printed(process.readAllStandardOutput()),
+            programoutput::Printed(process.readAllStandardError())};
 }
 
 // The fixture's bytes with other factor texts, without its list of design
@@ -114,6 +111,8 @@ private slots:
     void reportNeverReplacesItsInput();
     void failedReportKeepsTheEarlierOne();
     void namesAreTakenAsGiven();
+    void windowNamesAreTakenAsGiven_data();
+    void windowNamesAreTakenAsGiven();
     void sectionsAreNumberedWithoutGaps();
 };
 
@@ -511,6 +510,35 @@ public:
 
 // A part left out (no design temperatures, so no steps) leaves no gap in the
 // numbers of the parts after it.
+void ReportTest::windowNamesAreTakenAsGiven_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("PDF report") << QStringLiteral("pdf");
+    QTest::newRow("OpenDocument report") << QStringLiteral("odt");
+    QTest::newRow("plot picture") << QStringLiteral("png");
+}
+
+// The window names its files as texts (the dialog's answer, or the current
+// file's name with another ending): the file is written under that very name,
+// Cyrillic and letters outside every ANSI code page included.
+void ReportTest::windowNamesAreTakenAsGiven() {
+    QFETCH(QString, extension);
+    files::TableTarget target;
+    QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
+    const report::ReportData data =
+        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures,
+                               kFixture, u'.', QDateTime());
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("сталь σ語.") + extension;
+    const QString path = dir.filePath(name);
+    QString reason;
+    const bool written = extension == QStringLiteral("pdf")   ? report::WriteReportPdf(path, data, &reason)
+                         : extension == QStringLiteral("odt") ? report::WriteReportOdt(path, data, &reason)
+                                                              : report::TryWriteWholeFile(path, "picture", &reason);
+    QVERIFY2(written, qPrintable(reason));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    QVERIFY(QFileInfo(path).size() > 0);
+}
+
 void ReportTest::sectionsAreNumberedWithoutGaps() {
     core::CellStore table(5, 3);
     core::property_table::SetUp(table);

@@ -91,7 +91,7 @@ inline QString KindName(ui::ShownMessage::Kind kind) {
 }
 
 inline std::string Native(const QString& path) { return ui::ToNativePath(path); }
-inline QString FromNative(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+inline QString FromNative(const std::string& path) { return ui::FromNativePath(path); }
 
 // A name typed without an extension is saved with ".ani".
 inline QString WithSuffix(const QString& name) {

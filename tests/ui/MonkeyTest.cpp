@@ -22,6 +22,7 @@
 
 #include "Monkey.h"
 #include "core/TableNumbers.h"
+#include "tests/ExternalTool.h"
 
 namespace monkey {
 
@@ -1152,11 +1153,12 @@ void Monkey::ExportOdt() {
         Expect(!QFileInfo::exists(path), QStringLiteral("a report stopped by an overflow was written"));
         return;
     }
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("content.xml")});
-    if (!unzip.waitForFinished(20'000) || unzip.exitCode() != 0)
+    const externaltool::ToolRun unzip = externaltool::RunTool(
+        QStringLiteral(INTERP_UNZIP),
+        {QStringLiteral("-p"), externaltool::ToolPath(path), QStringLiteral("content.xml")}, 20'000);
+    if (!unzip.finished || unzip.exitCode != 0)
         return Fail(QStringLiteral("the ODT report %1 cannot be unpacked").arg(path));
-    const QString content = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString content = QString::fromUtf8(unzip.out);
     const core::TemperatureTable figures = core::ComputeTemperatureTable(
         form_.sg_prop->Store(), ui::ToU16(form_.ed_np->text()), ui::ToU16(form_.ed_nm->text()),
         form_.TS_Temp->Temperatures(), form_.DecimalSeparator());

@@ -245,8 +245,8 @@ inline QStringList Differences(const WindowSnapshot& expected, const WindowSnaps
     Compare(out, QStringLiteral("bb_main_add"), expected.addCaption, actual.addCaption);
     Compare(out, QStringLiteral("bb_main_del"), expected.delCaption, actual.delCaption);
     Compare(out, QStringLiteral("page"), expected.page, actual.page);
-    Compare(out, QStringLiteral("CurrentFileName"), QFile::decodeName(QByteArray::fromStdString(expected.currentFile)),
-            QFile::decodeName(QByteArray::fromStdString(actual.currentFile)));
+    Compare(out, QStringLiteral("CurrentFileName"), ui::FromNativePath(expected.currentFile),
+            ui::FromNativePath(actual.currentFile));
     detail::CompareGrids(out, QStringLiteral("sg_prop"), expected.prop, actual.prop);
     detail::CompareGrids(out, QStringLiteral("sg_sigma"), expected.sigma, actual.sigma);
     Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
