@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the setup program for Windows under Wine, in a Wine prefix of its own
-# made afresh, twice:
+# made afresh, in three rounds:
 # - into the default folder: a silent install (/S) puts every staged file into
 #   the program folder, the Start-menu entry and the "Open with" entry for
 #   *.ani without changing the extension's own type (set beforehand, as on
@@ -16,7 +16,9 @@
 #   the program folder and in folders in it: the open command names the
 #   program and the file in quotes; while the program runs, the setup and the
 #   uninstaller change nothing and end with code 2; and the uninstall removes
-#   what it installed and nothing of the user's.
+#   what it installed and nothing of the user's;
+# - into both folders, one after the other: the uninstall of the first copy
+#   leaves the shortcut and the entries of the second.
 # Usage: scripts/check-windows-setup.sh SETUP.exe STAGE_DIR FIXTURE.ani EXPECTED_AT_20.txt
 #   (./package.sh windows passes tests/app/steel.ani and tests/app/steel-at-20.txt)
 set -euo pipefail
@@ -211,6 +213,16 @@ fi
 for file in "${user_files[@]}"; do
   cmp -s "$fixture" "$own_folder/$file" || fail "the uninstall changed the user's file $file"
 done
+
+# Two copies in two folders: the shortcut and the entries name the one
+# installed last, and the uninstall of the other copy leaves them to it.
+install
+install "${own_words[@]}"
+timeout 300 "$wine" "$default_folder/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the silent uninstall failed"
+/usr/lib/wine/wineserver -w
+[[ ! -e $default_folder ]] || fail "the first copy is left after its uninstall"
+check_installed "$own_folder" "$own_windows"
+uninstall "$own_folder"
 
 if ((status == 0)); then echo "the setup program installs, runs and uninstalls under Wine"; fi
 exit "$status"

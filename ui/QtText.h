@@ -33,14 +33,21 @@ inline bool NativeFileExists(const std::string& fileName) {
 // as text. Where names are bytes, the dialog lists a name that is no text in
 // the system's encoding with replacement marks, and that text names no file:
 // the one entry of its folder that shows as that text is the file chosen.
-// Any other text (also one that two entries show as) is taken as it is.
+// The folders of the name are found the same way, so a file inside such a
+// folder (also a new one, for Save as) is named by the folder's bytes. Any
+// other text (also one that two entries show as) is taken as it is.
 inline std::string ChosenFileName(const QString& path) {
     std::string fileName = ToNativePath(path);
 #ifndef Q_OS_WIN
     if (!path.contains(QChar::ReplacementCharacter) || NativeFileExists(fileName)) return fileName;
     const QFileInfo chosen(path);
+    const QString parent = chosen.path();
+    if (parent == path || chosen.fileName().isEmpty()) return fileName;
+    const std::filesystem::path folder(ChosenFileName(parent));
+    if (!chosen.fileName().contains(QChar::ReplacementCharacter))
+        return (folder / ToNativePath(chosen.fileName())).string();
     std::error_code error;
-    std::filesystem::directory_iterator entry(ToNativePath(chosen.path()), error);
+    std::filesystem::directory_iterator entry(folder, error);
     std::string found;
     int matches = 0;
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
@@ -49,8 +56,10 @@ inline std::string ChosenFileName(const QString& path) {
         ++matches;
     }
     if (matches == 1) return found;
-#endif
+    return (folder / ToNativePath(chosen.fileName())).string();
+#else
     return fileName;
+#endif
 }
 
 }  // namespace ui

@@ -99,6 +99,12 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Call un.StopWhileRunning
+  ; The shortcut and the entries name the folder installed last: when that is
+  ; another copy's, they are left to it.
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCmp $1 "" own
+  StrCmp $1 $INSTDIR own files
+  own:
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 
   DeleteRegValue HKLM "Software\Classes\.ani\OpenWithProgids" "${PROGID}"
@@ -110,6 +116,7 @@ Section "Uninstall"
   DeleteRegKey HKLM "Software\Classes\Applications\${EXE}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
+  files:
   !include "${LISTS}\uninstall.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -148,6 +148,7 @@ private slots:
     void recentFiles();
     void recentFilesMenu();
     void nameThatIsNoTextOpensAgain();
+    void folderThatIsNoTextInTheDialogs();
     void factorLabelsEndTheSameGap();
     void popupsUseTheWindowFont();
     void gridCornerAndEmptySpace();
@@ -669,6 +670,48 @@ void DesktopTest::nameThatIsNoTextOpensAgain() {
     }
     QCOMPARE(capture->Failures(), QStringList{uitest::texts::kFileNotFound});
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
+#endif
+}
+
+// A folder named in Windows-1251 bytes ("сталь"), as the dialogs list it
+// (with replacement marks): a file chosen inside it is the file there, and
+// a new name given to Save as there is written into that folder, not into a
+// folder of the marks' text.
+void DesktopTest::folderThatIsNoTextInTheDialogs() {
+#ifdef Q_OS_WIN
+    QSKIP("file names are texts there");
+#else
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/\xf1\xf2\xe0\xeb\xfc";
+    const QString shownFolder = dir.path() + QLatin1Char('/') + QString(5, QChar::ReplacementCharacter);
+    QVERIFY(std::filesystem::create_directory(folder));
+    const std::string inside = folder + "/\xf1\xf2.ani";
+    {
+        std::ofstream out(inside, std::ios::binary);
+        const QByteArray bytes = PropertyFile(QStringLiteral("1.9"), QStringLiteral("Ст3"));
+        out.write(bytes.constData(), bytes.size());
+    }
+    {
+        uitest::DialogAnswers open(
+            ui::TOpenDialog::TestScript(),
+            {shownFolder + QLatin1Char('/') + QString(2, QChar::ReplacementCharacter) + QStringLiteral(".ani")});
+        form->N2->trigger();
+    }
+    QCOMPARE(capture->Failures(), QStringList{});
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(inside));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.9"));
+
+    const QString shownNew = shownFolder + QStringLiteral("/новый.ani");
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shownNew});
+        form->N1->trigger();
+    }
+    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(shownNew)});
+    const std::string written = folder + "/" + QFile::encodeName(QStringLiteral("новый.ani")).toStdString();
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(written));
+    QVERIFY(std::filesystem::is_regular_file(written));
+    QVERIFY(!std::filesystem::exists(ui::ToNativePath(shownFolder)));
+    // The temporary folder removes entries by their texts, which name no file here.
+    std::filesystem::remove_all(folder);
 #endif
 }
 
