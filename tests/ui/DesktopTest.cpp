@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@
 #include "files/CodePage.h"
 #include "ui/Desktop.h"
 #include "ui/QtText.h"
+#include "ui/ReportCommands.h"
 #include "ui/U_Main.h"
 
 namespace {
@@ -684,6 +687,11 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/\xf1\xf2\xe0\xeb\xfc";
     const QString shownFolder = dir.path() + QLatin1Char('/') + QString(5, QChar::ReplacementCharacter);
     QVERIFY(std::filesystem::create_directory(folder));
+    // The temporary folder removes entries by their texts, which name no file here.
+    const auto removeFolder = qScopeGuard([&folder] {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    });
     const std::string inside = folder + "/\xf1\xf2.ani";
     {
         std::ofstream out(inside, std::ios::binary);
@@ -699,6 +707,13 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     QCOMPARE(capture->Failures(), QStringList{});
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(inside));
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.9"));
+    // The report names it as the window does, and has its modification time.
+    std::filesystem::last_write_time(
+        inside, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                    std::chrono::seconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).toSecsSinceEpoch()))));
+    const report::ReportData report = ui::ReportDataOf(*form);
+    QCOMPARE(report.fileName, ui::FromNativePath(inside));
+    QCOMPARE(report.fileModified, QStringLiteral("05.03.2024 14:07:09"));
 
     const QString shownNew = shownFolder + QStringLiteral("/новый.ani");
     {
@@ -710,8 +725,6 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(written));
     QVERIFY(std::filesystem::is_regular_file(written));
     QVERIFY(!std::filesystem::exists(ui::ToNativePath(shownFolder)));
-    // The temporary folder removes entries by their texts, which name no file here.
-    std::filesystem::remove_all(folder);
 #endif
 }
 
