@@ -454,6 +454,16 @@ void DesktopTest::droppedFileLoads() {
     // Each change was unsaved: every drop after one asked first (answered Нет).
     QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::kSaveChangesQuestion));
     QCOMPARE(capture->shown.size(), std::size_t{2});
+
+    // An address on "localhost", as some programs spell a local file, names the same file.
+    form->OpenFile(WriteFile(QStringLiteral("other.ani"), PropertyFile(QStringLiteral("2.2"), QStringLiteral("x"))));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("2.2"));
+    QUrl onThisMachine = QUrl::fromLocalFile(path);
+    onThisMachine.setHost(QStringLiteral("localhost"));
+    QVERIFY(drop(form.get(), {onThisMachine}));
+    QCOMPARE(capture->Failures(), QStringList{});
+    QCOMPARE(QString::fromStdString(CurrentFileName), path);
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.9"));
 }
 
 void DesktopTest::recentFiles() {
