@@ -7,9 +7,7 @@
 
 #include <QClipboard>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +16,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "core/PropertyTable.h"
+#include "tests/ExternalTool.h"
 #include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
@@ -241,8 +240,8 @@ void NumberMarkTest::copiesAndReportCarryTheMark() {
 // The copied block through Calc's own text import, in the language of the
 // run's settings: every number must arrive as a number, not as text.
 void NumberMarkTest::calcReadsCopiedNumbers() {
-    const QString calc = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (calc.isEmpty()) QSKIP("LibreOffice Calc is not installed (package libreoffice-calc-nogui)");
+    if (QStringLiteral(INTERP_SOFFICE).isEmpty())
+        QSKIP("LibreOffice Calc is not installed (package libreoffice-calc-nogui)");
     CopyTheMixedFile(pt::kTemperatureColumn);
     const QString pasted =
         uitest::WriteFileIn(dir, QStringLiteral("pasted.txt"), QGuiApplication::clipboard()->text().toUtf8());
@@ -250,16 +249,18 @@ void NumberMarkTest::calcReadsCopiedNumbers() {
     // Text import options: tab, quote, UTF-8, from line 1, standard cells,
     // the language (Russian under a comma, English (US) under a point).
     const QString language = Mark() == u',' ? QStringLiteral("1049") : QStringLiteral("1033");
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(
-        calc, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-               QStringLiteral("--headless"), QStringLiteral("--norestore"),
-               QStringLiteral("--infilter=Text - txt - csv (StarCalc):9,34,76,1,,") + language,
-               QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), dir.path(), pasted});
-    QVERIFY(process.waitForFinished(180000));
+    using externaltool::ToolPath;
+    const externaltool::ToolRun convert = externaltool::RunTool(
+        QStringLiteral(INTERP_SOFFICE),
+        {QStringLiteral("-env:UserInstallation=file://") + ToolPath(dir.filePath(QStringLiteral("profile"))),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--infilter=Text - txt - csv (StarCalc):9,34,76,1,,") + language,
+         QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"), ToolPath(dir.path()),
+         ToolPath(pasted)},
+        180000);
+    QVERIFY(convert.finished);
     const QByteArray sheet = ReadAll(dir.filePath(QStringLiteral("pasted.fods")));
-    QVERIFY2(!sheet.isEmpty(), process.readAll().constData());
+    QVERIFY2(!sheet.isEmpty(), (convert.out + convert.err).constData());
 
     // The value type and value of every non-empty cell, row by row.
     const QRegularExpression cell(
