@@ -46,7 +46,7 @@ struct ReportOptions {
     // modification time: where names are bytes, a name that is no text in
     // the system's encoding shows with replacement marks, and that text names
     // no file. Empty: the shown name's own.
-    std::string nativeFileName;
+    std::string nativeFileName = {};
 };
 
 struct ReportData {
