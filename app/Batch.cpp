@@ -127,9 +127,15 @@ int RunBatch(const StartOptions& options) {
             complete = PrintFigures(target, temperatures, separator) && complete;
         }
         if (!options.report.isNull()) {
-            const report::ReportData data = report::MakeReportData(
-                target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, options.file,
-                separator, QDateTime::currentDateTime(), report::ReportOptions{target.source});
+            // The file named as the window names it: a name that is no text
+            // in the system's encoding with replacement marks.
+            report::ReportOptions reportOptions;
+            reportOptions.source = target.source;
+            reportOptions.nativeFileName = NativeName(options.file);
+            const report::ReportData data =
+                report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                                       target.temperatures, report::FromNativePath(reportOptions.nativeFileName),
+                                       separator, QDateTime::currentDateTime(), reportOptions);
             // The report's list of temperatures, as the tab shows it.
             const core::TemperatureTable listed = core::ComputeTemperatureTable(
                 target.table, target.texts.yieldFactor, target.texts.tensileFactor, target.temperatures, separator);

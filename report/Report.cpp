@@ -11,8 +11,12 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "core/AllowableStress.h"
 #include "core/CalculationSteps.h"
@@ -28,6 +32,21 @@
 namespace report {
 
 namespace {
+
+// A file's modification time by its name as the files layer takes it (by
+// its bytes where names are bytes); invalid when there is no such file.
+QDateTime ModifiedTime(const std::string& fileName) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(FromNativePath(fileName));
+    return info.exists() ? info.lastModified() : QDateTime();
+#else
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(fileName, error);
+    if (error) return QDateTime();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(time));
+    return QDateTime::fromSecsSinceEpoch(seconds.time_since_epoch().count());
+#endif
+}
 
 namespace pt = core::property_table;
 
@@ -371,8 +390,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.created = created;
     data.programVersion = ToQString(core::kProgramVersion);
     if (!fileName.isEmpty()) {
-        const QFileInfo info(fileName);
-        if (info.exists()) data.fileModified = info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        const QDateTime modified =
+            ModifiedTime(options.nativeFileName.empty() ? ToNativePath(fileName) : options.nativeFileName);
+        if (modified.isValid()) data.fileModified = modified.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
     data.source = ToQString(core::DataSourceLine(options.source));
     data.yieldFactor = ToQString(core::WithDecimalMark(yieldFactor, separator));

@@ -42,6 +42,11 @@ struct ReportSteps {
 struct ReportOptions {
     core::DataSource source;
     bool kgf = false;  // strengths and stresses also in kgf/mm², in brackets
+    // The file's name as the files layer takes it (ToNativePath), for its
+    // modification time: where names are bytes, a name that is no text in
+    // the system's encoding shows with replacement marks, and that text names
+    // no file. Empty: the shown name's own.
+    std::string nativeFileName = {};
 };
 
 struct ReportData {

@@ -22,6 +22,7 @@ report::ReportData ReportDataOf(TForm1& form) {
     report::ReportOptions options;
     options.source = form.Source();
     options.kgf = form.TS_Temp->Kgf();
+    options.nativeFileName = CurrentFileName;
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
                                   form.TS_Temp->Temperatures(), FromNativePath(CurrentFileName),
                                   form.DecimalSeparator(), QDateTime::currentDateTime(), options);

@@ -91,7 +91,9 @@ std::string DroppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return std::string();
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return std::string();
-    const QUrl& url = urls.front();
+    QUrl url = urls.front();
+    // "localhost" is this machine: the same file as an address without a host.
+    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) url.setHost(QString());
 #ifndef Q_OS_WIN
     if (url.host().isEmpty())
         return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();

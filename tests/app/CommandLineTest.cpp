@@ -3,6 +3,7 @@
 // file named on it loaded at start as Load would (through a probe built from
 // the program's own main).
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "app/CommandLine.h"
+#include "tests/ExternalTool.h"
 #include "tests/ProgramOutput.h"
 #include "tests/files/FileBytes.h"
 
@@ -34,6 +37,8 @@ private slots:
     void hintsAloneLeaveTheExitCodeZero();
     void fileLoadedAtStart_data();
     void fileLoadedAtStart();
+    void reportHeadNamesTheFile_data();
+    void reportHeadNamesTheFile();
 };
 
 void CommandLineTest::parse_data() {
@@ -331,6 +336,55 @@ void CommandLineTest::fileLoadedAtStart() {
     for (qsizetype i = 0; i < lines.size(); ++i)
         QVERIFY2(lines.at(i).startsWith(expected.at(i)), qPrintable(lines.at(i)));
     QCOMPARE(lines.last(), expected.last());
+}
+
+void CommandLineTest::reportHeadNamesTheFile_data() {
+    QTest::addColumn<QByteArray>("name");  // the file's name, as bytes
+    QTest::newRow("Cyrillic name") << QString::fromUtf16(u"сталь.ani").toUtf8();
+    // "сталь.ani" in Windows-1251, as an old archive unpacks it: no UTF-8.
+    QTest::newRow("name that is no UTF-8") << QByteArray("\xf1\xf2\xe0\xeb\xfc.ani");
+}
+
+// A report made on the command line names its file as the window does (a
+// name that is no UTF-8 with replacement marks) with the file's modification
+// time, looked up by the name's bytes.
+void CommandLineTest::reportHeadNamesTheFile() {
+#ifdef Q_OS_WIN
+    QSKIP("file names are texts there");
+#else
+    QFETCH(QByteArray, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + '/' + name.toStdString();
+    // QTemporaryDir reaches its files by their names as texts: this one it could not remove.
+    const auto removeFile = qScopeGuard([&] { std::remove(path.c_str()); });
+    {
+        QFile steel(QStringLiteral(INTERP_STEEL_FILE));
+        QVERIFY(steel.open(QIODevice::ReadOnly));
+        const QByteArray bytes = steel.readAll();
+        std::ofstream file(path, std::ios::binary);
+        QVERIFY(file.write(bytes.constData(), bytes.size()).flush());
+    }
+    std::filesystem::last_write_time(
+        path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                  std::chrono::seconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).toSecsSinceEpoch()))));
+    const QString report = dir.filePath(QStringLiteral("r.pdf"));
+    // QProcess passes arguments as UTF-8: the shell's printf gives the very bytes.
+    QString octal;
+    for (const char c : name)
+        octal += QStringLiteral("\\%1").arg(static_cast<unsigned char>(c), 3, 8, QLatin1Char('0'));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());  // the name is given relative to it
+    program.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --report \"$1\" \"$(printf '%1')\"").arg(octal),
+                   QStringLiteral(INTERP_PROGRAM), report});
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitCode(), 3);  // the steel file has a row without figures
+    const QString text = externaltool::PdfText(report);
+    const QString head =
+        QStringLiteral("Файл: ") + QFile::decodeName(name) + QStringLiteral(" (изменен 05.03.2024 14:07:09)");
+    QVERIFY2(text.contains(head), qPrintable(text));
+#endif
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

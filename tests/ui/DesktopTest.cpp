@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -26,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@
 #include "files/CodePage.h"
 #include "ui/Desktop.h"
 #include "ui/QtText.h"
+#include "ui/ReportCommands.h"
 #include "ui/U_Main.h"
 
 namespace {
@@ -451,6 +454,16 @@ void DesktopTest::droppedFileLoads() {
     // Each change was unsaved: every drop after one asked first (answered Нет).
     QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::kSaveChangesQuestion));
     QCOMPARE(capture->shown.size(), std::size_t{2});
+
+    // An address on "localhost", as some programs spell a local file, names the same file.
+    form->OpenFile(WriteFile(QStringLiteral("other.ani"), PropertyFile(QStringLiteral("2.2"), QStringLiteral("x"))));
+    QCOMPARE(form->ed_np->text(), QStringLiteral("2.2"));
+    QUrl onThisMachine = QUrl::fromLocalFile(path);
+    onThisMachine.setHost(QStringLiteral("localhost"));
+    QVERIFY(drop(form.get(), {onThisMachine}));
+    QCOMPARE(capture->Failures(), QStringList{});
+    QCOMPARE(QString::fromStdString(CurrentFileName), path);
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.9"));
 }
 
 void DesktopTest::recentFiles() {
@@ -684,6 +697,11 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/\xf1\xf2\xe0\xeb\xfc";
     const QString shownFolder = dir.path() + QLatin1Char('/') + QString(5, QChar::ReplacementCharacter);
     QVERIFY(std::filesystem::create_directory(folder));
+    // The temporary folder removes entries by their texts, which name no file here.
+    const auto removeFolder = qScopeGuard([&folder] {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    });
     const std::string inside = folder + "/\xf1\xf2.ani";
     {
         std::ofstream out(inside, std::ios::binary);
@@ -699,6 +717,13 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     QCOMPARE(capture->Failures(), QStringList{});
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(inside));
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.9"));
+    // The report names it as the window does, and has its modification time.
+    std::filesystem::last_write_time(
+        inside, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                    std::chrono::seconds(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).toSecsSinceEpoch()))));
+    const report::ReportData report = ui::ReportDataOf(*form);
+    QCOMPARE(report.fileName, ui::FromNativePath(inside));
+    QCOMPARE(report.fileModified, QStringLiteral("05.03.2024 14:07:09"));
 
     const QString shownNew = shownFolder + QStringLiteral("/новый.ani");
     {
@@ -710,8 +735,6 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(written));
     QVERIFY(std::filesystem::is_regular_file(written));
     QVERIFY(!std::filesystem::exists(ui::ToNativePath(shownFolder)));
-    // The temporary folder removes entries by their texts, which name no file here.
-    std::filesystem::remove_all(folder);
 #endif
 }
 
