@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "ui/Messages.h"
+#include "ui/QtText.h"
 
 namespace ui {
 
@@ -60,6 +61,20 @@ QString TSaveDialog::OverwriteQuestion(const QString& fileName) {
 
 QString TSaveDialog::CreateQuestion(const QString& fileName) {
     return QStringLiteral("Файл %1 не существует. Создать его?").arg(fileName);
+}
+
+bool TSaveDialog::Execute(QWidget* parent, std::string& fileName) {
+    const QString offered = FromNativePath(fileName);
+    const std::string offeredName = fileName;
+    FileName = offered;
+    FileExists = [&offered, &offeredName](const QString& chosen) {
+        return NativeFileExists(chosen == offered ? offeredName : ChosenFileName(chosen));
+    };
+    const bool confirmed = Execute(parent);
+    FileExists = nullptr;
+    if (!confirmed) return false;
+    if (FileName != offered) fileName = ChosenFileName(FileName);
+    return true;
 }
 
 bool TSaveDialog::Execute(QWidget* parent) {

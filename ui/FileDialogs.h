@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -42,6 +43,11 @@ public:
     std::function<bool(const QString&)> FileExists;
 
     bool Execute(QWidget* parent);
+    // Execute on a name as the files layer takes it, offered as its text.
+    // Confirmed as offered it is that same file (also one whose name is no
+    // text in the system's encoding: its text would name another); another
+    // choice is named by ChosenFileName.
+    bool Execute(QWidget* parent, std::string& fileName);
 
     static DialogScript& TestScript();
 

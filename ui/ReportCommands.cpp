@@ -33,16 +33,26 @@ namespace {
 // Asks for a name with the given ending, the current file's name by default,
 // and writes the report there with write; a failure is reported.
 void ExportReport(TForm1& form, const QString& filter, const QString& extension,
-                  bool (*write)(const QString&, const report::ReportData&, QString*)) {
+                  bool (*write)(const std::string&, const report::ReportData&, QString*)) {
     TSaveDialog dialog;
     dialog.Filter = filter;
     dialog.DefaultExt = extension;
+    // The current file's name with the report's ending instead of its own,
+    // on the files layer's name: a folder or name that is no text in the
+    // system's encoding stays the same folder and name.
+    std::string fileName;
     if (!CurrentFileName.empty()) {
-        const QFileInfo file(FromNativePath(CurrentFileName));
-        dialog.FileName = file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') + extension;
+#ifdef Q_OS_WIN
+        const std::size_t folderEnd = CurrentFileName.find_last_of("/\\");
+#else
+        const std::size_t folderEnd = CurrentFileName.rfind('/');
+#endif
+        const std::size_t dot = CurrentFileName.rfind('.');
+        const bool hasEnding = dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
+        fileName = CurrentFileName.substr(0, hasEnding ? dot : std::string::npos) + '.' + extension.toStdString();
     }
-    if (!dialog.Execute(&form)) return;
-    if (!write(dialog.FileName, ReportDataOf(form), nullptr))
+    if (!dialog.Execute(&form, fileName)) return;
+    if (!write(fileName, ReportDataOf(form), nullptr))
         ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
 }
 

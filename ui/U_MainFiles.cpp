@@ -65,19 +65,7 @@ bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
 }
 
 bool TForm1::FileAccess::ExecuteSaveDialog(std::string& fileName) {
-    // The name offered, confirmed as it was, is the same file: also one whose
-    // name is no text in the system's encoding (its text, with replacement
-    // marks, would name another).
-    const QString offered = ui::FromNativePath(fileName);
-    form_.SaveDialog1.FileName = offered;
-    form_.SaveDialog1.FileExists = [offered, fileName](const QString& chosen) {
-        return ui::NativeFileExists(chosen == offered ? fileName : ui::ChosenFileName(chosen));
-    };
-    const bool confirmed = form_.SaveDialog1.Execute(&form_);
-    form_.SaveDialog1.FileExists = nullptr;
-    if (!confirmed) return false;
-    if (form_.SaveDialog1.FileName != offered) fileName = ui::ChosenFileName(form_.SaveDialog1.FileName);
-    return true;
+    return form_.SaveDialog1.Execute(&form_, fileName);
 }
 
 void TForm1::FileAccess::ShowMessage(const std::u16string& text) {

@@ -4,6 +4,7 @@
 // showed wrong. Real message boxes are shown here (no sink) where their look
 // is the point; they are read and closed from a timer while they run.
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -724,13 +725,27 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
     const report::ReportData report = ui::ReportDataOf(*form);
     QCOMPARE(report.fileName, ui::FromNativePath(inside));
     QCOMPARE(report.fileModified, QStringLiteral("05.03.2024 14:07:09"));
+    // Exported, the report is offered beside it under its name, and written there.
+    const std::string pdf = folder + "/\xf1\xf2.pdf";
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {ui::FromNativePath(pdf)});
+        QAction* exportPdf = form->findChild<QAction*>(QStringLiteral("NPdf"));
+        QVERIFY(exportPdf != nullptr);
+        exportPdf->trigger();
+        QCOMPARE(save.offered, QStringList{ui::FromNativePath(pdf)});
+    }
+    // Asked as about a new file (Да, the capture's default), and nothing else shown.
+    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(ui::FromNativePath(pdf))});
+    QCOMPARE(capture->shown.size(), std::size_t{1});
+    QVERIFY(std::filesystem::file_size(pdf) > 1000);
 
     const QString shownNew = shownFolder + QStringLiteral("/новый.ani");
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shownNew});
         form->N1->trigger();
     }
-    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(shownNew)});
+    QCOMPARE(capture->Questions().size(), 2);
+    QCOMPARE(capture->Questions().back(), ui::TSaveDialog::CreateQuestion(shownNew));
     const std::string written = folder + "/" + QFile::encodeName(QStringLiteral("новый.ani")).toStdString();
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(written));
     QVERIFY(std::filesystem::is_regular_file(written));
