@@ -10,7 +10,8 @@
 # windows-gui, only when asked for: the whole program and its window tests
 # cross-built against Qt for MinGW-w64 and run under Wine. The first run
 # builds that Qt (scripts/qt-mingw.sh, kept in ~/.cache/interpolation), which
-# takes about an hour or more.
+# takes 13 min on a quiet 8-core machine (73 min of processor time), about an
+# hour on two cores.
 set -euo pipefail
 cd "$(dirname "$0")"
 
