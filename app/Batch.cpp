@@ -87,22 +87,13 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
     return AllFigures(figures);
 }
 
-// A name for the standard library's file calls. On Windows a path made from
-// a narrow string is read in the ANSI code page, which turned a Cyrillic name
-// into one of no file: the wide text there.
-std::filesystem::path FileSystemPath(const QString& name) {
-#ifdef _WIN32
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(NativeName(name));
-#endif
-}
-
 // The report would be written over the file it is made from (also through
 // a link, "./" or another relative name).
 bool IsTheInput(const QString& report, const QString& input) {
     std::error_code error;
-    return std::filesystem::equivalent(FileSystemPath(report), FileSystemPath(input), error) && !error;
+    return std::filesystem::equivalent(report::FileSystemPath(NativeName(report)),
+                                       report::FileSystemPath(NativeName(input)), error) &&
+           !error;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <filesystem>
+
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,17 @@ inline QString FromNativePath(const std::string& path) {
     return QString::fromStdString(path);
 #else
     return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
+}
+
+// That name for the standard library's file calls. On Windows a path made
+// from a narrow string is read in the ANSI code page, which turns a Cyrillic
+// name into one of no file: the wide text there.
+inline std::filesystem::path FileSystemPath(const std::string& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(FromNativePath(path).toStdWString());
+#else
+    return std::filesystem::path(path);
 #endif
 }
 

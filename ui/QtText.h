@@ -12,6 +12,7 @@
 
 namespace ui {
 
+using report::FileSystemPath;
 using report::FromNativePath;
 using report::ToNativePath;
 using report::ToQString;
@@ -21,12 +22,8 @@ using report::ToU16;
 // up by the bytes where names are bytes: a name that is no text in the
 // system's encoding does not come back from FromNativePath.
 inline bool NativeFileExists(const std::string& fileName) {
-#ifdef Q_OS_WIN
-    return QFileInfo::exists(FromNativePath(fileName));
-#else
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(fileName), error);
-#endif
+    return std::filesystem::exists(report::FileSystemPath(fileName), error);
 }
 
 // The name, as the files layer takes it, of a file that a file dialog gives
