@@ -100,7 +100,7 @@ template <class Take>
 bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
     for (int r = 1; r < prop.RowCount(); ++r) {
         // The check throws nothing, so a table of empty rows costs no exceptions.
-        const RowStrengths row = ReadStrengths(prop.Cell(kYieldColumn, r), prop.Cell(kTensileColumn, r));
+        const RowStrengths row = ReadStrengths(prop.InTable(kYieldColumn, r), prop.InTable(kTensileColumn, r));
         std::optional<double> stress;
         if (row.missingColumn == 0) {
             try {
@@ -171,7 +171,7 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
     try {
         accepted = accepted &&
                    EachStress(prop, factors.yield, factors.tensile, [&](int r, const std::optional<double>& stress) {
-                       for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
+                       for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.InTable(c, r));
                        sigma.SetCell(kStressColumn, r, stress ? FloatToStr(*stress, separator) : std::u16string());
                    });
     } catch (...) {

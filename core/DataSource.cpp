@@ -10,8 +10,8 @@ namespace core {
 namespace pt = property_table;
 
 InterpolatedRow RowMark(const CellStore& table, int row) {
-    return {table.Cell(pt::kTemperatureColumn, row), table.Cell(pt::kYieldColumn, row),
-            table.Cell(pt::kTensileColumn, row)};
+    return {table.InTable(pt::kTemperatureColumn, row), table.InTable(pt::kYieldColumn, row),
+            table.InTable(pt::kTensileColumn, row)};
 }
 
 void MarkInterpolated(DataSource& source, const CellStore& table, int row) {
@@ -28,7 +28,7 @@ std::vector<int> InterpolatedRowsOf(const CellStore& table, const std::vector<In
     for (const InterpolatedRow& mark : marks) yields.insert(mark.yield);
     for (int r = 1; r < table.RowCount(); ++r) {
         // The yield text first, looked up in place: most rows end there.
-        if (!yields.count(table.Cell(pt::kYieldColumn, r))) continue;
+        if (!yields.count(table.InTable(pt::kYieldColumn, r))) continue;
         if (set.count(RowMark(table, r))) rows.push_back(r);
     }
     return rows;

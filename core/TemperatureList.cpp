@@ -47,7 +47,7 @@ PropertyCurve::PropertyCurve(const CellStore& table, const TableNumbers& numbers
         const CellNumber state = col == pt::kTemperatureColumn ? n.temperatureState
                                  : col == pt::kYieldColumn     ? n.yieldState
                                                                : n.tensileState;
-        skipped_.push_back({n.row, NoNumberWhy(table.Cell(col, n.row), col, state)});
+        skipped_.push_back({n.row, NoNumberWhy(table.InTable(col, n.row), col, state)});
     }
     const auto byTemperature = [](const CurveNode& a, const CurveNode& b) { return a.temperature < b.temperature; };
     // One sort; rows at the same temperature keep their table order. A table

@@ -1,6 +1,8 @@
 #include "files/PropertyFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -334,6 +336,19 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
     file.Commit();
 }
 
+namespace {
+
+void ReadBody(LineReader& reader, PropertyFileTarget& target, LoadResult& result);
+
+// A failure after the version line: the file is refused whole, and its
+// message says so.
+std::string NothingLoaded(const std::string& message) {
+    const bool ended = !message.empty() && message.back() == '.';
+    return message + (ended ? " " : ". ") + "Файл не загружен";
+}
+
+}  // namespace
+
 LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target) {
     InputFile file(path);
     LineReader reader(file);
@@ -345,23 +360,38 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         return result;
     }
 
-    for (const Control control : kControlsInFileOrder) {
-        target.SetText(control, reader.ReadTextLine());
+    try {
+        ReadBody(reader, target, result);
+        file.Close();
+    } catch (const EInOutError& e) {
+        throw EInOutError(e.Code(), NothingLoaded(e.what()));
     }
+    result.loaded = true;
+    return result;
+}
+
+namespace {
+
+void ReadBody(LineReader& reader, PropertyFileTarget& target, LoadResult& result) {
+    // The texts are set once both counts are known to be taken: a file
+    // refused for a count changes nothing.
+    std::u16string texts[std::size(kControlsInFileOrder)];
+    for (std::u16string& text : texts) text = reader.ReadTextLine();
 
     const std::int32_t colCount = CheckedCount(reader.ReadCountLine());
     if (colCount > kMaxColCount) {
         ThrowTooMany("столбцов", kMaxColCount);
     }
-    target.SetColCount(colCount);
-
     const std::int32_t rowCount = CheckedCount(reader.ReadCountLine());
     if (rowCount > kMaxRowCount) {
         ThrowTooMany("строк", kMaxRowCount);
     }
-    if (static_cast<long long>(target.ColCount()) * (rowCount - 1LL) > kMaxCellCount) {
+    // The column count as the table will take it (a count below 1 is 1).
+    if (std::max(colCount, 1) * (rowCount - 1LL) > kMaxCellCount) {
         ThrowTooMany("ячеек", kMaxCellCount);
     }
+    for (std::size_t i = 0; i < std::size(texts); ++i) target.SetText(kControlsInFileOrder[i], texts[i]);
+    target.SetColCount(colCount);
     target.SetRowCount(rowCount);
 
     // The counts as the table took them.
@@ -423,9 +453,8 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     target.SetSource(std::move(dataSource.source));
     result.temperatureProblem = std::move(temperatures.problem);
     result.sourceProblem = std::move(dataSource.problem);
-    file.Close();
-    result.loaded = true;
-    return result;
 }
+
+}  // namespace
 
 }  // namespace files

@@ -419,9 +419,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
-            row << (pt::IsInterpolated(c)         ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
-                    : c == pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
-                                                  : ToQString(table.Cell(c, r)));
+            row << (pt::IsInterpolated(c)         ? strength(core::WithDecimalMark(table.InTable(c, r), separator))
+                    : c == pt::kTemperatureColumn ? NumberText(table.InTable(c, r), separator)
+                                                  : ToQString(table.InTable(c, r)));
         }
         if (!interpolated.empty()) {
             row << (std::binary_search(interpolated.begin(), interpolated.end(), r) ? QStringLiteral("интерполирована")
@@ -485,10 +485,10 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
-                        NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
-        const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
-        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
+        QStringList row{ToQString(table.InTable(0, r)), ToQString(table.InTable(1, r)),
+                        NumberText(table.InTable(pt::kTemperatureColumn, r), separator)};
+        const std::optional<core::Extended> yield = core::ParseFloatExt(table.InTable(pt::kYieldColumn, r));
+        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.InTable(pt::kTensileColumn, r));
         if (rebuilt && yield && tensile) {
             const core::StressQuotients q = core::AllowableStressQuotients(
                 core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
@@ -500,8 +500,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         row << (rebuilt ? strength(sigma.Cell(3, r)) : QString());
         data.stresses.rows.push_back(row);
         if (rebuilt && sigma.Cell(3, r).empty()) {
-            const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
-            const std::u16string& tensileText = table.Cell(pt::kTensileColumn, r);
+            const std::u16string& yieldText = table.InTable(pt::kYieldColumn, r);
+            const std::u16string& tensileText = table.InTable(pt::kTensileColumn, r);
             const int column =
                 core::AllowableStressOfRow(yieldText, tensileText, factors.yield, factors.tensile).missingColumn;
             const std::u16string& text = column == pt::kYieldColumn ? yieldText : tensileText;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/Controls.h"
 #include "ui/DataChecksView.h"
 #include "ui/Messages.h"
 #include "ui/QtText.h"
@@ -30,6 +31,7 @@ bool EditDataSource(QWidget* parent, core::DataSource& source) {
         edit->setObjectName(QString::fromLatin1(name));
         edit->setPlaceholderText(hint);
         edit->setMinimumWidth(320);
+        TakeOneLine(*edit);
         form->addRow(label, edit);
         return edit;
     };

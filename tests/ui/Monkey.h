@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -223,7 +224,7 @@ inline QStringList RowNumbers(int rowCount) {
     return numbers;
 }
 
-// After Add and Delete: the lists follow the table, the texts are "1", "3", "2".
+// After Add: the lists follow the table, the texts are "1", "3", "2".
 inline void ResetSelectors(uitest::WindowSnapshot& expected, int rowCount) {
     expected.selectorItems = std::vector<QStringList>(3, RowNumbers(rowCount));
     expected.texts[kFirstRowText] = QStringLiteral("1");
@@ -369,7 +370,6 @@ private:
         QString path;
         Boxes boxes;
         std::optional<uitest::FileContent> loads;  // the whole content
-        std::optional<QStringList> textsOnly;      // a count failed: the texts are set, the table stays
     };
     LoadCase Cancelled(const SourceFile& source);
     LoadCase SavedFile(const SourceFile& source);

@@ -42,8 +42,10 @@ inline const QString kFileNotFound = QStringLiteral("File not found.");
 inline const QString kAccessDenied = QStringLiteral("File access denied.");
 inline const QString kPathNotFound = QStringLiteral("Путь не найден.");
 inline const QString kInvalidNumeric = QStringLiteral("Invalid numeric input.");
-inline const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64)");
-inline const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304)");
+// What a failure after the version line adds: the file was refused whole.
+inline const QString kNothingLoaded = QStringLiteral(" Файл не загружен.");
+inline const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64).");
+inline const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304).");
 
 // The status text a select-cell notification writes for a column.
 inline QString StatusForColumn(int col) {
