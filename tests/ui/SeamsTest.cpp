@@ -32,7 +32,7 @@ namespace {
 using namespace uitest::texts;
 
 // One steel at 20, 150 and 300 degrees; without its tensile column when cols is 4.
-QByteArray SteelFile(int cols, const QByteArray& grade = "Ст3") {
+QByteArray SteelFile(int cols, const QByteArray& grade = "St3") {
     QList<QByteArray> lines{"1.0", "1.5", "2.6", "1",   "3",   "2",   QByteArray::number(cols),
                             "4",   "1",   "2",   "3",   grade, grade, grade,
                             "20",  "150", "300", "250", "230", "210"};
