@@ -535,12 +535,14 @@ void BadInputTest::unwritableTarget() {
     window->SaveAsByMenu(target);
     QCOMPARE(Boxes(Kind::Failure), QStringList{message});
     QVERIFY(Boxes(Kind::Message).isEmpty());
-    // A failed save keeps the current file as it was (none); nothing changed.
+    // A failed save keeps the name chosen for it as the current file; nothing else changed.
+    expected.currentFile = ui::ToNativePath(target);
     ExpectUnchangedBut(expected);
-    // Save asks for a name again and fails the same way on it; no file appeared.
+    // Save tries that name again, without a dialog, and fails the same way; no file appeared.
     {
-        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {target});
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {});
         form->N3->trigger();
+        QVERIFY(save.offered.isEmpty());
     }
     QCOMPARE(Boxes(Kind::Failure), (QStringList{message, message}));
     ExpectUnchangedBut(expected);

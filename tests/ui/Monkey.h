@@ -286,6 +286,11 @@ private:
     // Message boxes in the order they show.
     using Boxes = QList<QPair<ui::ShownMessage::Kind, QString>>;
     std::vector<ui::ShownMessage> TakeMessages();
+    // A change of the data while the stresses tab is in front rebuilds it as
+    // showing it does: the tab's texts follow, and refused factors or a
+    // strength beyond the double range give their box. Takes those boxes out
+    // of shown and the tab's texts into expected.
+    void StressesRebuilt(std::vector<ui::ShownMessage>& shown, Snapshot& expected);
     void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected);
 
     // What a closing editor leaves in its cell: a changed text as a number

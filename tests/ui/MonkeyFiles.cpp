@@ -465,10 +465,11 @@ void Monkey::Load(OpenBy by) {
     }
     const qsizetype dialogs = by == OpenBy::Menu ? 1 : 0;
     Expect(offered.size() == dialogs, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
-    ExpectMessages(shown, file.boxes);
 
     const Snapshot base = Committed();  // the dialog took the focus
     Snapshot expected = base;
+    if (file.loads) StressesRebuilt(shown, expected);
+    ExpectMessages(shown, file.boxes);
     // A load sets the selectors' texts and rebuilds no list.
     if (file.loads) {
         WroteContent(*file.loads);

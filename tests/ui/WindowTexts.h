@@ -96,17 +96,21 @@ inline bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression cutLine(
         QStringLiteral("^Файл, возможно, обрезан: его последняя строка \\([1-9]\\d*\\) не закончена\\. Строка .*: "
                        "загружено «.*»\\.$"));
+    // A load refused after its version line says that nothing was loaded.
+    static const QStringList failures{kOverflow,
+                                      kFileNotFound,
+                                      kAccessDenied,
+                                      kPathNotFound,
+                                      kInvalidNumeric + kNothingLoaded,
+                                      kTooManyColumns + kNothingLoaded,
+                                      kTooManyRows + kNothingLoaded};
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
                    m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
                    endedEarly.match(m.text).hasMatch() || notPropertyFile.match(m.text).hasMatch() ||
                    cutLine.match(m.text).hasMatch();
-        case ui::ShownMessage::Kind::Failure:
-            return IsListIndexFailure(m.text) ||
-                   QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
-                               kInvalidNumeric, kTooManyColumns, kTooManyRows}
-                       .contains(m.text);
+        case ui::ShownMessage::Kind::Failure: return IsListIndexFailure(m.text) || failures.contains(m.text);
         case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
         case ui::ShownMessage::Kind::Question:
             return (m.text.startsWith(QStringLiteral("Файл ")) &&
