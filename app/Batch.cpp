@@ -122,6 +122,7 @@ int RunBatch(const StartOptions& options) {
             // in the system's encoding with replacement marks.
             report::ReportOptions reportOptions;
             reportOptions.source = target.source;
+            reportOptions.designCode = target.designCode;
             reportOptions.nativeFileName = NativeName(options.file);
             const report::ReportData data =
                 report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,

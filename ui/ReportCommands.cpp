@@ -21,6 +21,7 @@ report::ReportData ReportDataOf(TForm1& form) {
     form.FinishEditing();
     report::ReportOptions options;
     options.source = form.Source();
+    options.designCode = form.DesignCode();
     options.kgf = form.TS_Temp->Kgf();
     options.nativeFileName = CurrentFileName;
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),

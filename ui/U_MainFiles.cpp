@@ -58,6 +58,10 @@ core::DataSource TForm1::FileAccess::Source() const { return form_.SourceForFile
 
 void TForm1::FileAccess::SetSource(core::DataSource source) { form_.SetSource(std::move(source)); }
 
+std::optional<int> TForm1::FileAccess::DesignCode() const { return form_.DesignCode(); }
+
+void TForm1::FileAccess::SetDesignCode(std::optional<int> code) { form_.ChooseDesignCode(code); }
+
 bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
     if (!form_.OpenDialog1.Execute(&form_)) return false;
     fileName = ui::ChosenFileName(form_.OpenDialog1.FileName);

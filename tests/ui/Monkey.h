@@ -277,9 +277,9 @@ private:
     }
     void TakeAfter() { after_ = uitest::SnapshotOf(form_); }
     // Everything not named in expected must be as after_ shows it.
-    // The checked design code always follows the factor texts.
+    // The checked design code always follows the chosen one and the factor texts.
     void Compare(Snapshot expected) {
-        expected.designCode = uitest::DesignCodeOf(expected.texts);
+        expected.designCode = uitest::DesignCodeOf(expected.chosenCode, expected.texts);
         for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
     }
     // Message boxes in the order they show.
