@@ -16,13 +16,13 @@
 
 #include "app/CommandLine.h"
 #include "app/Console.h"
+#include "bridge/QtText.h"
 #include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
-#include "report/QtText.h"
 #include "report/OdtReport.h"
 #include "report/Report.h"
 

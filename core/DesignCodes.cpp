@@ -1,6 +1,6 @@
 #include "core/DesignCodes.h"
 
-#include "core/TemperatureList.h"
+#include "core/SafetyFactors.h"
 
 namespace core {
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/CalculationSteps.h"
 #include "core/DataChecks.h"
@@ -26,7 +27,6 @@
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/Version.h"
-#include "report/QtText.h"
 #include "report/WholeFile.h"
 
 namespace report {

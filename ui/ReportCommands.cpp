@@ -8,10 +8,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "bridge/QtText.h"
 #include "report/OdtReport.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
 #include "core/DataChecks.h"
@@ -40,12 +41,11 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_MainFiles.h"

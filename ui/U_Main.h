@@ -208,7 +208,7 @@ public:
     // open step of the history (or a step of its own).
     std::optional<int> ChosenDesignCode() const { return chosenCode_; }
     void ChooseDesignCode(std::optional<int> code);
-    // The checks on the property table (ui/DataChecksView.h).
+    // The checks on the property table (ui/DataChecker.h).
     ui::DataChecker* Checks = nullptr;
 
 protected:

@@ -1,9 +1,9 @@
 #include "ui/U_MainFiles.h"
 
+#include "bridge/QtText.h"
 #include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/TemperatureList.h"
+#include "core/SafetyFactors.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace {

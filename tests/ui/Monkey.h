@@ -42,6 +42,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "core/CalculationSteps.h"
 #include "core/ClipboardText.h"
 #include "core/DesignCodes.h"
@@ -53,7 +54,6 @@
 #include "files/TableTarget.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

@@ -17,11 +17,11 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "core/DataSource.h"
 #include "core/PropertyTable.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/Desktop.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

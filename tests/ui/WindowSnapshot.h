@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "bridge/QtText.h"
 #include "core/DataSource.h"
 #include "core/DesignCodes.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
