@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "bridge/QtText.h"
 #include "ui/Controls.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

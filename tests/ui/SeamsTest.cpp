@@ -20,10 +20,10 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "core/Interpolation.h"
 #include "files/PropertyFile.h"
 #include "files/TableTarget.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
