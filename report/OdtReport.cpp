@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "report/QtText.h"
+#include "bridge/QtText.h"
 #include "report/WholeFile.h"
 #include "report/ZipPackage.h"
 

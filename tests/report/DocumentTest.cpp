@@ -23,7 +23,7 @@
 #include "core/DataSource.h"
 #include "core/PropertyTable.h"
 #include "report/OdtReport.h"
-#include "report/QtText.h"
+#include "bridge/QtText.h"
 #include "report/Report.h"
 #include "report/ReportTypes.h"
 #include "report/ZipPackage.h"
