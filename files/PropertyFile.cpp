@@ -412,13 +412,9 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
             result.cutLine = {CutLine::Part::Temperature, reader.LastLineNumber(), 0, 0, count, *last};
         }
     }
-    const auto nextLine = [&trailing]() -> std::optional<std::u16string> {
-        std::optional<TrailingLine> line = trailing.Next();
-        if (!line) return std::nullopt;
-        return std::move(line->text);
-    };
-    const std::optional<std::u16string> afterTemperatures = nextLine();
-    DataSourceBlock dataSource = ReadDataSourceBlock(afterTemperatures, nextLine);
+    // Each further block starts with its marker: a reader takes its block
+    // only when the next line is its marker, and leaves the line after it.
+    DataSourceBlock dataSource = ReadDataSourceBlock(trailing);
     target.SetTemperatures(std::move(temperatures.texts));
     target.SetSource(std::move(dataSource.source));
     result.temperatureProblem = std::move(temperatures.problem);

@@ -63,6 +63,7 @@ struct ReportData {
     QString yieldFactor;  // the factor texts as typed
     QString tensileFactor;
     ReportTable properties;
+    QStringList interpolation;  // for each interpolated row, the rows it came from
     ReportTable temperatures;
     QString temperatureNote;  // skipped rows, refused factors
     ReportTable stresses;
