@@ -19,8 +19,8 @@
 
 #include "core/CellStore.h"
 #include "core/DataSource.h"
+#include "core/PropertyCurve.h"
 #include "core/TableNumbers.h"
-#include "core/TemperatureList.h"
 
 namespace core {
 
