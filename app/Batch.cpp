@@ -122,7 +122,9 @@ int RunBatch(const StartOptions& options) {
             // in the system's encoding with replacement marks.
             report::ReportOptions reportOptions;
             reportOptions.source = target.source;
-            reportOptions.nativeFileName = NativeName(options.file);
+            reportOptions.signature = target.signature;
+            // The file's absolute name, as the window gives it.
+            reportOptions.nativeFileName = AbsoluteNativeName(options.file);
             const report::ReportData data =
                 report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
                                        target.temperatures, report::FromNativePath(reportOptions.nativeFileName),

@@ -13,6 +13,7 @@
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
 #include "files/DataSourceBlock.h"
+#include "files/SignatureBlock.h"
 #include "files/TemperatureBlock.h"
 
 namespace files {
@@ -330,6 +331,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
     }
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteSignatureBlock(source.Signature(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -417,12 +419,24 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         if (!line) return std::nullopt;
         return std::move(line->text);
     };
-    const std::optional<std::u16string> afterTemperatures = nextLine();
-    DataSourceBlock dataSource = ReadDataSourceBlock(afterTemperatures, nextLine);
+    // The next trailing block by its marker: taken when the next line is
+    // that marker, else the line stays for the blocks after it.
+    const auto takeMarker = [&trailing](std::u16string_view marker) {
+        const TrailingLine* line = trailing.Peek();
+        if (line == nullptr || line->text != marker) return false;
+        trailing.Next();
+        return true;
+    };
+    DataSourceBlock dataSource;
+    if (takeMarker(kDataSourceMarker)) dataSource = ReadDataSourceBlock(std::u16string(kDataSourceMarker), nextLine);
+    SignatureBlock signature;
+    if (takeMarker(kSignatureMarker)) signature = ReadSignatureBlock(nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
     target.SetSource(std::move(dataSource.source));
+    target.SetSignature(std::move(signature.signature));
     result.temperatureProblem = std::move(temperatures.problem);
     result.sourceProblem = std::move(dataSource.problem);
+    result.signatureProblem = std::move(signature.problem);
     file.Close();
     result.loaded = true;
     return result;

@@ -4,12 +4,15 @@
 // line ending in CR LF, texts in Windows-1251. After the last cell an
 // optional block may hold the list of design temperatures (its format is in
 // files/TemperatureBlock.h), and after that one the data source
-// (files/DataSourceBlock.h).
+// (files/DataSourceBlock.h), then the report's particulars
+// (files/SignatureBlock.h). Each of these blocks is optional and starts with
+// its marker line; a reader looks at the next line's marker before it takes it.
 
 #include <string>
 #include <vector>
 
 #include "core/DataSource.h"
+#include "core/ReportSignature.h"
 
 namespace files {
 
@@ -64,6 +67,12 @@ public:
     // that read the cells, empty for a file without it.
     virtual core::DataSource Source() const { return {}; }
     virtual void SetSource(core::DataSource source) { static_cast<void>(source); }
+
+    // The report's particulars, kept in the optional block after the data
+    // source (files/SignatureBlock.h); set at the end of every load that read
+    // the cells, empty for a file without it.
+    virtual core::ReportSignature Signature() const { return {}; }
+    virtual void SetSignature(core::ReportSignature signature) { static_cast<void>(signature); }
 };
 
 // Writes the file through OutputFile (FileSystem.h: how an existing file is
@@ -93,6 +102,7 @@ struct LoadResult {
     long long endedAtLine = 0;
     std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
     std::u16string sourceProblem;       // a damaged data-source block (message text); empty otherwise
+    std::u16string signatureProblem;    // a damaged block of the report's particulars; empty otherwise
     CutLine cutLine;                    // part None for a whole last line
 };
 

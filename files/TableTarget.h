@@ -54,11 +54,14 @@ public:
     void SetTemperatures(std::vector<std::u16string> list) override { temperatures = std::move(list); }
     core::DataSource Source() const override { return source; }
     void SetSource(core::DataSource from) override { source = std::move(from); }
+    core::ReportSignature Signature() const override { return signature; }
+    void SetSignature(core::ReportSignature from) override { signature = std::move(from); }
 
     ControlTexts texts;
     core::CellStore table;
     std::vector<std::u16string> temperatures;
     core::DataSource source;
+    core::ReportSignature signature;
 };
 
 }  // namespace files

@@ -24,13 +24,15 @@ constexpr qreal kPlotUnit = 150.0 / 96.0;
 
 class DocumentSink final : public ReportSink {
 public:
-    explicit DocumentSink(QTextDocument& document) : document_(document), cursor_(&document) {
+    DocumentSink(QTextDocument& document, ProgressCounter& progress)
+        : document_(document), cursor_(&document), progress_(progress) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(10);
         document_.setDefaultFont(font);
     }
 
     void Text(TextKind kind, const QString& text) override {
+        progress_.Tick();
         QTextCharFormat chars;
         QTextBlockFormat block;
         block.setBottomMargin(3);
@@ -102,6 +104,7 @@ public:
         };
         for (int c = 0; c < cols; ++c) put(0, c, table.headings[c], heading);
         for (int r = 1; r < rows; ++r) {
+            progress_.Tick();
             const QStringList& row = table.rows[static_cast<std::size_t>(r - 1)];
             for (int c = 0; c < cols && c < row.size(); ++c) put(r, c, row[c], body);
         }
@@ -144,31 +147,47 @@ private:
 
     QTextDocument& document_;
     QTextCursor cursor_;
+    ProgressCounter& progress_;
     bool first_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> MakeReportDocument(const ReportData& data) {
+namespace {
+
+std::unique_ptr<QTextDocument> MakeDocument(const ReportData& data, ProgressCounter& progress) {
     auto document = std::make_unique<QTextDocument>();
     document->setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Расчетные характеристики материала"));
-    DocumentSink sink(*document);
+    DocumentSink sink(*document, progress);
     LayReport(sink, data);
     return document;
 }
 
-bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason) {
-    const std::unique_ptr<QTextDocument> document = MakeReportDocument(data);
+}  // namespace
+
+std::unique_ptr<QTextDocument> MakeReportDocument(const ReportData& data) {
+    const ReportProgress none;
+    ProgressCounter progress(none, 1);
+    return MakeDocument(data, progress);
+}
+
+bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason,
+                    const ReportProgress& progress) {
+    // The document, then its package (about as long again, in one call).
+    ProgressCounter counter(progress, 2 * ReportWork(data));
+    const std::unique_ptr<QTextDocument> document = MakeDocument(data, counter);
+    counter.Tell();
     // The package is made in memory, then written whole.
     QBuffer package;
     package.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&package, "ODF");
     if (!writer.write(document.get())) return false;
+    counter.Finish();
     return TryWriteWholeFile(nativePath, package.data(), reason);
 }
 
-bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason) {
-    return WriteReportOdt(ToNativePath(path), data, reason);
+bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason, const ReportProgress& progress) {
+    return WriteReportOdt(ToNativePath(path), data, reason, progress);
 }
 
 }  // namespace report

@@ -113,11 +113,14 @@ private:
 };
 
 // Pages, a cursor and the footer; painter is null in the first pass, which
-// only counts the pages.
+// only counts the pages. The first pass keeps the height of every table row
+// in rowHeights, in the order laid out, and the second takes them from
+// there: a row's texts are laid out once to measure and once to draw.
 class PageWriter {
 public:
-    PageWriter(QPagedPaintDevice& device, QPainter* painter, int totalPages)
-        : device_(device), painter_(painter), totalPages_(totalPages) {
+    PageWriter(QPagedPaintDevice& device, QPainter* painter, int totalPages, ProgressCounter& progress,
+               std::vector<qreal>& rowHeights)
+        : device_(device), painter_(painter), totalPages_(totalPages), progress_(progress), rowHeights_(rowHeights) {
         mm_ = device.logicalDpiY() / 25.4;
         width_ = device.width();
         bottom_ = device.height() - 10 * mm_;  // room for the footer
@@ -139,6 +142,7 @@ public:
         return font;
     }
     qreal LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
+    ProgressCounter& Progress() { return progress_; }
 
     // Room for height on this page, or a new page.
     void Need(qreal height) {
@@ -168,12 +172,15 @@ public:
         for (const qreal w : table.widths) total += w;
         std::vector<qreal> widths;
         for (const qreal w : table.widths) widths.push_back(w / total * width_);
-        const qreal headerHeight = RowHeight(table.headings, widths, bold_);
+        const qreal headerHeight = MeasuredRowHeight(table.headings, widths, bold_);
         const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230)); };
-        Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), widths, body_)));
+        const qreal firstHeight = table.rows.empty() ? 0 : MeasuredRowHeight(table.rows.front(), widths, body_);
+        Need(headerHeight + firstHeight);
         header();
-        for (const QStringList& row : table.rows) {
-            const qreal rowHeight = RowHeight(row, widths, body_);
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const QStringList& row = table.rows[r];
+            progress_.Tick();
+            const qreal rowHeight = r == 0 ? firstHeight : MeasuredRowHeight(row, widths, body_);
             if (y_ + rowHeight > bottom_) {
                 NewPage();
                 header();
@@ -233,6 +240,14 @@ private:
         return height + 2 * Pad();
     }
 
+    // RowHeight measured in the first pass, taken as measured in the second.
+    qreal MeasuredRowHeight(const QStringList& texts, const std::vector<qreal>& widths, const QFont& font) {
+        if (painter_ && nextRow_ < rowHeights_.size()) return rowHeights_[nextRow_++];
+        const qreal height = RowHeight(texts, widths, font);
+        if (!painter_) rowHeights_.push_back(height);
+        return height;
+    }
+
     void DrawRow(const QStringList& texts, const std::vector<qreal>& widths, qreal height, const QFont& font,
                  const QColor& fill) {
         if (painter_) {
@@ -254,6 +269,9 @@ private:
     QPagedPaintDevice& device_;
     QPainter* painter_;
     int totalPages_;
+    ProgressCounter& progress_;
+    std::vector<qreal>& rowHeights_;
+    std::size_t nextRow_ = 0;
     qreal mm_ = 1;
     qreal width_ = 0;
     qreal bottom_ = 0;
@@ -270,6 +288,7 @@ public:
     explicit PageSink(PageWriter& out) : out_(out) {}
 
     void Text(TextKind kind, const QString& text) override {
+        out_.Progress().Tick();
         switch (kind) {
             case TextKind::Title: out_.Paragraph(text, out_.Font(15, true), 3); break;
             case TextKind::Head: out_.Paragraph(text, out_.Font(9.5), 0.8); break;
@@ -291,6 +310,14 @@ public:
         out_.Heading(heading, plotHeight + 2 * out_.Mm());
         out_.Picture(plotHeight, plot);
     }
+    // Room to sign on each line, all of them on one page.
+    void Signatures(const QStringList& lines) override {
+        const QFont font = out_.Font(9.5);
+        const qreal after = 7;
+        out_.Need(static_cast<qreal>(lines.size()) * (out_.LineHeight(font) + after * out_.Mm()) + 8 * out_.Mm());
+        out_.Paragraph(QString(), font, 8);
+        for (const QString& line : lines) out_.Paragraph(line, font, after);
+    }
 
 private:
     PageWriter& out_;
@@ -298,17 +325,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Lines to write on by hand where the user gave nothing.
+const QString kLongBlank = QStringLiteral("______________________________");
+const QString kShortBlank = QStringLiteral("______________");
+
+QString ByHand(const std::u16string& text, const QString& blank) { return text.empty() ? blank : ToQString(text); }
+
+// The file the data are from, and when it was changed; or that there is none.
+QString FileLine(const ReportData& data) {
+    if (data.fileName.isEmpty()) return QStringLiteral("нет — данные не сохранены ни в одном файле");
+    return data.fileName +
+           (data.fileModified.isEmpty() ? QString() : QStringLiteral(" (изменен ") + data.fileModified + u')');
+}
+
+}  // namespace
+
 void LayReport(ReportSink& out, const ReportData& data) {
     using enum ReportSink::TextKind;
     out.Text(Title, QStringLiteral("Расчетные характеристики материала"));
+    out.Text(Head, QStringLiteral("Объект (проект): ") + ByHand(data.signature.object, kLongBlank));
+    out.Text(Head, QStringLiteral("Номер документа: ") + ByHand(data.signature.documentNumber, kShortBlank));
     out.Text(Head, QStringLiteral("Дата: ") + data.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
                        QStringLiteral("; программа «Интерполирование», версия ") + data.programVersion);
-    out.Text(Head, QStringLiteral("Файл: ") + (data.fileName.isEmpty()
-                                                   ? QStringLiteral("не сохранен")
-                                                   : data.fileName + (data.fileModified.isEmpty()
-                                                                          ? QString()
-                                                                          : QStringLiteral(" (изменен ") +
-                                                                                data.fileModified + QLatin1Char(')'))));
+    out.Text(Head, QStringLiteral("Файл: ") + FileLine(data));
+    if (!data.fileName.isEmpty() && data.unsavedChanges)
+        out.Text(Head, QStringLiteral("Внимание: отчет показывает несохраненные изменения — данные отличаются "
+                                      "от сохраненных в этом файле."));
     out.Text(Head,
              QStringLiteral("Источник данных: ") + (data.source.isEmpty() ? QStringLiteral("не указан") : data.source));
     out.Text(Head,
@@ -359,6 +403,13 @@ void LayReport(ReportSink& out, const ReportData& data) {
     if (!data.stressNote.isEmpty()) out.Text(Note, data.stressNote);
 
     out.Plot(numbered(QStringLiteral("График")), data.plot);
+
+    const auto signLine = [](const QString& role, const std::u16string& name, const std::u16string& date) {
+        return role + ByHand(name, kLongBlank) + QStringLiteral("    ") + kShortBlank +
+               QStringLiteral(" (подпись)    Дата: ") + ByHand(date, kShortBlank);
+    };
+    out.Signatures({signLine(QStringLiteral("Выполнил: "), data.signature.performedBy, data.signature.performedDate),
+                    signLine(QStringLiteral("Проверил: "), data.signature.checkedBy, data.signature.checkedDate)});
 }
 
 namespace {
@@ -367,6 +418,7 @@ void Lay(PageWriter& out, const ReportData& data) {
     PageSink sink(out);
     LayReport(sink, data);
     out.Finish();
+    out.Progress().Tell();
 }
 
 }  // namespace
@@ -387,6 +439,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                           const ReportOptions& options) {
     ReportData data;
     data.fileName = fileName;
+    data.unsavedChanges = options.unsavedChanges;
+    data.signature = options.signature;
     data.created = created;
     data.programVersion = ToQString(core::kProgramVersion);
     if (!fileName.isEmpty()) {
@@ -515,22 +569,43 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     return data;
 }
 
-int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
+ProgressCounter::ProgressCounter(const ReportProgress& progress, long long total)
+    : progress_(progress), total_(std::max(total, 1LL)), step_(std::max(total_ / 500, 1LL)) {}
+
+void ProgressCounter::Tell() {
+    if (!progress_) return;
+    if (!progress_(std::min(done_, total_), total_)) throw ReportCancelled{};
+    next_ = done_ + step_;
+}
+
+long long ReportWork(const ReportData& data) {
+    long long work = 40;  // the head, the headings and the notes
+    for (const ReportTable* table : {&data.properties, &data.temperatures, &data.stresses})
+        work += static_cast<long long>(table->rows.size());
+    for (const ReportSteps& steps : data.steps) work += 1 + steps.lines.size();
+    return work + data.warnings.size();
+}
+
+int PaintReport(QPagedPaintDevice& device, const ReportData& data, const ReportProgress& progress) {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(18, 15, 12, 12), QPageLayout::Millimeter);
-    PageWriter counting(device, nullptr, 0);
+    // Two passes: the first counts the pages for the footers.
+    ProgressCounter counter(progress, 2 * ReportWork(data));
+    std::vector<qreal> rowHeights;
+    PageWriter counting(device, nullptr, 0, counter, rowHeights);
     Lay(counting, data);
     const int pages = counting.Pages();
 
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    PageWriter writer(device, &painter, pages);
+    PageWriter writer(device, &painter, pages, counter, rowHeights);
     Lay(writer, data);
     painter.end();
+    counter.Finish();
     return pages;
 }
 
-QByteArray ReportPdf(const ReportData& data) {
+QByteArray ReportPdf(const ReportData& data, const ReportProgress& progress) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -538,17 +613,18 @@ QByteArray ReportPdf(const ReportData& data) {
     pdf.setResolution(300);
     pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
     pdf.setCreator(QStringLiteral("Интерполирование"));
-    if (PaintReport(pdf, data) == 0) return {};
+    if (PaintReport(pdf, data, progress) == 0) return {};
     return bytes;
 }
 
-bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason) {
-    const QByteArray bytes = ReportPdf(data);
+bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason,
+                    const ReportProgress& progress) {
+    const QByteArray bytes = ReportPdf(data, progress);
     return !bytes.isEmpty() && TryWriteWholeFile(nativePath, bytes, reason);
 }
 
-bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason) {
-    return WriteReportPdf(ToNativePath(path), data, reason);
+bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason, const ReportProgress& progress) {
+    return WriteReportPdf(ToNativePath(path), data, reason, progress);
 }
 
 }  // namespace report

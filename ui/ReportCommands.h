@@ -5,9 +5,31 @@
 
 #include "report/Report.h"
 
+class QPrintPreviewDialog;
+class QProgressDialog;
+class QWidget;
 class TForm1;
 
 namespace ui {
+
+// The progress of a report being made: a dialog with "Отмена" that shows
+// itself only when the report takes longer than about a second.
+class ReportProgressDialog {
+public:
+    static constexpr int kShowAfterMs = 1000;
+    static constexpr int kSteps = 1000;
+
+    explicit ReportProgressDialog(QWidget* parent);
+    ~ReportProgressDialog();
+    ReportProgressDialog(const ReportProgressDialog&) = delete;
+    ReportProgressDialog& operator=(const ReportProgressDialog&) = delete;
+
+    // What the report tells; false once "Отмена" was pressed.
+    report::ReportProgress Progress();
+
+private:
+    QProgressDialog* dialog_;
+};
 
 // Adds the three items to the file menu, before "Выход".
 void InstallReportCommands(TForm1& form);
@@ -16,6 +38,10 @@ void InstallReportCommands(TForm1& form);
 // list of temperatures, the current file, the separator, the data source
 // and the units chosen on the third tab.
 report::ReportData ReportDataOf(TForm1& form);
+
+// Paints data's pages each time preview asks, with the progress dialog over
+// parent; a cancel closes the preview. data must outlive the preview.
+void ConnectReportPreview(QPrintPreviewDialog& preview, const report::ReportData& data, QWidget* parent);
 
 // Asks for a PDF name and writes the report there; a failure is reported.
 void ExportReportPdf(TForm1& form);

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "core/DataSource.h"
+#include "core/ReportSignature.h"
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
 #include "ui/EditHistory.h"
@@ -197,6 +198,9 @@ public:
     void SetSource(core::DataSource source);
     // The source as a file keeps it: only the interpolation marks some row still holds.
     core::DataSource SourceForFile() const;
+    // The report's particulars (core/ReportSignature.h), recorded like the source.
+    const core::ReportSignature& Signature() const { return signature_; }
+    void SetSignature(core::ReportSignature signature);
     // The checks on the property table (ui/DataChecksView.h).
     ui::DataChecker* Checks = nullptr;
 
@@ -258,6 +262,7 @@ private:
 
     ui::EditHistory history_;
     core::DataSource source_;
+    core::ReportSignature signature_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

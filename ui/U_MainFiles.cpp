@@ -58,6 +58,10 @@ core::DataSource TForm1::FileAccess::Source() const { return form_.SourceForFile
 
 void TForm1::FileAccess::SetSource(core::DataSource source) { form_.SetSource(std::move(source)); }
 
+core::ReportSignature TForm1::FileAccess::Signature() const { return form_.Signature(); }
+
+void TForm1::FileAccess::SetSignature(core::ReportSignature signature) { form_.SetSignature(std::move(signature)); }
+
 bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
     if (!form_.OpenDialog1.Execute(&form_)) return false;
     fileName = ui::ChosenFileName(form_.OpenDialog1.FileName);

@@ -29,6 +29,8 @@ public:
     void SetTemperatures(std::vector<std::u16string> texts) override;
     core::DataSource Source() const override;
     void SetSource(core::DataSource source) override;
+    core::ReportSignature Signature() const override;
+    void SetSignature(core::ReportSignature signature) override;
     bool ExecuteOpenDialog(std::string& fileName) override;
     bool ExecuteSaveDialog(std::string& fileName) override;
     void ShowMessage(const std::u16string& text) override;

@@ -384,6 +384,8 @@ private:
     void Resize();
     void UndoAndRedo();
     void EditSource();
+    void EditSignature();
+    void UndoAndRedoDialog(const Snapshot& base, Snapshot expected);
     void ChooseUnits();
     void ExportOdt();
 
