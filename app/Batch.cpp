@@ -16,13 +16,13 @@
 
 #include "app/CommandLine.h"
 #include "app/Console.h"
+#include "bridge/QtText.h"
 #include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
-#include "report/QtText.h"
 #include "report/OdtReport.h"
 #include "report/Report.h"
 
@@ -125,6 +125,7 @@ int RunBatch(const StartOptions& options) {
             reportOptions.signature = target.signature;
             // The file's absolute name, as the window gives it.
             reportOptions.nativeFileName = AbsoluteNativeName(options.file);
+            reportOptions.designCode = target.designCode;
             const report::ReportData data =
                 report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
                                        target.temperatures, report::FromNativePath(reportOptions.nativeFileName),

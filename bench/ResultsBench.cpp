@@ -29,7 +29,7 @@
 #include "core/TemperatureList.h"
 #include "files/TableTarget.h"
 #include "report/Report.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"

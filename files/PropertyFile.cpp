@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "files/CodePage.h"
@@ -14,6 +15,7 @@
 #include "files/InOutError.h"
 #include "files/DataSourceBlock.h"
 #include "files/SignatureBlock.h"
+#include "files/DesignCodeBlock.h"
 #include "files/TemperatureBlock.h"
 
 namespace files {
@@ -332,6 +334,9 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteSignatureBlock(source.Signature(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteDesignCodeBlock(core::DesignCodeToKeep(source.DesignCode(), source.Text(Control::YieldFactor),
+                                                source.Text(Control::TensileFactor)),
+                         [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -419,24 +424,26 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         if (!line) return std::nullopt;
         return std::move(line->text);
     };
-    // The next trailing block by its marker: taken when the next line is
-    // that marker, else the line stays for the blocks after it.
-    const auto takeMarker = [&trailing](std::u16string_view marker) {
+    // The blocks after the temperatures come in a fixed order, each optional:
+    // a block is read when the next line is its marker, which is then taken;
+    // any other line is left for the blocks after it.
+    const auto takeMarker = [&trailing](std::u16string_view marker) -> std::optional<std::u16string> {
         const TrailingLine* line = trailing.Peek();
-        if (line == nullptr || line->text != marker) return false;
-        trailing.Next();
-        return true;
+        if (line == nullptr || line->text != marker) return std::nullopt;
+        return std::move(trailing.Next()->text);
     };
-    DataSourceBlock dataSource;
-    if (takeMarker(kDataSourceMarker)) dataSource = ReadDataSourceBlock(std::u16string(kDataSourceMarker), nextLine);
+    DataSourceBlock dataSource = ReadDataSourceBlock(takeMarker(kDataSourceMarker), nextLine);
     SignatureBlock signature;
     if (takeMarker(kSignatureMarker)) signature = ReadSignatureBlock(nextLine);
+    const DesignCodeBlock designCode = ReadDesignCodeBlock(takeMarker(kDesignCodeMarker), nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
     target.SetSource(std::move(dataSource.source));
     target.SetSignature(std::move(signature.signature));
+    target.SetDesignCode(designCode.code);
     result.temperatureProblem = std::move(temperatures.problem);
     result.sourceProblem = std::move(dataSource.problem);
     result.signatureProblem = std::move(signature.problem);
+    result.designCodeProblem = designCode.problem;
     file.Close();
     result.loaded = true;
     return result;

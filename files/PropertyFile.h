@@ -5,9 +5,11 @@
 // optional block may hold the list of design temperatures (its format is in
 // files/TemperatureBlock.h), and after that one the data source
 // (files/DataSourceBlock.h), then the report's particulars
-// (files/SignatureBlock.h). Each of these blocks is optional and starts with
+// (files/SignatureBlock.h) and the chosen design code
+// (files/DesignCodeBlock.h). Each of these blocks is optional and starts with
 // its marker line; a reader looks at the next line's marker before it takes it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,13 @@ public:
     // the cells, empty for a file without it.
     virtual core::ReportSignature Signature() const { return {}; }
     virtual void SetSignature(core::ReportSignature signature) { static_cast<void>(signature); }
+    // The design code chosen (an index in core::kDesignCodes; nullopt: none,
+    // the factors say it), kept in the optional block after the data source
+    // when the factors alone would name another (core::DesignCodeToKeep); set
+    // at the end of every load that read the cells, nullopt for a file
+    // without the block.
+    virtual std::optional<int> DesignCode() const { return std::nullopt; }
+    virtual void SetDesignCode(std::optional<int> code) { static_cast<void>(code); }
 };
 
 // Writes the file through OutputFile (FileSystem.h: how an existing file is
@@ -103,6 +112,7 @@ struct LoadResult {
     std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
     std::u16string sourceProblem;       // a damaged data-source block (message text); empty otherwise
     std::u16string signatureProblem;    // a damaged block of the report's particulars; empty otherwise
+    std::u16string designCodeProblem;   // a damaged design-code block (message text); empty otherwise
     CutLine cutLine;                    // part None for a whole last line
 };
 

@@ -56,12 +56,15 @@ public:
     void SetSource(core::DataSource from) override { source = std::move(from); }
     core::ReportSignature Signature() const override { return signature; }
     void SetSignature(core::ReportSignature from) override { signature = std::move(from); }
+    std::optional<int> DesignCode() const override { return designCode; }
+    void SetDesignCode(std::optional<int> code) override { designCode = code; }
 
     ControlTexts texts;
     core::CellStore table;
     std::vector<std::u16string> temperatures;
     core::DataSource source;
     core::ReportSignature signature;
+    std::optional<int> designCode;  // the chosen code, nullopt: the factors say it
 };
 
 }  // namespace files

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct ReportOptions {
     bool unsavedChanges = false;
     // The object, the document's number and who signs (blank lines when empty).
     core::ReportSignature signature = {};
+    // The design code chosen (core/DesignCodes.h), named while the factors
+    // are its own; nullopt: the code the factors say.
+    std::optional<int> designCode = {};
 };
 
 struct ReportData {
@@ -92,9 +96,11 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                           std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
                           const QString& fileName, char16_t separator, const QDateTime& created);
 
-// The design code whose factors the texts are (by value), or a note that
-// they were set by the user.
-QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor);
+// The design code in effect for the texts (core::DesignCodeInEffect; chosen
+// while the factors are its own, else the one whose factors they are, by
+// value), or a note that they were set by the user.
+QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor,
+                     std::optional<int> chosen = std::nullopt);
 
 // The report's parts in their order, for each form of the report (pages,
 // an OpenDocument text): the texts by kind, the headings, the tables and the plot.

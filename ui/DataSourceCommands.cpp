@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include "ui/DataChecksView.h"
+#include "bridge/QtText.h"
+#include "ui/DataChecker.h"
 #include "ui/FormDialog.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 
 namespace ui {
 

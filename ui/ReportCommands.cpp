@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
+#include "bridge/QtText.h"
 #include "report/OdtReport.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -25,6 +25,7 @@ report::ReportData ReportDataOf(TForm1& form) {
     form.FinishEditing();
     report::ReportOptions options;
     options.source = form.Source();
+    options.designCode = form.DesignCode();
     options.kgf = form.TS_Temp->Kgf();
     options.nativeFileName = CurrentFileName;
     options.unsavedChanges = form.Modified();

@@ -7,7 +7,7 @@
 
 #include "ui/FormDialog.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 #include "ui/U_Main.h"
 
 namespace ui {

@@ -1,9 +1,9 @@
 #include "ui/U_MainFiles.h"
 
+#include "bridge/QtText.h"
 #include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
 
@@ -61,6 +61,9 @@ void TForm1::FileAccess::SetSource(core::DataSource source) { form_.SetSource(st
 core::ReportSignature TForm1::FileAccess::Signature() const { return form_.Signature(); }
 
 void TForm1::FileAccess::SetSignature(core::ReportSignature signature) { form_.SetSignature(std::move(signature)); }
+std::optional<int> TForm1::FileAccess::DesignCode() const { return form_.DesignCode(); }
+
+void TForm1::FileAccess::SetDesignCode(std::optional<int> code) { form_.ChooseDesignCode(code); }
 
 bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
     if (!form_.OpenDialog1.Execute(&form_)) return false;

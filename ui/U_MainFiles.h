@@ -31,6 +31,8 @@ public:
     void SetSource(core::DataSource source) override;
     core::ReportSignature Signature() const override;
     void SetSignature(core::ReportSignature signature) override;
+    std::optional<int> DesignCode() const override;
+    void SetDesignCode(std::optional<int> code) override;
     bool ExecuteOpenDialog(std::string& fileName) override;
     bool ExecuteSaveDialog(std::string& fileName) override;
     void ShowMessage(const std::u16string& text) override;

@@ -29,6 +29,7 @@
 #include <limits>
 #include <optional>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
 #include "core/DataChecks.h"
@@ -38,14 +39,14 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/SignatureCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
+#include "ui/UserGuide.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_MainFiles.h"
 
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
     ui::InstallSignatureCommands(*this);
+    ui::InstallUserGuideCommand(*this);
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });

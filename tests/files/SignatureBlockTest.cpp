@@ -151,6 +151,7 @@ const DamagedCase kDamagedCases[] = {
     {"LaterFieldsPassedOver", Lines({"@SIGN", "8", "o", "n", "p", "pd", "c", "cd", "x", "y"}),
      Fields(u"o", u"n", u"p", u"pd", u"c", u"cd"), u""},
     {"AfterASource",          Lines({"@SOURCE", "doc", "t", "p", "0", "0", "@SIGN", "1", "o"}), Fields(u"o"), u""},
+    {"BeforeADesignCode",     Lines({"@SIGN", "1", "o", "@NORM", "x"}), Fields(u"o"), u""},
     {"LastLineWithoutEnd",    Lines({"@SIGN", "2", "o"}) + "n", Fields(u"o", u"n"), u""},
 };
 // clang-format on

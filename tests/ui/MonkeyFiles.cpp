@@ -41,6 +41,7 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
     const auto fields = core::SignatureFields(target.signature);
     for (std::size_t i = 0; i < fields.size(); ++i)
         *fields[i] = ui::ToU16(content.signature.value(static_cast<qsizetype>(i)));
+    target.designCode = uitest::CodeOrNone(content.designCode);
     return target;
 }
 
@@ -465,6 +466,7 @@ void Monkey::Load(OpenBy by) {
         expected.temperatures = after_.temperatures;
         expected.source = after_.source;  // checked against the file's below
         expected.signature = after_.signature;
+        expected.chosenCode = file.loads->designCode;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);
         for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))

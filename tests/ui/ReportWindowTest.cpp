@@ -24,7 +24,7 @@
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "tests/ExternalTool.h"
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/U_Main.h"
 
