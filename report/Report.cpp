@@ -112,18 +112,17 @@ private:
     qreal height_ = 0;
 };
 
-// Pages, a cursor and the footer; painter is null in the first pass, which
-// only counts the pages. The first pass keeps the height of every table row
-// in rowHeights, in the order laid out, and the second takes them from
-// there: a row's texts are laid out once to measure and once to draw.
+// Pages, a cursor and the footer. Everything is measured on layout (the
+// PDF's resolution); painter, scaled from layout's coordinates to the
+// device's, draws, and is null in the first pass, which only counts the pages.
 class PageWriter {
 public:
-    PageWriter(QPagedPaintDevice& device, QPainter* painter, int totalPages, ProgressCounter& progress,
-               std::vector<qreal>& rowHeights)
-        : device_(device), painter_(painter), totalPages_(totalPages), progress_(progress), rowHeights_(rowHeights) {
-        mm_ = device.logicalDpiY() / 25.4;
-        width_ = device.width();
-        bottom_ = device.height() - 10 * mm_;  // room for the footer
+    PageWriter(QPagedPaintDevice& layout, QPagedPaintDevice& device, QPainter* painter, int totalPages,
+               ProgressCounter& progress)
+        : device_(layout), target_(device), painter_(painter), totalPages_(totalPages), progress_(progress) {
+        mm_ = layout.logicalDpiY() / 25.4;
+        width_ = layout.width();
+        bottom_ = layout.height() - 10 * mm_;  // room for the footer
         body_ = Font(9);
         bold_ = Font(9, true);
         small_ = Font(7.5);
@@ -168,19 +167,19 @@ public:
     }
 
     void Table(const ReportTable& table) {
-        qreal total = 0;
-        for (const qreal w : table.widths) total += w;
-        std::vector<qreal> widths;
-        for (const qreal w : table.widths) widths.push_back(w / total * width_);
-        const qreal headerHeight = MeasuredRowHeight(table.headings, widths, bold_);
+        // A word is measured as the cell lays it out; a hair more keeps the
+        // rounding of the layout from breaking it.
+        const std::vector<qreal> widths =
+            ColumnWidths(table, width_, 2 * Pad() + 0.3 * mm_, [this](const QString& word, bool heading) {
+                return QFontMetricsF(heading ? bold_ : body_, &device_).horizontalAdvance(word);
+            });
+        const qreal headerHeight = RowHeight(table.headings, widths, bold_);
         const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230)); };
-        const qreal firstHeight = table.rows.empty() ? 0 : MeasuredRowHeight(table.rows.front(), widths, body_);
-        Need(headerHeight + firstHeight);
+        Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), widths, body_)));
         header();
-        for (std::size_t r = 0; r < table.rows.size(); ++r) {
-            const QStringList& row = table.rows[r];
+        for (const QStringList& row : table.rows) {
             progress_.Tick();
-            const qreal rowHeight = r == 0 ? firstHeight : MeasuredRowHeight(row, widths, body_);
+            const qreal rowHeight = RowHeight(row, widths, body_);
             if (y_ + rowHeight > bottom_) {
                 NewPage();
                 header();
@@ -210,18 +209,18 @@ private:
 
     void NewPage() {
         Footer();
-        if (painter_) device_.newPage();
+        if (painter_) target_.newPage();
         ++page_;
         y_ = 0;
     }
 
     void Footer() {
         if (!painter_) return;
-        painter_->setFont(small_);
         painter_->setPen(Qt::black);
-        const QString text = QStringLiteral("Страница %1 из %2").arg(page_).arg(totalPages_);
-        painter_->drawText(QRectF(0, device_.height() - 6 * mm_, width_, 6 * mm_), Qt::AlignHCenter | Qt::AlignBottom,
-                           text);
+        // Laid out on the layout's device, as every text: the painter's font would be the device's size.
+        const WrappedText text(QStringLiteral("Страница %1 из %2").arg(page_).arg(totalPages_), small_, width_,
+                               &device_, true);
+        text.Draw(*painter_, QPointF(0, device_.height() - text.Height()));
     }
 
     qreal Pad() const { return 1.2 * mm_; }
@@ -238,14 +237,6 @@ private:
                 std::max(height, WrappedText(CellText(texts, c), font, widths[c] - 2 * Pad(), &device_, true).Height());
         }
         return height + 2 * Pad();
-    }
-
-    // RowHeight measured in the first pass, taken as measured in the second.
-    qreal MeasuredRowHeight(const QStringList& texts, const std::vector<qreal>& widths, const QFont& font) {
-        if (painter_ && nextRow_ < rowHeights_.size()) return rowHeights_[nextRow_++];
-        const qreal height = RowHeight(texts, widths, font);
-        if (!painter_) rowHeights_.push_back(height);
-        return height;
     }
 
     void DrawRow(const QStringList& texts, const std::vector<qreal>& widths, qreal height, const QFont& font,
@@ -266,12 +257,11 @@ private:
         y_ += height;
     }
 
-    QPagedPaintDevice& device_;
+    QPagedPaintDevice& device_;  // the layout's
+    QPagedPaintDevice& target_;
     QPainter* painter_;
     int totalPages_;
     ProgressCounter& progress_;
-    std::vector<qreal>& rowHeights_;
-    std::size_t nextRow_ = 0;
     qreal mm_ = 1;
     qreal width_ = 0;
     qreal bottom_ = 0;
@@ -379,7 +369,8 @@ void LayReport(ReportSink& out, const ReportData& data) {
 
     out.Heading(numbered(QStringLiteral("Свойства при расчетных температурах")));
     if (data.temperatures.rows.empty()) {
-        out.Text(Body, QStringLiteral("Расчетные температуры не заданы."));
+        out.Text(Body, data.temperaturesMissing.isEmpty() ? QStringLiteral("Расчетные температуры не заданы.")
+                                                          : data.temperaturesMissing);
     } else {
         out.Text(Note, data.stressAt20);
         out.Table(data.temperatures);
@@ -422,6 +413,64 @@ void Lay(PageWriter& out, const ReportData& data) {
 }
 
 }  // namespace
+
+std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
+                                const std::function<qreal(const QString& word, bool heading)>& wordWidth) {
+    const std::size_t n = table.widths.size();
+    std::vector<qreal> headingLeast(n, 0);
+    std::vector<qreal> least(n, 0);
+    std::vector<qsizetype> longest(n, 0);  // letters of the longest word measured in a column
+    const auto words = [](const QString& text) { return text.simplified().split(u' ', Qt::SkipEmptyParts); };
+    for (std::size_t c = 0; c < n && c < static_cast<std::size_t>(table.headings.size()); ++c)
+        for (const QString& word : words(table.headings[static_cast<qsizetype>(c)]))
+            headingLeast[c] = std::max(headingLeast[c], wordWidth(word, true) + padding);
+    least = headingLeast;
+    for (const QStringList& row : table.rows) {
+        for (std::size_t c = 0; c < n && c < static_cast<std::size_t>(row.size()); ++c) {
+            // Only words about as long as the longest yet: a table of many rows costs few measures.
+            for (const QString& word : words(row[static_cast<qsizetype>(c)])) {
+                if (word.size() + 2 < longest[c]) continue;
+                longest[c] = std::max(longest[c], word.size());
+                least[c] = std::max(least[c], wordWidth(word, false) + padding);
+            }
+        }
+    }
+    const auto sum = [](const std::vector<qreal>& v) {
+        qreal s = 0;
+        for (const qreal x : v) s += x;
+        return s;
+    };
+    // Cells whose words do not all fit may break them (a grade of 40 letters);
+    // headings too only when even theirs do not.
+    if (sum(least) > total) least = headingLeast;
+    if (sum(least) > total) {
+        const qreal scale = total / sum(least);
+        for (qreal& w : least) w *= scale;
+    }
+    // Columns below their least width get it; the others share what is left
+    // by their shares, until none is below.
+    std::vector<bool> fixed(n, false);
+    std::vector<qreal> widths(n, 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        qreal left = total;
+        qreal shares = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (fixed[c])
+                left -= least[c];
+            else
+                shares += table.widths[c];
+        }
+        for (std::size_t c = 0; c < n; ++c) {
+            widths[c] = fixed[c] ? least[c] : (shares > 0 ? table.widths[c] / shares * left : 0);
+            if (!fixed[c] && widths[c] < least[c]) {
+                fixed[c] = true;
+                changed = true;
+            }
+        }
+    }
+    return widths;
+}
 
 QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor, std::optional<int> chosen) {
     return ToQString(core::DesignCodeName(yieldFactor, tensileFactor, chosen));
@@ -494,9 +543,15 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
 
     const core::SafetyFactors factors = core::AcceptedFactors(numbers, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
-    data.stressAt20 = at20.has ? QStringLiteral("[σ]20 = ") + strength(core::FloatToStr(at20.value, separator)) +
-                                     QStringLiteral(" МПа")
-                               : QStringLiteral("[σ]20: — (20 град вне таблицы или нет коэффициентов)");
+    // Computed figures show their rounding's places (stresses to tenths,
+    // strengths to hundredths); typed values stay as typed.
+    const auto computed = [separator](const std::u16string& text, int decimals) {
+        return core::WithDecimals(text, decimals, separator);
+    };
+    data.stressAt20 = at20.has
+                          ? QStringLiteral("[σ]20 = ") +
+                                strength(computed(core::FloatToStr(at20.value, separator), 1)) + QStringLiteral(" МПа")
+                          : QStringLiteral("[σ]20: — (20 град вне таблицы или нет коэффициентов)");
     std::vector<core::TemperatureLine> lines;
     for (const std::u16string& t : core::OrderedDesignTemperatures(temperatures))
         lines.push_back(core::FiguresAt(curve, factors, t, separator));
@@ -507,13 +562,28 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                                   QStringLiteral("[σ]20/[σ]t"),
                                   ToQString(pt::kSourceHeading)};
     data.temperatures.widths = {1.5, 1.4, 1.4, 1.4, 1.1, 2.2};
+    // A table without a row of numbers gives no figure at any temperature: said once, not for each.
+    if (curve.Nodes().empty() && !lines.empty()) {
+        data.temperaturesMissing = QStringLiteral(
+            "В таблице свойств нет строк с числами: величины при расчетных температурах не вычисляются.");
+        lines.clear();
+    }
     for (const core::TemperatureLine& line : lines) {
         // A number is written with the regional mark, like every figure.
         const QString temperature =
             line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
-        data.temperatures.rows.push_back(
-            {temperature, strength(line.yield), strength(line.tensile), strength(line.stress),
-             ToQString(core::StressRatioText(at20, line, separator)), ToQString(line.note)});
+        // At a row's temperature the row's values as typed, else interpolated to hundredths.
+        const auto figure = [&](const std::u16string& text, int column) {
+            if (!line.hasFigures) return text;
+            if (line.figures.status == core::FigureStatus::AtRow)
+                return core::WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
+            return computed(text, 2);
+        };
+        data.temperatures.rows.push_back({temperature, strength(figure(line.yield, pt::kYieldColumn)),
+                                          strength(figure(line.tensile, pt::kTensileColumn)),
+                                          strength(line.quotients ? computed(line.stress, 1) : line.stress),
+                                          ToQString(core::StressRatioText(at20, line, separator)),
+                                          ToQString(line.note)});
         const core::CalculationStepsAt steps =
             core::CalculationSteps(line, table, factors, at20, interpolated, separator);
         ReportSteps block{ToQString(steps.title), {}};
@@ -546,12 +616,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         if (rebuilt && yield && tensile) {
             const core::StressQuotients q = core::AllowableStressQuotients(
                 core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
-            row << strength(QuotientText(q.yield, separator)) << strength(QuotientText(q.tensile, separator))
-                << GovernsText(q.governs);
+            row << strength(computed(QuotientText(q.yield, separator), 2))
+                << strength(computed(QuotientText(q.tensile, separator), 2)) << GovernsText(q.governs);
         } else {
             row << QStringLiteral("—") << QStringLiteral("—") << QStringLiteral("—");
         }
-        row << (rebuilt ? strength(sigma.Cell(3, r)) : QString());
+        row << (rebuilt ? strength(computed(sigma.Cell(3, r), 1)) : QString());
         data.stresses.rows.push_back(row);
         if (rebuilt && sigma.Cell(3, r).empty()) {
             const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
@@ -568,6 +638,17 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.plot = MakePlotData(curve, factors, lines, separator);
     return data;
 }
+
+namespace {
+
+constexpr int kLayoutDpi = 300;  // the PDF's resolution, at which every report is laid out
+
+void SetPage(QPagedPaintDevice& device) {
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageMargins(QMarginsF(18, 15, 12, 12), QPageLayout::Millimeter);
+}
+
+}  // namespace
 
 ProgressCounter::ProgressCounter(const ReportProgress& progress, long long total)
     : progress_(progress), total_(std::max(total, 1LL)), step_(std::max(total_ / 500, 1LL)) {}
@@ -587,18 +668,26 @@ long long ReportWork(const ReportData& data) {
 }
 
 int PaintReport(QPagedPaintDevice& device, const ReportData& data, const ReportProgress& progress) {
-    device.setPageSize(QPageSize(QPageSize::A4));
-    device.setPageMargins(QMarginsF(18, 15, 12, 12), QPageLayout::Millimeter);
+    SetPage(device);
     // Two passes: the first counts the pages for the footers.
     ProgressCounter counter(progress, 2 * ReportWork(data));
-    std::vector<qreal> rowHeights;
-    PageWriter counting(device, nullptr, 0, counter, rowHeights);
+    // Texts measure differently at another resolution (a printer's 1200 dpi,
+    // a preview's): measured on a PDF device of 300 dpi, the pages break
+    // where the PDF's do, and the painter scales them to the device.
+    QBuffer discard;
+    discard.open(QIODevice::WriteOnly);
+    QPdfWriter layout(&discard);
+    layout.setResolution(kLayoutDpi);
+    SetPage(layout);
+    PageWriter counting(layout, device, nullptr, 0, counter);
     Lay(counting, data);
     const int pages = counting.Pages();
 
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    PageWriter writer(device, &painter, pages, counter, rowHeights);
+    painter.scale(static_cast<qreal>(device.logicalDpiX()) / layout.logicalDpiX(),
+                  static_cast<qreal>(device.logicalDpiY()) / layout.logicalDpiY());
+    PageWriter writer(layout, device, &painter, pages, counter);
     Lay(writer, data);
     painter.end();
     counter.Finish();
@@ -610,7 +699,7 @@ QByteArray ReportPdf(const ReportData& data, const ReportProgress& progress) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(300);
+    pdf.setResolution(kLayoutDpi);
     pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
     pdf.setCreator(QStringLiteral("Интерполирование"));
     if (PaintReport(pdf, data, progress) == 0) return {};

@@ -50,14 +50,14 @@ struct ReportOptions {
     // the system's encoding shows with replacement marks, and that text names
     // no file. Empty: the shown name's own.
     std::string nativeFileName = {};
+    // The design code chosen (core/DesignCodes.h), named while the factors
+    // are its own; nullopt: the code the factors say.
+    std::optional<int> designCode = {};
     // The data differ from the file they are bound to (the window's unsaved
     // changes): the head says the report shows unsaved changes.
     bool unsavedChanges = false;
     // The object, the document's number and who signs (blank lines when empty).
     core::ReportSignature signature = {};
-    // The design code chosen (core/DesignCodes.h), named while the factors
-    // are its own; nullopt: the code the factors say.
-    std::optional<int> designCode = {};
 };
 
 struct ReportData {
@@ -77,7 +77,8 @@ struct ReportData {
     QString tensileFactor;
     ReportTable properties;
     ReportTable temperatures;
-    QString temperatureNote;  // skipped rows, refused factors
+    QString temperaturesMissing;  // why there are no figures at the design temperatures; empty: none were given
+    QString temperatureNote;      // skipped rows, refused factors
     ReportTable stresses;
     QString stressNote;  // rows without a stress and why
     PlotData plot;
@@ -119,6 +120,13 @@ public:
 };
 void LayReport(ReportSink& out, const ReportData& data);
 
+// The widths of a table's columns that add up to total: each at least its
+// longest word plus padding (of the heading, and of the cells while those
+// fit), so that no word breaks inside; the rest shared by the table's
+// shares. wordWidth measures a word of a heading (true) or of a cell.
+std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
+                                const std::function<qreal(const QString& word, bool heading)>& wordWidth);
+
 // How far a long report has come, for a progress dialog: told now and then
 // the work done and the whole, in the same units (a few hundred times per
 // report at most); answering false cancels the report, which then throws
@@ -126,7 +134,9 @@ void LayReport(ReportSink& out, const ReportData& data);
 using ReportProgress = std::function<bool(long long done, long long total)>;
 struct ReportCancelled {};
 
-// Lays the report out on A4 pages of device and paints it; returns the page count.
+// Lays the report out on A4 pages of device and paints it; returns the page
+// count. The layout is measured at the PDF's resolution whatever the
+// device's, so that print and PDF break their pages alike.
 int PaintReport(QPagedPaintDevice& device, const ReportData& data, const ReportProgress& progress = {});
 
 // Writes the report as a PDF file (A4, fonts embedded) the way WriteWholeFile

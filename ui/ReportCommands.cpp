@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "bridge/QtText.h"
-#include "report/OdtReport.h"
+#include "report/ReportTypes.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/TemperaturePage.h"
@@ -33,6 +33,46 @@ report::ReportData ReportDataOf(TForm1& form) {
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
                                   form.TS_Temp->Temperatures(), FromNativePath(CurrentFileName),
                                   form.DecimalSeparator(), QDateTime::currentDateTime(), options);
+}
+
+// Asks for a name with the type's ending, the current file's name by default,
+// and writes the report there; a failure is reported.
+void ExportReport(TForm1& form, const report::ReportType& type) {
+    const QString extension = type.ending.mid(1).toString();
+    TSaveDialog dialog;
+    dialog.Filter = type.filter.toString();
+    dialog.DefaultExt = extension;
+    // The current file's name with the report's ending instead of its own,
+    // on the files layer's name: a folder or name that is no text in the
+    // system's encoding stays the same folder and name.
+    std::string fileName;
+    if (!CurrentFileName.empty()) {
+#ifdef Q_OS_WIN
+        const std::size_t folderEnd = CurrentFileName.find_last_of("/\\");
+#else
+        const std::size_t folderEnd = CurrentFileName.rfind('/');
+#endif
+        const std::size_t dot = CurrentFileName.rfind('.');
+        const bool hasEnding = dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
+        fileName = CurrentFileName.substr(0, hasEnding ? dot : std::string::npos) + '.' + extension.toStdString();
+    }
+    if (!dialog.Execute(&form, fileName)) return;
+    // The name's ending decides the kind, as on the command line: a name
+    // typed with another known ending gets that kind, an unknown one none.
+    const report::ReportType* chosen = report::ReportTypeOf(dialog.FileName);
+    if (!chosen) {
+        ShowMessage(report::UnknownReportTypeMessage(dialog.FileName));
+        return;
+    }
+    const report::ReportData data = ReportDataOf(form);
+    bool written = false;
+    try {
+        ReportProgressDialog progress(&form);
+        written = chosen->write(fileName, data, nullptr, progress.Progress());
+    } catch (const report::ReportCancelled&) {
+        return;  // nothing was written: an earlier file stays as it was
+    }
+    if (!written) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
 }
 
 ReportProgressDialog::ReportProgressDialog(QWidget* parent) : dialog_(new QProgressDialog(parent)) {
@@ -56,52 +96,6 @@ report::ReportProgress ReportProgressDialog::Progress() {
         dialog_->setValue(static_cast<int>(done * kSteps / std::max(total, 1LL)));
         return !dialog_->wasCanceled();
     };
-}
-
-namespace {
-
-// Asks for a name with the given ending, the current file's name by default,
-// and writes the report there with write; a failure is reported.
-void ExportReport(TForm1& form, const QString& filter, const QString& extension,
-                  bool (*write)(const std::string&, const report::ReportData&, QString*,
-                                const report::ReportProgress&)) {
-    TSaveDialog dialog;
-    dialog.Filter = filter;
-    dialog.DefaultExt = extension;
-    // The current file's name with the report's ending instead of its own,
-    // on the files layer's name: a folder or name that is no text in the
-    // system's encoding stays the same folder and name.
-    std::string fileName;
-    if (!CurrentFileName.empty()) {
-#ifdef Q_OS_WIN
-        const std::size_t folderEnd = CurrentFileName.find_last_of("/\\");
-#else
-        const std::size_t folderEnd = CurrentFileName.rfind('/');
-#endif
-        const std::size_t dot = CurrentFileName.rfind('.');
-        const bool hasEnding = dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
-        fileName = CurrentFileName.substr(0, hasEnding ? dot : std::string::npos) + '.' + extension.toStdString();
-    }
-    if (!dialog.Execute(&form, fileName)) return;
-    const report::ReportData data = ReportDataOf(form);
-    bool written = false;
-    try {
-        ReportProgressDialog progress(&form);
-        written = write(fileName, data, nullptr, progress.Progress());
-    } catch (const report::ReportCancelled&) {
-        return;  // nothing was written: an earlier file stays as it was
-    }
-    if (!written) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
-}
-
-}  // namespace
-
-void ExportReportPdf(TForm1& form) {
-    ExportReport(form, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), &report::WriteReportPdf);
-}
-
-void ExportReportOdt(TForm1& form) {
-    ExportReport(form, QStringLiteral("OpenDocument (*.odt)"), QStringLiteral("odt"), &report::WriteReportOdt);
 }
 
 void ConnectReportPreview(QPrintPreviewDialog& preview, const report::ReportData& data, QWidget* parent) {
@@ -138,17 +132,17 @@ void InstallReportCommands(TForm1& form) {
     auto* print = new QAction(QStringLiteral("Пе&чать…"), &form);
     print->setObjectName(QStringLiteral("NPrint"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    auto* pdf = new QAction(QStringLiteral("&Экспорт в PDF…"), &form);
-    pdf->setObjectName(QStringLiteral("NPdf"));
-    auto* odt = new QAction(QStringLiteral("Экспорт в &ODT…"), &form);
-    odt->setObjectName(QStringLiteral("NOdt"));
     form.NFile->insertAction(form.NExit, print);
-    form.NFile->insertAction(form.NExit, pdf);
-    form.NFile->insertAction(form.NExit, odt);
-    form.NFile->insertSeparator(form.NExit);
     QObject::connect(print, &QAction::triggered, &form, [&form] { RunGuarded([&form] { PrintReport(form); }); });
-    QObject::connect(pdf, &QAction::triggered, &form, [&form] { RunGuarded([&form] { ExportReportPdf(form); }); });
-    QObject::connect(odt, &QAction::triggered, &form, [&form] { RunGuarded([&form] { ExportReportOdt(form); }); });
+    // An export item for every kind of report.
+    for (const report::ReportType& type : report::ReportTypes()) {
+        auto* item = new QAction(type.menuText.toString(), &form);
+        item->setObjectName(type.objectName.toString());
+        form.NFile->insertAction(form.NExit, item);
+        QObject::connect(item, &QAction::triggered, &form,
+                         [&form, &type] { RunGuarded([&form, &type] { ExportReport(form, type); }); });
+    }
+    form.NFile->insertSeparator(form.NExit);
 }
 
 }  // namespace ui

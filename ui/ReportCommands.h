@@ -1,9 +1,10 @@
 #pragma once
-// "Файл → Печать…" (with a preview), "Файл → Экспорт в PDF…" and
-// "Файл → Экспорт в ODT…": the report (report::PaintReport,
-// report::WriteReportOdt) of the window's present data.
+// "Файл → Печать…" (with a preview) and an export item for each kind of
+// report (report/ReportTypes.h: "Экспорт в PDF…", "Экспорт в ODT…"): the
+// report of the window's present data.
 
 #include "report/Report.h"
+#include "report/ReportTypes.h"
 
 class QPrintPreviewDialog;
 class QProgressDialog;
@@ -31,6 +32,10 @@ private:
     QProgressDialog* dialog_;
 };
 
+// Paints data's pages each time preview asks, with the progress dialog over
+// parent; a cancel closes the preview. data must outlive the preview.
+void ConnectReportPreview(QPrintPreviewDialog& preview, const report::ReportData& data, QWidget* parent);
+
 // Adds the three items to the file menu, before "Выход".
 void InstallReportCommands(TForm1& form);
 
@@ -39,13 +44,8 @@ void InstallReportCommands(TForm1& form);
 // and the units chosen on the third tab.
 report::ReportData ReportDataOf(TForm1& form);
 
-// Paints data's pages each time preview asks, with the progress dialog over
-// parent; a cancel closes the preview. data must outlive the preview.
-void ConnectReportPreview(QPrintPreviewDialog& preview, const report::ReportData& data, QWidget* parent);
-
-// Asks for a PDF name and writes the report there; a failure is reported.
-void ExportReportPdf(TForm1& form);
-// The same as an OpenDocument text.
-void ExportReportOdt(TForm1& form);
+// Asks for a name of the type's ending and writes the report there, with the
+// progress dialog; a failure is reported, a cancel writes nothing.
+void ExportReport(TForm1& form, const report::ReportType& type);
 
 }  // namespace ui

@@ -25,6 +25,7 @@
 #include "core/PropertyTable.h"
 #include "tests/ExternalTool.h"
 #include "bridge/QtText.h"
+#include "report/ReportTypes.h"
 #include "ui/ReportCommands.h"
 #include "ui/U_Main.h"
 
@@ -190,7 +191,7 @@ void ReportWindowTest::reportOfUnsavedEditsSaysSo() {
     const QString pdf = dir.filePath(QStringLiteral("r300.pdf"));
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {pdf});
-        ui::ExportReportPdf(*form);
+        ui::ExportReport(*form, *report::ReportTypeOf(pdf));
     }
     const QString text = Joined(externaltool::PdfText(pdf, false));
     QVERIFY2(text.contains(Joined(QStringLiteral("Файл: ") + path)), qPrintable(text.left(300)));
@@ -221,7 +222,7 @@ void ReportWindowTest::cancelledExportKeepsTheEarlierFile() {
     CancelWhenShown cancel;
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
-        odt ? ui::ExportReportOdt(*form) : ui::ExportReportPdf(*form);
+        ui::ExportReport(*form, *report::ReportTypeOf(path));
     }
     QVERIFY(cancel.cancelled);
     QCOMPARE(cancel.label, QStringLiteral("Отчет готовится…"));
