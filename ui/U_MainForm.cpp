@@ -86,6 +86,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     PageControl1->addTab(TS_Temp, QStringLiteral("Свойства при температурах"));
 
     NameComponents();
+    // The property file's dialog alone also confirms creating a file.
+    SaveDialog1.CreatePrompt = true;
     ReadDecimalSeparator();
     BindEvents();
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });

@@ -734,9 +734,8 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
         exportPdf->trigger();
         QCOMPARE(save.offered, QStringList{ui::FromNativePath(pdf)});
     }
-    // Asked as about a new file (Да, the capture's default), and nothing else shown.
-    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(ui::FromNativePath(pdf))});
-    QCOMPARE(capture->shown.size(), std::size_t{1});
+    // A new report file is written without a question, and nothing is shown.
+    QCOMPARE(capture->shown.size(), std::size_t{0});
     QVERIFY(std::filesystem::file_size(pdf) > 1000);
 
     const QString shownNew = shownFolder + QStringLiteral("/новый.ani");
@@ -744,8 +743,7 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shownNew});
         form->N1->trigger();
     }
-    QCOMPARE(capture->Questions().size(), 2);
-    QCOMPARE(capture->Questions().back(), ui::TSaveDialog::CreateQuestion(shownNew));
+    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(shownNew)});
     const std::string written = folder + "/" + QFile::encodeName(QStringLiteral("новый.ani")).toStdString();
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(written));
     QVERIFY(std::filesystem::is_regular_file(written));

@@ -1128,7 +1128,6 @@ void Monkey::ExportOdt() {
             fileName = path;
             return true;
         });
-        capture_.answers = {true};
         QAction* action = form_.findChild<QAction*>(QStringLiteral("NOdt"));
         if (!action) return Fail(QStringLiteral("no NOdt action"));
         action->trigger();
@@ -1141,9 +1140,10 @@ void Monkey::ExportOdt() {
         for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
             beyondRange =
                 beyondRange || core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange;
-    Boxes boxes{{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}};
+    // The file was removed first: a new report file is written unasked.
+    Boxes boxes;
     std::vector<ui::ShownMessage> shown = TakeMessages();
-    const bool overflow = beyondRange && shown.size() == 2 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
+    const bool overflow = beyondRange && shown.size() == 1 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
                           shown.back().text == kOverflow;
     if (overflow) boxes << qMakePair(ui::ShownMessage::Kind::Failure, kOverflow);
     ExpectMessages(shown, boxes);
