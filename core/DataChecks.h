@@ -44,6 +44,7 @@ enum class CheckKind {
     NotPositive,
     BelowAbsoluteZero,
     LooksLikeKgf,
+    NotNumber,  // a text in a number column that does not parse, or a number beyond the double range
 };
 
 // One hint. row (and otherRow for a pair) name data rows from 1; column is
@@ -67,6 +68,10 @@ void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::v
 // Between distinct temperatures neighbouring on the curve, each strength.
 void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
 void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
+// Each cell of the temperature and strength columns whose text is no number
+// ("2l5", "Rp0,2", "245 МПа") or a number beyond the double range: every
+// command skips or refuses it, so it is hinted where it was typed.
+void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out);
 
 // Every rule over the table's numbers and the curve built from them.
 std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator);

@@ -407,4 +407,6 @@ void TForm1::BindEvents() {
     sg_sigma->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
         ui::RunGuarded([&] { sg_sigmaDrawCell(canvas, col, row, rect); });
     };
+    // An empty stress cell tells why in its tooltip.
+    sg_sigma->MarkOf = [this](int col, int row) { return NoStressMark(col, row); };
 }

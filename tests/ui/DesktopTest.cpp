@@ -466,7 +466,7 @@ void DesktopTest::droppedFileLoads() {
     QVERIFY(drop(form.get(), {QUrl::fromLocalFile(path)}));
     QCOMPARE(Cell(1, 1), QStringLiteral("09Г2С"));
     // Each change was unsaved: every drop after one asked first (answered Нет).
-    QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::kSaveChangesQuestion));
+    QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::SaveChangesQuestion(QStringLiteral("drop.ani"))));
     QCOMPARE(capture->shown.size(), std::size_t{2});
 
     // An address on "localhost", as some programs spell a local file, names the same file.

@@ -21,6 +21,7 @@
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
 #include "Monkey.h"
+#include "core/AllowableStress.h"
 #include "core/TableNumbers.h"
 #include "tests/ExternalTool.h"
 
@@ -59,6 +60,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add("double click sigma", 2, false, true, [this] { ClickCell(false, true); });
     add("click header", 2, true, false, [this] { ClickHeader(true); });
     add("click sigma header", 2, false, true, [this] { ClickHeader(false); });
+    add("hover cell", 3, true, false, [this] { HoverCell(true); });
+    add("hover sigma cell", 2, false, true, [this] { HoverCell(false); });
     add("type into cell", 18, true, false, [this] { TypeIntoCell(true); });
     add("type into sigma cell", 6, false, true, [this] { TypeIntoCell(false); });
     add("key", 8, true, false, [this] { PressKey(true); });
@@ -544,13 +547,73 @@ void Monkey::ClickHeader(bool prop) {
         pos = QPoint(header->sectionViewportPosition(col - grid.FixedCols()) + 5, 5);
     } else {
         const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
-        Describe(QStringLiteral("click the number of row %1 of %2").arg(row).arg(prop ? "sg_prop" : "sg_sigma"));
+        // A plain click, a shift-click or a drag down over the numbers: none
+        // selects rows, as "Удалить строку" deletes the current row only.
+        const int gesture = rng_.Below(3);
+        const int last = std::min(row + rng_.Between(1, 3), grid.RowCount() - 1);
+        Describe(QStringLiteral("%1 the number of row %2 of %3")
+                     .arg(gesture == 0   ? QStringLiteral("click")
+                          : gesture == 1 ? QStringLiteral("shift-click")
+                                         : QStringLiteral("drag to row %1 from").arg(last))
+                     .arg(row)
+                     .arg(prop ? "sg_prop" : "sg_sigma"));
         grid.scrollTo(grid.Model()->IndexOf(grid.Col(), row));
         pos = QPoint(5, header->sectionViewportPosition(row - grid.FixedRows()) + 5);
+        if (gesture > 0) {
+            QWidget* numbers = header->viewport();
+            if (gesture == 1) {
+                QTest::mouseClick(numbers, Qt::LeftButton, Qt::ShiftModifier, pos);
+            } else {
+                const QPoint end(5, header->sectionViewportPosition(last - grid.FixedRows()) + 5);
+                QTest::mousePress(numbers, Qt::LeftButton, Qt::NoModifier, pos);
+                QTest::mouseMove(numbers, end);
+                QTest::mouseRelease(numbers, Qt::LeftButton, Qt::NoModifier, end);
+            }
+            TakeAfter();
+            Compare(before_);
+            const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+            Expect(selected.size() <= 1 &&
+                       (selected.isEmpty() || selected.front() == grid.Model()->IndexOf(grid.Col(), grid.Row())),
+                   QStringLiteral("%1 cells selected by the row numbers").arg(selected.size()));
+            return;
+        }
     }
     ClickAt(header->viewport(), pos);
     TakeAfter();
     Compare(before_);
+    if (!columnHeader) {
+        const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+        Expect(selected.size() <= 1, QStringLiteral("%1 cells selected by a row number").arg(selected.size()));
+    }
+}
+
+void Monkey::HoverCell(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    if (grid.IsEditing()) return;
+    const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
+    const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
+    Describe(QStringLiteral("hover %1 cell (%2, %3)").arg(prop ? "sg_prop" : "sg_sigma").arg(col).arg(row));
+    grid.scrollTo(grid.Model()->IndexOf(col, row));
+    QCoreApplication::processEvents();  // the checks of the last change have run, as for a user
+    const QString tip = uitest::ToolTipOver(grid, col, row);
+    TakeAfter();
+    Compare(before_);
+    const std::u16string& text = grid.Cells(col, row);
+    if (prop) {
+        if (col < core::property_table::kTemperatureColumn || col > core::property_table::kTensileColumn) return;
+        const core::CellNumber state = core::ParseCell(text).state;
+        if (state == core::CellNumber::NotNumber)
+            Expect(tip.contains(QStringLiteral("не является числом")),
+                   QStringLiteral("%1 shows the tooltip %2").arg(Quoted(ui::ToQString(text)), Quoted(tip)));
+        if (state == core::CellNumber::OutOfRange)
+            Expect(tip.contains(QStringLiteral("вне диапазона чисел")),
+                   QStringLiteral("%1 shows the tooltip %2").arg(Quoted(ui::ToQString(text)), Quoted(tip)));
+        return;
+    }
+    if (col != core::kSigmaStressColumn || !text.empty()) return;
+    Expect(tip == kFactorsMessage || tip.endsWith(QStringLiteral(": пустая ячейка")) ||
+               tip.endsWith(QStringLiteral(" не является числом")),
+           QStringLiteral("an empty stress shows the tooltip %1").arg(Quoted(tip)));
 }
 
 void Monkey::TypeIntoCell(bool prop) {
@@ -802,6 +865,7 @@ void Monkey::AddRow() {
         QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
     QTest::mouseClick(form_.bb_main_add, Qt::LeftButton);
     TakeAfter();
+    Expect(QApplication::focusWidget() == form_.sg_prop, QStringLiteral("the table lost the keys to the button"));
     Snapshot expected = Committed();
     uitest::GridSnapshot& prop = expected.prop;
     const int current = prop.row;
@@ -1291,7 +1355,8 @@ void Monkey::NewFile() {
     TakeAfter();
     const Snapshot base = Committed();
     if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
-        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        Expect(shown.front().text == SaveChangesQuestionFor(before_.currentFile),
+               QStringLiteral("asked ") + Quoted(shown.front().text));
         shown.erase(shown.begin());
     } else {
         Expect(uitest::ContentOf(base) == clean_, QStringLiteral("New over unsaved work asked nothing"));
@@ -1422,6 +1487,7 @@ void Monkey::AddTemperatureRow() {
     Describe(QStringLiteral("add a temperature row after row %1").arg(row));
     QTest::mouseClick(form_.TS_Temp->addButton, Qt::LeftButton);
     TakeAfter();
+    Expect(QApplication::focusWidget() == &grid, QStringLiteral("the list lost the keys to the button"));
     Snapshot expected = Committed();
     expected.temperatures.insert(row, expected.temperatures.at(row - 1));
     Compare(expected);

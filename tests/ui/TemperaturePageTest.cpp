@@ -48,11 +48,7 @@ const Row kSteel[] = {{"09Г2С", "20", "345", "490"},
                       {"09Г2С", "300", "255", "430"},
                       {"09Г2С", "250", "26a5", "440"}};
 
-QString Sep(const char* text) {
-    QString s = QString::fromUtf8(text);
-    s.replace(QLatin1Char('.'), uitest::ExpectedSeparator());
-    return s;
-}
+using uitest::Sep;
 
 void FillSteel(TForm1& form) {
     const int rows = static_cast<int>(std::size(kSteel)) + 1;
