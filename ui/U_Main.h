@@ -25,7 +25,7 @@
 //                     (also before N2Click and OpenFile load)
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
 //                     the change comes to front; the items name the step they take (ShowHistorySteps)
-//   NAboutClick       -> a box with the version and the site
+//   NAboutClick       -> a box with the version and the site; F1 opens the user guide (ui/UserGuide.h)
 //   ed_n*Change       factor texts -> the checked design code (core::MatchingDesignCode, raising nothing), info
 //   the rest          (GroupBox*Click, ed_n*Click, CB*Change/Click) -> the status line info only
 // The command handlers also write their status text in info. A load or save that succeeds puts its file first in

@@ -45,6 +45,7 @@
 #include "ui/Messages.h"
 #include "ui/QtText.h"
 #include "ui/ReportCommands.h"
+#include "ui/UserGuide.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_MainFiles.h"
 
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
+    ui::InstallUserGuideCommand(*this);
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });

@@ -46,6 +46,7 @@
 #include "core/ClipboardText.h"
 #include "core/DesignCodes.h"
 #include "core/Errors.h"
+#include "ui/UserGuide.h"
 #include "core/NumberText.h"
 #include "core/TemperatureList.h"
 #include "files/CodePage.h"
@@ -389,6 +390,8 @@ private:
     // Writes the one file of hostile bytes (no longer a saved file); returns its path.
     QString WriteHostile(const QByteArray& bytes);
     void About();
+    // F1 where the focus is: the guide's first page to the browser seam, nothing else changed.
+    void OpenGuide();
     void Resize();
     void UndoAndRedo();
     void EditSource();
