@@ -112,11 +112,11 @@ void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarni
         for (const auto& [column, state] : cells) {
             if (state != CellNumber::NotNumber && state != CellNumber::OutOfRange) continue;
             const std::u16string name = column == pt::kTemperatureColumn ? u"температура" : StrengthName(column);
-            out.push_back({CheckKind::NotNumber, r.row, 0, column,
-                           Row(r.row) + name +
-                               (state == CellNumber::NotNumber
-                                    ? u" не является числом (нужны только цифры, без букв и единиц)"
-                                    : u" вне диапазона чисел")});
+            out.push_back(
+                {CheckKind::NotNumber, r.row, 0, column,
+                 Row(r.row) + name +
+                     (state == CellNumber::NotNumber ? u" не является числом (нужны только цифры, без букв и единиц)"
+                                                     : u" вне диапазона чисел")});
         }
     }
 }

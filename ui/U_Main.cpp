@@ -391,8 +391,8 @@ void TForm1::TS_SigmaShow() {
     // Unknown until the rebuild ends: a failure midway leaves no reasons.
     noStressKnown_ = false;
     sg_sigma->EditCells([&](core::CellStore& cells) {
-        rebuilt = core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_,
-                                                 &noStress_);
+        rebuilt =
+            core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_, &noStress_);
     });
     noStressKnown_ = true;
     factorsRefused_ = !rebuilt;

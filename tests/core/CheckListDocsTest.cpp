@@ -31,6 +31,7 @@ std::optional<std::vector<RowTexts>> ExampleOf(CheckKind kind) {
         case CheckKind::NotPositive:       return {{{"20", "345", "490"}, {"100", "315", "470"}, {"200", "0", "450"}}};
         case CheckKind::BelowAbsoluteZero: return {{{"-300", "345", "490"}, {"20", "345", "490"}, {"100", "315", "470"}}};
         case CheckKind::LooksLikeKgf:      return {{{"20", "35", "50"}, {"100", "32", "48"}, {"300", "29", "46"}}};
+        case CheckKind::NotNumber:         return {{{"20", "345", "490"}, {"100", "3l5", "470"}}};
     }
     return std::nullopt;
 }

@@ -240,8 +240,8 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
                   u"Строка 2, «Предел текучести, МПа»: «2\u00B35» — \u00B3 → ?\n" +
                   u"Расчетная температура 2: «100\u2009°» — \u2009 → пробел\n" + u"Сохранить с заменами?");
     EXPECT_EQ(files::SubstitutesQuestion(found, 1),
-              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — \U0001F600 → ?\n" + u"и ещё 2\n" +
-                  u"Сохранить с заменами?");
+              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — \U0001F600 → ?\n" +
+                  u"и ещё 2\n" + u"Сохранить с заменами?");
 
     files::ShowStoredTexts(target, found);
     for (const files::UnencodableText& t : found) {

@@ -242,9 +242,10 @@ void MenuCommandsTest::saveDialogsAskOnlyWhatTheirFileNeeds() {
             action->trigger();
         }
     }
-    const QStringList expected = question == QStringLiteral("create")    ? QStringList{ui::TSaveDialog::CreateQuestion(path)}
-                                 : question == QStringLiteral("replace") ? QStringList{ui::TSaveDialog::OverwriteQuestion(path)}
-                                                                        : QStringList{};
+    const QStringList expected =
+        question == QStringLiteral("create")    ? QStringList{ui::TSaveDialog::CreateQuestion(path)}
+        : question == QStringLiteral("replace") ? QStringList{ui::TSaveDialog::OverwriteQuestion(path)}
+                                                : QStringList{};
     QCOMPARE(window->Capture().Questions(), expected);
     QVERIFY(window->Capture().Messages().isEmpty());
     // Answered yes (or asked nothing), the file is written.

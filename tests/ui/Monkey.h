@@ -328,6 +328,8 @@ private:
     // Hovering a cell: its tooltip tells why a number cell holds no number
     // (property table) or why a row has no stress (the second tab).
     void HoverCell(bool prop);
+    // Whether a strength of the property table is a number beyond the double range.
+    bool StrengthBeyondRange() const;
     void TypeIntoCell(bool prop);
     void PressKey(bool prop);
     void TurnWheel(bool prop);

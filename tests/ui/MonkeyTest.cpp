@@ -589,6 +589,13 @@ void Monkey::ClickHeader(bool prop) {
     }
 }
 
+bool Monkey::StrengthBeyondRange() const {
+    for (int r = 1; r < form_.sg_prop->RowCount(); ++r)
+        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
+            if (core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange) return true;
+    return false;
+}
+
 void Monkey::HoverCell(bool prop) {
     ui::TextGrid& grid = Grid(prop);
     if (grid.IsEditing()) return;
@@ -613,8 +620,11 @@ void Monkey::HoverCell(bool prop) {
         return;
     }
     if (col != core::kSigmaStressColumn || !text.empty()) return;
+    // A strength beyond the double range stops the tab with the overflow
+    // failure: no row's reason is known then.
+    const bool beyondRange = StrengthBeyondRange();
     Expect(tip == kFactorsMessage || tip.endsWith(QStringLiteral(": пустая ячейка")) ||
-               tip.endsWith(QStringLiteral(" не является числом")),
+               tip.endsWith(QStringLiteral(" не является числом")) || (tip.isEmpty() && beyondRange),
            QStringLiteral("an empty stress shows the tooltip %1").arg(Quoted(tip)));
 }
 
@@ -1201,11 +1211,7 @@ void Monkey::ExportOdt() {
     }
     // A strength beyond the double range stops the report as it stops the
     // stresses tab: with the overflow failure, and no file.
-    bool beyondRange = false;
-    for (int r = 1; r < form_.sg_prop->RowCount() && !beyondRange; ++r)
-        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
-            beyondRange =
-                beyondRange || core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange;
+    const bool beyondRange = StrengthBeyondRange();
     // The file was removed first: a new report file is written unasked.
     Boxes boxes;
     std::vector<ui::ShownMessage> shown = TakeMessages();

@@ -132,8 +132,7 @@ void TypingCuesTest::emptyStressTellsWhy() {
     ui::TextGrid& sigma = *form->sg_sigma;
     QCOMPARE(sigma.RowCount(), 6);
     QVERIFY(!sigma.Cells(core::kSigmaStressColumn, 1).empty());
-    const QString expected[] = {QString(),
-                                QStringLiteral("Предел текучести, МПа: «2l5» не является числом"),
+    const QString expected[] = {QString(), QStringLiteral("Предел текучести, МПа: «2l5» не является числом"),
                                 QStringLiteral("Предел прочности, МПа: пустая ячейка"),
                                 QStringLiteral("Предел текучести, МПа: пустая ячейка"),
                                 QStringLiteral("Предел текучести, МПа: пустая ячейка")};

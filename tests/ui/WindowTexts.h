@@ -111,8 +111,8 @@ inline bool IsKnownMessage(const ui::ShownMessage& m) {
                                kInvalidNumeric, kTooManyColumns, kTooManyRows}
                        .contains(m.text);
         case ui::ShownMessage::Kind::Choice:
-            return m.text == kSaveChangesQuestion || (m.text.startsWith(QStringLiteral("Сохранить изменения в файле ")) &&
-                                                      m.text.endsWith(u'?'));
+            return m.text == kSaveChangesQuestion ||
+                   (m.text.startsWith(QStringLiteral("Сохранить изменения в файле ")) && m.text.endsWith(u'?'));
         case ui::ShownMessage::Kind::Question:
             return (m.text.startsWith(QStringLiteral("Файл ")) &&
                     (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
