@@ -3,7 +3,8 @@
 # itself: the window on a virtual display under a Russian locale, driven by
 # the keyboard and the mouse as a user drives it (the table before and after
 # "Интерполировать", the three menus, the other two tabs, the data-source
-# dialog, the checks' marks with a tooltip), the first page of the report
+# dialog, the checks' marks with a tooltip, the question before a save with a
+# character Windows-1251 lacks), the first page of the report
 # that the command line writes, and a copied and a pasted range from the
 # clipboard tests. Needs a build in build/ (the clipboard pictures) and the
 # program there, xvfb-run, ImageMagick, xdotool and poppler-utils
@@ -165,13 +166,28 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   kill "$pid"; wait "$pid" 2>/dev/null || true
 
   start "$work/ошибки.ani"
-  # The tooltip of the yield strength of row 2.
-  xdotool mousemove --window "$window" 470 190
+  # The tooltip of the yield strength of row 2: the pointer comes to rest on
+  # its corner.
+  xdotool mousemove --window "$window" 400 300
+  sleep 0.5
+  xdotool mousemove --window "$window" 465 175
+  sleep 0.3
+  xdotool mousemove --window "$window" 470 177
   sleep 2
   shot checks
+  # A grade with a character Windows-1251 lacks, then Save: the question.
+  click_at 100 176
+  xdotool type --delay 50 "09Г2С ≈ 20"
+  xdotool key Return
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+s
+  sleep 1
+  shot substitutes
+  focus_top
+  xdotool key Escape
   kill "$pid"; wait "$pid" 2>/dev/null || true
 ' _ "$PWD/$program" "$work"
-for name in main interpolated menu-file menu-edit menu-help source sigma temperatures checks; do
+for name in main interpolated menu-file menu-edit menu-help source sigma temperatures checks substitutes; do
   convert "$work/$name.full.png" -trim +repage "$out/$name.png"
 done
 

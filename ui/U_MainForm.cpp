@@ -29,6 +29,7 @@
 #include <limits>
 #include <optional>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
 #include "core/DataChecks.h"
@@ -38,12 +39,11 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/UserGuide.h"
 #include "ui/TemperaturePage.h"

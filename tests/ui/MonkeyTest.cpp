@@ -865,6 +865,7 @@ void Monkey::ChooseDesignCode() {
     if (index != before_.designCode) {
         expected.texts[kYieldText] = ui::ToQString(code.yieldFactor);
         expected.texts[kTensileText] = ui::ToQString(code.tensileFactor);
+        expected.chosenCode = index;
         expected.info = kDesignCodeStatus;
     }
     Compare(expected);

@@ -20,8 +20,8 @@
 #include "WindowTexts.h"
 #include "core/AllowableStress.h"
 #include "core/PropertyTable.h"
-#include "ui/DataChecksView.h"
-#include "ui/QtText.h"
+#include "ui/DataChecker.h"
+#include "bridge/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
