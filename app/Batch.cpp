@@ -23,8 +23,8 @@
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
-#include "report/OdtReport.h"
 #include "report/Report.h"
+#include "report/ReportTypes.h"
 
 namespace app {
 
@@ -110,7 +110,8 @@ int RunBatch(const StartOptions& options) {
         bool complete = !*damaged;
         const char16_t separator = report::SystemDecimalSeparator();
         // Hints on the data, never a failure: a script must not stop on a table that is right.
-        for (const std::u16string& line : core::WarningLines(core::CheckData(target.table, separator), 50))
+        for (const std::u16string& line :
+             core::WarningLines(core::CheckData(target.table, separator, target.source.interpolated), 50))
             Err(QStringLiteral("Замечание к данным: ") + ToQString(line));
         if (!options.at.empty()) {
             std::vector<std::u16string> temperatures;
@@ -134,10 +135,9 @@ int RunBatch(const StartOptions& options) {
             if (!listed.factors.accepted && options.at.empty()) Err(ToQString(core::kCheckFactorsMessage));
             complete = AllFigures(listed) && complete;
             QString reason;
-            // The kind of report by the name's ending: an OpenDocument text, or PDF.
-            const bool odt = options.report.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive);
-            if (!(odt ? report::WriteReportOdt(NativeName(options.report), data, &reason)
-                      : report::WriteReportPdf(NativeName(options.report), data, &reason))) {
+            // The kind of report by the name's ending (the command line refused any other).
+            const report::ReportType* type = report::ReportTypeOf(options.report);
+            if (!type || !type->write(NativeName(options.report), data, &reason)) {
                 Err(options.report + QStringLiteral(": не удалось записать отчет") +
                     (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
                 return kFailureExitCode;

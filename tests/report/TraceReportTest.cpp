@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "core/CellStore.h"
+#include "core/DataSource.h"
+#include "core/Interpolation.h"
 #include "core/PropertyTable.h"
 #include "files/TableTarget.h"
 #include "report/OdtReport.h"
@@ -112,6 +114,7 @@ private slots:
     void everyStepIsPrinted();
     void temperaturesAscendEachOnce();
     void hintsHaveTheirSection();
+    void staleInterpolatedRowIsNamedWithItsSources();
     void kgfViewAddsBracketsOnly();
     void noTextLeavesThePage();
     void odtHoldsEveryFigure();
@@ -165,7 +168,7 @@ void TraceReportTest::everyStepIsPrinted() {
         QStringLiteral("Rp/np=338,44/1,5=225,627МПа;Rm/nm=485,62/2,6=186,777МПа"),
         QStringLiteral("[σ]=min(Rp/np;Rm/nm)=Rm/nm=186,777→186,8МПа"),
         QStringLiteral("[σ]20=188,5МПа"),
-        QStringLiteral("[σ]20/[σ]t=188,5/186,8=1,0091"),
+        QStringLiteral("[σ]20/[σ]t=188,5/186,8=1,009"),
         // 80 uses the interpolated row 2, and says so; the table marks it.
         QStringLiteral("Строка2полученакомандой«Интерполировать»"),
         QStringLiteral("интерполирована"),
@@ -200,6 +203,33 @@ void TraceReportTest::hintsHaveTheirSection() {
     const QString sound = Joined(PdfText(
         Written(report::MakeReportData(TableOf(kSteel), u"1.5", u"2.6", {}, QString(), u'.', QDateTime()), dir)));
     QVERIFY(sound.contains(QStringLiteral("Замечанийнет.")));
+}
+
+// Row 2 interpolated from rows 3 and 1, then row 1's yield changed: the
+// report names where the row came from and, under "Замечания к данным", what
+// changed, on the rendered page under the comma mark.
+void TraceReportTest::staleInterpolatedRowIsNamedWithItsSources() {
+    QTemporaryDir dir;
+    core::CellStore table =
+        TableOf({{u"09Г2С", u"20", u"345", u"490"}, {u"09Г2С", u"60", u"", u""}, {u"09Г2С", u"100", u"315", u"470"}});
+    QCOMPARE(core::Interpolate(table, u"3", u"1", u"2", u',').outcome, core::InterpolationOutcome::Done);
+    report::ReportOptions options;
+    core::MarkInterpolated(options.source, table, 2, 3, 1);
+    const auto textOf = [&] {
+        return Joined(PdfText(Written(
+            report::MakeReportData(table, u"1.5", u"2.6", {}, QString(), u',', QDateTime::currentDateTime(), options),
+            dir)));
+    };
+    const QString fresh = textOf();
+    QVERIFY2(fresh.contains(QStringLiteral("Строка2полученаинтерполированиеммеждустроками3(100град)и1(20град).")),
+             qPrintable(fresh));
+    QVERIFY(fresh.contains(QStringLiteral("Замечанийнет.")));
+    table.SetCell(3, 1, u"345,5");
+    const QString stale = textOf();
+    QVERIFY2(stale.contains(QStringLiteral("Строка2полученаинтерполированиеммеждустроками3(100град)и1(20град),"
+                                           "новстроке1пределтекучеститеперь345,5(был345):выполните"
+                                           "«Интерполировать»заново")),
+             qPrintable(stale));
 }
 
 void TraceReportTest::kgfViewAddsBracketsOnly() {
@@ -304,7 +334,7 @@ void TraceReportTest::wordProcessorReadsTheOdt() {
                             QStringLiteral("186.8"),
                             QStringLiteral("176.9"),
                             QStringLiteral("Rp=Rp2+(Rp1−Rp2)·(t2−t)/(t2−t1)=315+(345−315)·(100−37.5)/(100−20)"),
-                            QStringLiteral("[σ]20/[σ]t=188.5/186.8=1.0091"),
+                            QStringLiteral("[σ]20/[σ]t=188.5/186.8=1.009"),
                             QStringLiteral("Пропущенастрока5")};
     for (const QString& part : parts) QVERIFY2(text.contains(part), qPrintable(part));
 }

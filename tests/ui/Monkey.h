@@ -331,9 +331,11 @@ private:
     // Whether a strength of the property table is a number beyond the double range.
     bool StrengthBeyondRange() const;
     void TypeIntoCell(bool prop);
+    void TypeIntoCellAt(bool prop, int col, int row, const QString& text, bool finish);
     void PressKey(bool prop);
     void TurnWheel(bool prop);
     void TypeIntoSelector();
+    void TypeIntoSelectorAt(const SelectorRole& role, const QString& text);
     void ChooseSelectorEntry();
     void TypeIntoFactor();
     void ClickEditBox();
@@ -342,6 +344,7 @@ private:
     void AddRow();
     void DeleteRow();
     void Interpolate();
+    void RetypeInterpolationSource();
     void ShowSigmaTab();
     void ShowPropTab();
     void Save(bool as);
