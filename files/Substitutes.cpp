@@ -152,12 +152,15 @@ namespace {
 // do, so the marks keep matching their rows. True when one changed.
 bool StoreMarks(std::vector<core::InterpolatedRow>& marks) {
     bool changed = false;
+    const auto store = [&changed](std::u16string& text) {
+        if (CharsWithoutByte(text).empty()) return;
+        text = DecodeCp1251(EncodeCp1251(text));
+        changed = true;
+    };
     for (core::InterpolatedRow& mark : marks) {
-        for (std::u16string* text : {&mark.temperature, &mark.yield, &mark.tensile}) {
-            if (CharsWithoutByte(*text).empty()) continue;
-            *text = DecodeCp1251(EncodeCp1251(*text));
-            changed = true;
-        }
+        for (std::u16string* text : {&mark.temperature, &mark.yield, &mark.tensile}) store(*text);
+        for (core::SourceRow& from : mark.from)
+            for (std::u16string* text : {&from.temperature, &from.yield, &from.tensile}) store(*text);
     }
     return changed;
 }

@@ -291,15 +291,18 @@ void TForm1::BitBtn1Click() {
     const int secondRow = core::StrToInt(second);
     const int resultRow = core::StrToInt(result);
     core::DataSource marked = source_;
-    core::MarkInterpolated(marked, sg_prop->Store(), resultRow);
+    sg_prop->EditCells(
+        [&](core::CellStore& cells) { core::MarkInterpolated(marked, cells, resultRow, firstRow, secondRow); });
     SetSource(std::move(marked));
     const std::u16string hint = core::SkippedPointHint(sg_prop->Store(), firstRow, secondRow, resultRow, separator_);
     if (!hint.empty()) info->setText(ui::ToQString(hint));
 }
 
 void TForm1::SetSource(core::DataSource source) {
-    if (source == source_) return;
     const ui::EditHistory::Step step(history_, u"источник данных");
+    // Marks known by their texts (a file's) are tagged in the rows that hold them.
+    sg_prop->EditCells([&](core::CellStore& cells) { core::PlaceMarks(cells, source.interpolated); });
+    if (source == source_) return;
     history_.RecordState<core::DataSource>(
         &source_, [this] { return source_; },
         [this](const core::DataSource& state) {

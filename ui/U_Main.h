@@ -194,7 +194,8 @@ public:
     void FinishEditing();
 
     // Where the table's data came from (core/DataSource.h). SetSource records
-    // the change in the open step of the history (or a step of its own).
+    // the change in the open step of the history (or a step of its own); the
+    // marks it is given by their texts (a file's) are tagged in their rows.
     const core::DataSource& Source() const { return source_; }
     void SetSource(core::DataSource source);
     // The source as a file keeps it: only the interpolation marks some row still holds.

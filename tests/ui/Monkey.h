@@ -321,9 +321,11 @@ private:
     void ClickCell(bool prop, bool twice);
     void ClickHeader(bool prop);
     void TypeIntoCell(bool prop);
+    void TypeIntoCellAt(bool prop, int col, int row, const QString& text, bool finish);
     void PressKey(bool prop);
     void TurnWheel(bool prop);
     void TypeIntoSelector();
+    void TypeIntoSelectorAt(const SelectorRole& role, const QString& text);
     void ChooseSelectorEntry();
     void TypeIntoFactor();
     void ClickEditBox();
@@ -332,6 +334,7 @@ private:
     void AddRow();
     void DeleteRow();
     void Interpolate();
+    void RetypeInterpolationSource();
     void ShowSigmaTab();
     void ShowPropTab();
     void Save(bool as);

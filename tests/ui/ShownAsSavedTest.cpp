@@ -187,7 +187,7 @@ void ShownAsSavedTest::interpolatedRowKeepsItsMarkThroughSubstitutes() {
 
     TForm1 fresh;
     QVERIFY(fresh.LoadPropertyFile(path.toStdString()).loaded);
-    QVERIFY(fresh.Source().interpolated == form->Source().interpolated);
+    QVERIFY(fresh.SourceForFile().interpolated == form->SourceForFile().interpolated);
     QCOMPARE(core::InterpolatedRowsOf(fresh.sg_prop->Store(), fresh.Source().interpolated), std::vector<int>{2});
 }
 
