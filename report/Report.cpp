@@ -328,6 +328,7 @@ void LayReport(ReportSink& out, const ReportData& data) {
     };
     out.Heading(numbered(QStringLiteral("Таблица свойств")));
     out.Table(data.properties);
+    for (const QString& line : data.interpolation) out.Text(Note, line);
 
     out.Heading(numbered(QStringLiteral("Замечания к данным")));
     if (data.warnings.isEmpty()) {
@@ -467,7 +468,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     };
     const QString unitNote = options.kgf ? QStringLiteral(" (кгс/мм²)") : QString();
 
-    const std::vector<int> interpolated = core::InterpolatedRowsOf(table, options.source.interpolated);
+    const std::vector<core::MarkedRow> marked = core::MarkedRows(table, options.source.interpolated);
+    std::vector<int> interpolated;
+    for (const core::MarkedRow& m : marked) interpolated.push_back(m.row);
     QStringList grades;
     for (int c = 0; c < pt::kColumns; ++c) {
         const pt::Column& column = pt::kColumnList[c];
@@ -498,8 +501,10 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     // One parse of the table for the curve, the checks and the factors.
     const core::TableNumbers numbers = core::ReadTableNumbers(table);
     const core::PropertyCurve curve(table, numbers);
-    for (const std::u16string& line : core::WarningLines(core::CheckData(numbers, curve, separator), 200))
+    for (const std::u16string& line : core::WarningLines(core::CheckData(numbers, curve, separator, marked), 200))
         data.warnings << ToQString(line);
+    for (const core::MarkedRow& m : marked)
+        data.interpolation << ToQString(core::InterpolationOrigin(numbers.rows, m, separator)) + QLatin1Char('.');
 
     const core::SafetyFactors factors = core::AcceptedFactors(numbers, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);

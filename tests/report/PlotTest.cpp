@@ -3,6 +3,7 @@
 // large table's lines to what pixel columns show, and the design
 // temperatures' markers and labels (whole at the frame, never overlapping).
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -102,6 +103,7 @@ struct DrawnText {
     QString text;
     QPointF at;
     bool turned;  // drawn rotated (the stress axis' title)
+    QRectF ink;   // where its glyphs lie
 };
 
 // A paint engine that draws nothing and keeps the texts painted through it:
@@ -131,7 +133,8 @@ public:
     Type type() const override { return QPaintEngine::User; }
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         const QTransform t = painter()->combinedTransform();
-        texts.push_back({item.text(), t.map(p), t.m12() != 0 || t.m21() != 0});
+        const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+        texts.push_back({item.text(), t.map(p), t.m12() != 0 || t.m21() != 0, t.mapRect(ink)});
     }
 };
 
@@ -229,6 +232,8 @@ private slots:
     void markersAreWholeAndLabelsApart();
     void captionAndUnit();
     void designTemperatureTwiceIsOneMark();
+    void savedPictureCutsNoText_data();
+    void savedPictureCutsNoText();
 };
 
 void PlotTest::anyRangeIsPainted_data() {
@@ -505,6 +510,37 @@ void PlotTest::designTemperatureTwiceIsOneMark() {
              QStringLiteral("марка не указана. Коэффициенты запаса: np = 1,5, nm = 2,6"));
     QCOMPARE(report::PlotCaption(table, u"1,5", u"2,6", u'.'),
              QStringLiteral("марка не указана. Коэффициенты запаса: np = 1.5, nm = 2.6"));
+}
+
+void PlotTest::savedPictureCutsNoText_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the saved picture, 900 x 600") << QSize(900, 600);
+    QTest::newRow("small, 420 x 280") << QSize(420, 280);
+    QTest::newRow("the ODT's, 945 x 590") << QSize(945, 590);
+}
+
+// Every text of a saved picture, the axis titles and a two-line caption
+// included, lies wholly inside it.
+void PlotTest::savedPictureCutsNoText() {
+    QFETCH(QSize, size);
+    report::PlotData data = Steel({50, 250});
+    data.caption = QStringLiteral(
+        "Марка: 09Г2С, 12Х18Н10Т, 15Х5М, 10Х17Н13М2Т, 08Х18Н10Т, …. Коэффициенты запаса: "
+        "np = 1,5, nm = 2,6");
+    TextDevice device(size);
+    {
+        QPainter painter(&device);
+        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), data, 1.0);
+    }
+    QVERIFY(device.recorder.texts.size() > 10);
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    for (const DrawnText& t : device.recorder.texts)
+        QVERIFY2(picture.contains(t.ink), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                         .arg(t.text)
+                                                         .arg(t.ink.x())
+                                                         .arg(t.ink.y())
+                                                         .arg(t.ink.width())
+                                                         .arg(t.ink.height())));
 }
 
 QTEST_MAIN(PlotTest)
