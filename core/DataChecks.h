@@ -46,7 +46,7 @@ enum class CheckKind {
     BelowAbsoluteZero,
     LooksLikeKgf,
     StaleInterpolation,  // an interpolated row whose source rows changed, or that lies off its neighbours' line
-    NotNumber,  // a text in a number column that does not parse, or a number beyond the double range
+    NotNumber,           // a text in a number column that does not parse, or a number beyond the double range
 };
 
 // One hint. row (and otherRow for a pair) name data rows from 1; column is
