@@ -432,7 +432,9 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         if (line == nullptr || line->text != marker) return std::nullopt;
         return std::move(trailing.Next()->text);
     };
-    DataSourceBlock dataSource = ReadDataSourceBlock(takeMarker(kDataSourceMarker), nextLine);
+    // The data source's block peeks at its own optional part (the marks'
+    // sources), so it reads from the lines themselves.
+    DataSourceBlock dataSource = ReadDataSourceBlock(trailing);
     SignatureBlock signature;
     if (takeMarker(kSignatureMarker)) signature = ReadSignatureBlock(nextLine);
     const DesignCodeBlock designCode = ReadDesignCodeBlock(takeMarker(kDesignCodeMarker), nextLine);

@@ -71,11 +71,13 @@ void DataChecker::Recompute() {
     const core::CellStore& table = table_.Store();
     auto numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
     auto curve = std::make_shared<const core::PropertyCurve>(table, *numbers);
-    result_.warnings = core::CheckData(*numbers, *curve, separator_());
+    const std::vector<core::MarkedRow> marked = core::MarkedRows(table, source_().interpolated);
+    result_.warnings = core::CheckData(*numbers, *curve, separator_(), marked);
     result_.numbers = std::move(numbers);
     result_.curve = std::move(curve);
     result_.cells = core::WarningsByCell(result_.warnings);
-    result_.interpolatedRows = core::InterpolatedRowsOf(table, source_().interpolated);
+    result_.interpolatedRows.clear();
+    for (const core::MarkedRow& m : marked) result_.interpolatedRows.push_back(m.row);
     table_.viewport()->update();
     emit Changed();
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/PropertyFile.h"
 #include "files/Substitutes.h"
+#include "files/TableTarget.h"
 #include "tests/files/TestSupport.h"
 
 namespace {
@@ -92,6 +94,44 @@ TEST(SignatureBlock, WrittenLastAndReadBack) {
         FakeTarget plain;
         ASSERT_TRUE(LoadPropertyFile(folder / "s.ani", plain).loaded);
         EXPECT_EQ(plain, FakeTarget::Fresh());
+    }
+}
+
+// Every trailing block at once, in the writer's order (the marks' sources
+// inside the data source, then the particulars, then the design code): each
+// is read whole, and a save writes the file again byte for byte. Today's
+// codes are what their factors say, so the code's block is read but not
+// written again (a file without it round-trips whole).
+TEST(SignatureBlock, EveryTrailingBlockRoundTripsInOrder) {
+    const std::string upToSign =
+        FreshFileBytes() + Lines({"@TEMPERATURES", "1", "20"}) +
+        Lines({"@SOURCE", "doc", "t", "p", "0", "2",  "250", "191,5", "410", "60",  "330", "480",
+               "@FROM",   "0",   "0", "4", "2", "20", "340", "490",   "100", "320", "470"}) +
+        SampleBlock();
+    // "ПНАЭ Г-7-002-86" in Windows-1251, the code of the fresh file's factors.
+    const std::string code = Lines({"@NORM", "\xCF\xCD\xC0\xDD \xC3-7-002-86"});
+    for (const bool withCode : {false, true}) {
+        SCOPED_TRACE(withCode ? "WithTheCodesBlock" : "WithoutTheCodesBlock");
+        ScratchFolder folder;
+        WriteBytes(folder / "in.ani", upToSign + (withCode ? code : ""));
+        files::TableTarget loaded;
+        const files::LoadResult result = LoadPropertyFile(folder / "in.ani", loaded);
+        ASSERT_TRUE(result.loaded);
+        EXPECT_EQ(result.temperatureProblem, u"");
+        EXPECT_EQ(result.sourceProblem, u"");
+        EXPECT_EQ(result.signatureProblem, u"");
+        EXPECT_EQ(result.designCodeProblem, u"");
+        EXPECT_EQ(loaded.temperatures, std::vector<std::u16string>{u"20"});
+        EXPECT_EQ(loaded.source.document, u"doc");
+        ASSERT_EQ(loaded.source.interpolated.size(), 2U);
+        EXPECT_EQ(loaded.source.interpolated[1].row, 4);
+        ASSERT_EQ(loaded.source.interpolated[1].from.size(), 2U);
+        EXPECT_EQ(loaded.source.interpolated[1].from[1].temperature, u"100");
+        EXPECT_EQ(loaded.signature, Sample());
+        EXPECT_EQ(loaded.designCode, withCode ? std::optional<int>(0) : std::nullopt);
+
+        SavePropertyFile(folder / "out.ani", loaded);
+        EXPECT_EQ(ReadBytes(folder / "out.ani"), upToSign);
     }
 }
 
