@@ -251,6 +251,23 @@ void CheckInterpolatedRows(const std::vector<RowNumbers>& rows, const std::vecto
     }
 }
 
+void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out) {
+    for (const RowNumbers& r : rows) {
+        const std::pair<int, CellNumber> cells[] = {{pt::kTemperatureColumn, r.temperatureState},
+                                                    {pt::kYieldColumn, r.yieldState},
+                                                    {pt::kTensileColumn, r.tensileState}};
+        for (const auto& [column, state] : cells) {
+            if (state != CellNumber::NotNumber && state != CellNumber::OutOfRange) continue;
+            const std::u16string name = column == pt::kTemperatureColumn ? u"температура" : StrengthName(column);
+            out.push_back(
+                {CheckKind::NotNumber, r.row, 0, column,
+                 Row(r.row) + name +
+                     (state == CellNumber::NotNumber ? u" не является числом (нужны только цифры, без букв и единиц)"
+                                                     : u" вне диапазона чисел")});
+        }
+    }
+}
+
 std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator,
                                    const std::vector<MarkedRow>& marked) {
     std::vector<DataWarning> out;
@@ -261,6 +278,7 @@ std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCu
     CheckPhysicalRange(rows, separator, out);
     CheckKgfUnits(rows, separator, out);
     CheckInterpolatedRows(rows, marked, separator, out);
+    CheckNumberTexts(rows, out);
     return out;
 }
 

@@ -46,6 +46,7 @@ enum class CheckKind {
     BelowAbsoluteZero,
     LooksLikeKgf,
     StaleInterpolation,  // an interpolated row whose source rows changed, or that lies off its neighbours' line
+    NotNumber,           // a text in a number column that does not parse, or a number beyond the double range
 };
 
 // One hint. row (and otherRow for a pair) name data rows from 1; column is
@@ -78,6 +79,10 @@ void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std:
 // marks: a change of any row can change its hints.
 void CheckInterpolatedRows(const std::vector<RowNumbers>& rows, const std::vector<MarkedRow>& marked,
                            char16_t separator, std::vector<DataWarning>& out);
+// Each cell of the temperature and strength columns whose text is no number
+// ("2l5", "Rp0,2", "245 МПа") or a number beyond the double range: every
+// command skips or refuses it, so it is hinted where it was typed.
+void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out);
 
 // Every rule over the table's numbers and the curve built from them, and
 // the interpolated rows (MarkedRows) when given.

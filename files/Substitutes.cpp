@@ -1,5 +1,7 @@
 #include "files/Substitutes.h"
 
+#include <optional>
+
 #include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -48,6 +50,8 @@ std::u16string PlaceOf(const UnencodableText& t) {
             if (t.index < kSourceDocument || t.index > kSourceNote) break;
             return u"Источник данных, " + pt::Quoted(names[t.index - kSourceDocument]);
         }
+        case UnencodableText::Part::Signature:
+            return u"Реквизиты отчета, " + pt::Quoted(core::SignatureFieldName(t.index));
     }
     return {};
 }
@@ -62,13 +66,18 @@ std::u16string& SourceText(core::DataSource& source, int index) {
     }
 }
 
-// Each character quoted, separated by commas.
-std::u16string QuotedChars(std::u16string_view chars) {
+// Each character and what the file will hold instead ("≈ → ?", "é → e"),
+// separated by commas; a blank instead is named, as it would not show.
+std::u16string CharsAndSubstitutes(std::u16string_view chars) {
     std::u16string out;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const std::size_t length = IsHighSurrogate(chars[i]) && i + 1 < chars.size() ? 2 : 1;
+        const std::u16string_view ch = chars.substr(i, length);
+        const std::u16string stored = DecodeCp1251(EncodeCp1251(ch));
         if (!out.empty()) out += u", ";
-        out += pt::Quoted(chars.substr(i, length));
+        out += ch;
+        out += u" → ";
+        out += stored == u" " ? std::u16string(u"пробел") : stored;
         i += length - 1;
     }
     return out;
@@ -126,6 +135,14 @@ std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source) 
         entry.index = field;
         check(std::move(entry), SourceText(dataSource, field));
     }
+    const core::ReportSignature signature = source.Signature();
+    const auto fields = core::SignatureFields(signature);
+    for (int field = 0; field < core::kSignatureFields; ++field) {
+        UnencodableText entry;
+        entry.part = UnencodableText::Part::Signature;
+        entry.index = field;
+        check(std::move(entry), *fields[static_cast<std::size_t>(field)]);
+    }
     return found;
 }
 
@@ -136,7 +153,7 @@ std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, st
     const std::size_t listed = std::min(found.size(), maxListed);
     for (std::size_t i = 0; i < listed; ++i) {
         const UnencodableText& t = found[i];
-        text += PlaceOf(t) + u": " + pt::Quoted(t.text) + u" — " + QuotedChars(t.chars) + u"\n";
+        text += PlaceOf(t) + u": " + pt::Quoted(t.text) + u" — " + CharsAndSubstitutes(t.chars) + u"\n";
     }
     if (listed < found.size()) {
         text += u"и ещё " + core::IntToStr(static_cast<std::int32_t>(found.size() - listed)) + u"\n";
@@ -173,6 +190,7 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
     // the rows as they were.
     core::DataSource dataSource = target.Source();
     bool sourceChanged = StoreMarks(dataSource.interpolated);
+    std::optional<core::ReportSignature> signature;
     for (const UnencodableText& t : found) {
         switch (t.part) {
             case UnencodableText::Part::Control: target.SetText(t.control, t.stored); break;
@@ -185,10 +203,16 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
                 SourceText(dataSource, t.index) = t.stored;
                 sourceChanged = true;
                 break;
+            case UnencodableText::Part::Signature:
+                if (t.index < 0 || t.index >= core::kSignatureFields) break;
+                if (!signature) signature = target.Signature();
+                *core::SignatureFields(*signature)[static_cast<std::size_t>(t.index)] = t.stored;
+                break;
         }
     }
     if (!temperatures.empty()) target.SetTemperatures(std::move(temperatures));
     if (sourceChanged) target.SetSource(std::move(dataSource));
+    if (signature) target.SetSignature(std::move(*signature));
 }
 
 }  // namespace files

@@ -16,7 +16,7 @@ namespace files {
 std::u16string CellPlace(int col, int row);
 
 struct UnencodableText {
-    enum class Part { Control, Cell, Temperature, Source };
+    enum class Part { Control, Cell, Temperature, Source, Signature };
     Part part = Part::Cell;
     Control control = Control::YieldFactor;  // Control
     int col = 0;                             // Cell
@@ -31,12 +31,14 @@ struct UnencodableText {
 enum SourceField { kSourceDocument = 1, kSourceClause, kSourceProduct, kSourceNote };
 
 // Every text that Save writes (the five controls, the data cells column by
-// column, the design temperatures, the data source's texts) with a character
+// column, the design temperatures, the data source's texts, the report's
+// particulars) with a character
 // outside the code page.
 std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source);
 
 // The question before such a save (answered Да / Нет): each text's place, the
-// text and its characters, at most maxListed of them and the count of the rest.
+// text and what each of its characters becomes ("≈ → ?"), at most maxListed
+// of them and the count of the rest.
 std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, std::size_t maxListed = 20);
 
 // Sets each found text of target to what the file holds (stored), and the

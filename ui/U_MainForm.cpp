@@ -41,6 +41,7 @@
 #include "files/FileCommands.h"
 #include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
+#include "ui/SignatureCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
@@ -87,11 +88,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     PageControl1->addTab(TS_Temp, QStringLiteral("Свойства при температурах"));
 
     NameComponents();
+    // The property file's dialog alone also confirms creating a file.
+    SaveDialog1.CreatePrompt = true;
     ReadDecimalSeparator();
     BindEvents();
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
+    ui::InstallSignatureCommands(*this);
     ui::InstallUserGuideCommand(*this);
     move(188, 115);
     LayOutAsDesigned();
@@ -407,4 +411,6 @@ void TForm1::BindEvents() {
     sg_sigma->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
         ui::RunGuarded([&] { sg_sigmaDrawCell(canvas, col, row, rect); });
     };
+    // An empty stress cell tells why in its tooltip.
+    sg_sigma->MarkOf = [this](int col, int row) { return NoStressMark(col, row); };
 }

@@ -169,13 +169,16 @@ void CommandLineTest::batchRunsPrintOnlyTheirOwnLines_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("errors");  // all of stderr
+    const QString hint = QStringLiteral(
+        "Замечание к данным: Строка 5: предел текучести не является числом (нужны только цифры, без букв и единиц)\n");
     QTest::newRow("--at") << QStringLiteral("--at") << 0
-                          << QStringLiteral("Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)\n");
-    QTest::newRow("--report") << QStringLiteral("--report") << 3 << QString();
+                          << hint + QStringLiteral(
+                                        "Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)\n");
+    QTest::newRow("--report") << QStringLiteral("--report") << 3 << hint;
 }
 
-// The steel file has one row that is not a number: that line alone is on
-// stderr, with XDG_RUNTIME_DIR set or not (the toolkit's notice about it is
+// The steel file has one row that is not a number: its hint and, for the
+// figures, the skipped row are all that is on stderr, with XDG_RUNTIME_DIR set or not (the toolkit's notice about it is
 // no line of the program's).
 void CommandLineTest::batchRunsPrintOnlyTheirOwnLines() {
     QFETCH(QString, option);
@@ -427,8 +430,9 @@ void CommandLineTest::reportHeadNamesTheFile() {
     QVERIFY(program.waitForFinished(60'000));
     QCOMPARE(program.exitCode(), 3);  // the steel file has a row without figures
     const QString text = externaltool::PdfText(report);
-    const QString head =
-        QStringLiteral("Файл: ") + QFile::decodeName(name) + QStringLiteral(" (изменен 05.03.2024 14:07:09)");
+    // Named absolute, though given relative.
+    const QString head = QStringLiteral("Файл: ") + QFile::decodeName(QByteArray::fromStdString(path)) +
+                         QStringLiteral(" (изменен 05.03.2024 14:07:09)");
     QVERIFY2(text.contains(head), qPrintable(text));
 #endif
 }

@@ -38,6 +38,7 @@ std::optional<Example> ExampleOf(CheckKind kind) {
         case CheckKind::BelowAbsoluteZero: return Example{{{"-300", "345", "490"}, {"20", "345", "490"}, {"100", "315", "470"}}};
         case CheckKind::StaleInterpolation: return Example{{{"20", "345", "490"}, {"60", "330", "480"}, {"100", "315", "470"}}, true};
         case CheckKind::LooksLikeKgf:      return Example{{{"20", "35", "50"}, {"100", "32", "48"}, {"300", "29", "46"}}};
+        case CheckKind::NotNumber:         return Example{{{"20", "345", "490"}, {"100", "3l5", "470"}}};
     }
     return std::nullopt;
 }

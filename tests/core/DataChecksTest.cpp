@@ -48,6 +48,7 @@ constexpr CheckKind kJump = CheckKind::StrengthJump;
 constexpr CheckKind kNotPositive = CheckKind::NotPositive;
 constexpr CheckKind kCold = CheckKind::BelowAbsoluteZero;
 constexpr CheckKind kKgf = CheckKind::LooksLikeKgf;
+constexpr CheckKind kNotNumber = CheckKind::NotNumber;
 
 // clang-format off
 // Tables that are right and must not warn.
@@ -61,14 +62,14 @@ const CheckCase kSound[] = {
     {"YieldEqualToTensile", {{"20", "400", "400"}, {"100", "390", "390"}}, {}},
     {"SameTemperatureSameValues", {{"20", "245", "410"}, {"20", "245.0", "410"}, {"100", "226", "410"}}, {}},
     {"AbsoluteZeroItself", {{"-273.15", "600", "800"}, {"20", "500", "700"}}, {}},
-    {"TextsThatAreNoNumbersAreLeftToTheSkippedNote", {{"2O", "245", "41O"}, {"", "", ""}, {"100", "226", "410"}}, {}},
     {"EmptyTable", {{"", "", ""}, {"", "", ""}, {"", "", ""}}, {}},
 };
 
 const CheckCase kYieldAboveTensile[] = {
     {"OneRow", {{"20", "450", "410"}, {"100", "226", "410"}}, {{kYield, 1, 0, 3}}},
     {"EveryRowItsOwn", {{"20", "450", "410"}, {"100", "420", "400"}}, {{kYield, 1, 0, 3}, {kYield, 2, 0, 3}}},
-    {"ARowTheCurveSkips", {{"x", "450", "410"}, {"100", "226", "410"}, {"200", "206", "430"}}, {{kYield, 1, 0, 3}}},
+    {"ARowTheCurveSkips", {{"x", "450", "410"}, {"100", "226", "410"}, {"200", "206", "430"}},
+     {{kYield, 1, 0, 3}, {kNotNumber, 1, 0, 2}}},
 };
 
 const CheckCase kSameTemperature[] = {
@@ -97,6 +98,19 @@ const CheckCase kKgfUnits[] = {
     {"OneRowInMpaClearsIt", {{"20", "25", "42"}, {"100", "230", "420"}}, {{kJump, 1, 2, 3}, {kJump, 1, 2, 4}}},
     {"TemperatureBeyondSteelWork", {{"20", "25", "42"}, {"1500", "23", "42"}}, {}},
 };
+
+// Every cell of a number column whose text is no number, each marked where it is.
+const CheckCase kNotNumbers[] = {
+    {"LetterForDigit", {{"20", "2l5", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 3}}},
+    {"NameOfTheValue", {{"20", "Rp0,2", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 3}}},
+    {"NumberWithItsUnit", {{"20", "245", "410 МПа"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 4}}},
+    {"TemperatureWithItsUnit", {{"20 °C", "245", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 2}}},
+    {"EveryCellOfARow", {{"2O", "245", "41O"}, {"", "", ""}, {"100", "226", "410"}},
+     {{kNotNumber, 1, 0, 2}, {kNotNumber, 1, 0, 4}}},
+    {"BeyondTheDoubleRange", {{"20", "1e999", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 3}}},
+    {"BlanksAndEitherMarkAreNumbers", {{" 20 ", "245.5", "410,5"}, {"100", "226", "410"}}, {}},
+    {"EmptyCellsAreNoHint", {{"20", "", "410"}, {"", "", ""}, {"100", "226", "410"}}, {}},
+};
 // clang-format on
 
 class CheckDataTest : public ::testing::TestWithParam<CheckCase> {};
@@ -123,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(SameTemperature, CheckDataTest, ::testing::ValuesIn(kSa
 INSTANTIATE_TEST_SUITE_P(Jumps, CheckDataTest, ::testing::ValuesIn(kJumps), core_test::CaseName());
 INSTANTIATE_TEST_SUITE_P(PhysicalRange, CheckDataTest, ::testing::ValuesIn(kPhysicalRange), core_test::CaseName());
 INSTANTIATE_TEST_SUITE_P(KgfUnits, CheckDataTest, ::testing::ValuesIn(kKgfUnits), core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(NotNumbers, CheckDataTest, ::testing::ValuesIn(kNotNumbers), core_test::CaseName());
 
 // The texts a reader sees: the numbers with the separator given, the factor of
 // the older unit, the rows by their numbers.
@@ -143,6 +158,9 @@ TEST(DataChecks, TextsNameTheNumbersWithTheSeparator) {
          u"Все значения прочности меньше 100 при температурах от 20 до 300 град: похоже, таблица набрана в кгс/мм² "
          u"(1 кгс/мм² = 9,80665 МПа), а программа считает в МПа"},
         {{{"20", "245", "410"}, {"20", "240", "410"}}, u"Строки 1 и 2: одна температура 20 град, разные значения"},
+        {{{"20", "245", "410"}, {"100", "2l5", "400"}},
+         u"Строка 2: предел текучести не является числом (нужны только цифры, без букв и единиц)"},
+        {{{"20", "245", "410"}, {"1e999", "226", "400"}}, u"Строка 2: температура вне диапазона чисел"},
     };
     for (const TextCase& c : cases) {
         const std::vector<core::DataWarning> warnings = core::CheckData(PropertyTableOf(c.rows), u',');

@@ -35,11 +35,7 @@ namespace {
 
 using Page = ui::TemperaturePage;
 
-QString Sep(const char* text) {
-    QString s = QString::fromUtf8(text);
-    s.replace(QLatin1Char('.'), uitest::ExpectedSeparator());
-    return s;
-}
+using uitest::Sep;
 
 // Rows 1..3: 20 °C, an empty 60 °C row, 100 °C; row 4 a 200 °C row.
 void Fill(TForm1& form) {

@@ -20,6 +20,7 @@ uitest::FileContent AsStored(uitest::FileContent content) {
         for (QString& cell : row) cell = AsStoredText(cell);
     for (QString& text : content.temperatures) text = AsStoredText(text);
     for (QString& text : content.source) text = AsStoredText(text);
+    for (QString& text : content.signature) text = AsStoredText(text);
     return content;
 }
 
@@ -38,6 +39,9 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
     target.source.clause = ui::ToU16(content.source.value(1));
     target.source.product = ui::ToU16(content.source.value(2));
     target.source.note = ui::ToU16(content.source.value(3));
+    const auto fields = core::SignatureFields(target.signature);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = ui::ToU16(content.signature.value(static_cast<qsizetype>(i)));
     target.designCode = uitest::CodeOrNone(content.designCode);
     return target;
 }
@@ -66,6 +70,7 @@ void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) 
             s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
     for (qsizetype i = 0; i < stored.temperatures.size(); ++i) s.temperatures[i] = stored.temperatures[i];
     if (!stored.source.isEmpty()) s.source = stored.source;
+    if (!stored.signature.isEmpty()) s.signature = stored.signature;
 }
 
 void Monkey::Save(bool as) {
@@ -459,7 +464,8 @@ void Monkey::Load(OpenBy by) {
     // changed and came back by other steps.
     const bool changed = uitest::ContentOf(before_) != clean_;
     if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
-        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        Expect(shown.front().text == SaveChangesQuestionFor(before_.currentFile),
+               QStringLiteral("asked ") + Quoted(shown.front().text));
         shown.erase(shown.begin());
     } else {
         Expect(!changed, QStringLiteral("a load over unsaved work asked nothing"));
@@ -478,6 +484,7 @@ void Monkey::Load(OpenBy by) {
         expected.prop = after_.prop;
         expected.temperatures = after_.temperatures;
         expected.source = after_.source;  // checked against the file's below
+        expected.signature = after_.signature;
         expected.chosenCode = file.loads->designCode;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);

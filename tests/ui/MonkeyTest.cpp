@@ -21,6 +21,7 @@
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
 #include "Monkey.h"
+#include "core/AllowableStress.h"
 #include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -63,6 +64,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add("double click sigma", 2, false, true, [this] { ClickCell(false, true); });
     add("click header", 2, true, false, [this] { ClickHeader(true); });
     add("click sigma header", 2, false, true, [this] { ClickHeader(false); });
+    add("hover cell", 3, true, false, [this] { HoverCell(true); });
+    add("hover sigma cell", 2, false, true, [this] { HoverCell(false); });
     add("type into cell", 18, true, false, [this] { TypeIntoCell(true); });
     add("type into sigma cell", 6, false, true, [this] { TypeIntoCell(false); });
     add("key", 8, true, false, [this] { PressKey(true); });
@@ -129,6 +132,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
         "cut temperatures", 2, false, false, [this] { CutTemperatures(); }, true);
     add(
         "data source", 3, true, true, [this] { EditSource(); }, true);
+    add(
+        "report particulars", 3, true, true, [this] { EditSignature(); }, true);
     add(
         "units", 3, false, false, [this] { ChooseUnits(); }, true);
     add(
@@ -551,13 +556,83 @@ void Monkey::ClickHeader(bool prop) {
         pos = QPoint(header->sectionViewportPosition(col - grid.FixedCols()) + 5, 5);
     } else {
         const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
-        Describe(QStringLiteral("click the number of row %1 of %2").arg(row).arg(prop ? "sg_prop" : "sg_sigma"));
+        // A plain click, a shift-click or a drag down over the numbers: none
+        // selects rows, as "Удалить строку" deletes the current row only.
+        const int gesture = rng_.Below(3);
+        const int last = std::min(row + rng_.Between(1, 3), grid.RowCount() - 1);
+        Describe(QStringLiteral("%1 the number of row %2 of %3")
+                     .arg(gesture == 0   ? QStringLiteral("click")
+                          : gesture == 1 ? QStringLiteral("shift-click")
+                                         : QStringLiteral("drag to row %1 from").arg(last))
+                     .arg(row)
+                     .arg(prop ? "sg_prop" : "sg_sigma"));
         grid.scrollTo(grid.Model()->IndexOf(grid.Col(), row));
         pos = QPoint(5, header->sectionViewportPosition(row - grid.FixedRows()) + 5);
+        if (gesture > 0) {
+            QWidget* numbers = header->viewport();
+            if (gesture == 1) {
+                QTest::mouseClick(numbers, Qt::LeftButton, Qt::ShiftModifier, pos);
+            } else {
+                const QPoint end(5, header->sectionViewportPosition(last - grid.FixedRows()) + 5);
+                QTest::mousePress(numbers, Qt::LeftButton, Qt::NoModifier, pos);
+                QTest::mouseMove(numbers, end);
+                QTest::mouseRelease(numbers, Qt::LeftButton, Qt::NoModifier, end);
+            }
+            TakeAfter();
+            Compare(before_);
+            const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+            Expect(selected.size() <= 1 &&
+                       (selected.isEmpty() || selected.front() == grid.Model()->IndexOf(grid.Col(), grid.Row())),
+                   QStringLiteral("%1 cells selected by the row numbers").arg(selected.size()));
+            return;
+        }
     }
     ClickAt(header->viewport(), pos);
     TakeAfter();
     Compare(before_);
+    if (!columnHeader) {
+        const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+        Expect(selected.size() <= 1, QStringLiteral("%1 cells selected by a row number").arg(selected.size()));
+    }
+}
+
+bool Monkey::StrengthBeyondRange() const {
+    for (int r = 1; r < form_.sg_prop->RowCount(); ++r)
+        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
+            if (core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange) return true;
+    return false;
+}
+
+void Monkey::HoverCell(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    if (grid.IsEditing()) return;
+    const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
+    const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
+    Describe(QStringLiteral("hover %1 cell (%2, %3)").arg(prop ? "sg_prop" : "sg_sigma").arg(col).arg(row));
+    grid.scrollTo(grid.Model()->IndexOf(col, row));
+    QCoreApplication::processEvents();  // the checks of the last change have run, as for a user
+    const QString tip = uitest::ToolTipOver(grid, col, row);
+    TakeAfter();
+    Compare(before_);
+    const std::u16string& text = grid.Cells(col, row);
+    if (prop) {
+        if (col < core::property_table::kTemperatureColumn || col > core::property_table::kTensileColumn) return;
+        const core::CellNumber state = core::ParseCell(text).state;
+        if (state == core::CellNumber::NotNumber)
+            Expect(tip.contains(QStringLiteral("не является числом")),
+                   QStringLiteral("%1 shows the tooltip %2").arg(Quoted(ui::ToQString(text)), Quoted(tip)));
+        if (state == core::CellNumber::OutOfRange)
+            Expect(tip.contains(QStringLiteral("вне диапазона чисел")),
+                   QStringLiteral("%1 shows the tooltip %2").arg(Quoted(ui::ToQString(text)), Quoted(tip)));
+        return;
+    }
+    if (col != core::kSigmaStressColumn || !text.empty()) return;
+    // A strength beyond the double range stops the tab with the overflow
+    // failure: no row's reason is known then.
+    const bool beyondRange = StrengthBeyondRange();
+    Expect(tip == kFactorsMessage || tip.endsWith(QStringLiteral(": пустая ячейка")) ||
+               tip.endsWith(QStringLiteral(" не является числом")) || (tip.isEmpty() && beyondRange),
+           QStringLiteral("an empty stress shows the tooltip %1").arg(Quoted(tip)));
 }
 
 void Monkey::TypeIntoCell(bool prop) {
@@ -817,6 +892,7 @@ void Monkey::AddRow() {
         QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
     QTest::mouseClick(form_.bb_main_add, Qt::LeftButton);
     TakeAfter();
+    Expect(QApplication::focusWidget() == form_.sg_prop, QStringLiteral("the table lost the keys to the button"));
     Snapshot expected = Committed();
     uitest::GridSnapshot& prop = expected.prop;
     const int current = prop.row;
@@ -1151,7 +1227,27 @@ void Monkey::UndoAndRedo() {
     Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
 }
 
-// ---- The data source, the units, the ODT report
+// ---- The data source, the report's particulars, the units, the ODT report
+
+// After a dialog's change (one step): undo gives base back and redo expected;
+// the page may follow the change.
+void Monkey::UndoAndRedoDialog(const Snapshot& base, Snapshot expected) {
+    form_.NUndo->trigger();
+    Snapshot undone = base;
+    const Snapshot afterUndo = uitest::SnapshotOf(form_);
+    AllowSelection(undone, afterUndo);
+    undone.page = afterUndo.page;
+    if (form_.PageControl1->currentWidget() == form_.TS_Sigma) undone.sigma = afterUndo.sigma;  // rebuilt
+    for (const QString& d : uitest::Differences(undone, afterUndo)) Fail(QStringLiteral("after undo: ") + d);
+    form_.NRedo->trigger();
+    std::vector<ui::ShownMessage> shown = TakeMessages();
+    TakeAfter();
+    StressesRebuilt(shown, expected);
+    ExpectMessages(shown, {});
+    AllowSelection(expected, after_);
+    expected.page = after_.page;
+    Compare(expected);
+}
 
 // "Правка → Источник данных…" answered with other texts for some fields (a
 // note of several lines, blanks, a character the code page lacks) or
@@ -1228,21 +1324,61 @@ void Monkey::EditSource() {
     Compare(expected);
     if (cancel || entered == base.source || !errors_.isEmpty()) return;
 
-    form_.NUndo->trigger();
-    Snapshot undone = base;
-    const Snapshot afterUndo = uitest::SnapshotOf(form_);
-    AllowSelection(undone, afterUndo);
-    undone.page = afterUndo.page;
-    if (form_.PageControl1->currentWidget() == form_.TS_Sigma) undone.sigma = afterUndo.sigma;  // rebuilt
-    for (const QString& d : uitest::Differences(undone, afterUndo)) Fail(QStringLiteral("after undo: ") + d);
-    form_.NRedo->trigger();
-    std::vector<ui::ShownMessage> shown = TakeMessages();
+    UndoAndRedoDialog(base, std::move(expected));
+}
+
+// "Правка → Реквизиты отчета…" answered with other texts for some fields
+// (line breaks, markup, blanks, a character the code page lacks) or
+// cancelled. OK with other texts is one step named "реквизиты отчета": the
+// window holds them with each line break as a blank, undo gives the old ones
+// back and redo the new; Save and Load then take them (the snapshot and the
+// file's content hold them).
+void Monkey::EditSignature() {
+    static const QStringList kTexts[2] = {
+        {"Сосуд В-1", "", "  ", "две\nстроки", "<b>&amp;</b>", "Łódź", "проект\r\n№ 5\r"},
+        {"Иванов И. И.", "", "17.12.2026", "O'Brien & Co", "строка\n", "\u2028после"},
+    };
+    const bool cancel = rng_.Percent(15);
+    QStringList typed = before_.signature;
+    for (int i = 0; i < core::kSignatureFields; ++i)
+        if (rng_.Percent(50)) typed[i] = rng_.Pick(kTexts[i < 2 ? 0 : 1]);
+    Describe(QStringLiteral("report particulars dialog, answers [%1]%2")
+                 .arg(typed.join(QStringLiteral(" | ")), cancel ? QStringLiteral(", cancelled") : QString()));
+    bool answered = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, &form_, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || dialog->objectName() != QStringLiteral("SignatureDialog") || !dialog->isVisible()) continue;
+            const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+            if (edits.size() != core::kSignatureFields) return;
+            for (int i = 0; i < core::kSignatureFields; ++i) edits[i]->setText(typed[i]);
+            answered = true;
+            cancel ? dialog->reject() : dialog->accept();
+        }
+    });
+    answer.start(0);
+    QAction* action = form_.findChild<QAction*>(QStringLiteral("NSignature"));
+    if (!action) return Fail(QStringLiteral("no NSignature action"));
+    {
+        const uitest::ModalFocusLoss modal;
+        action->trigger();
+    }
+    Expect(answered, QStringLiteral("the report particulars dialog did not open"));
+    ExpectMessages(TakeMessages(), {});
     TakeAfter();
-    StressesRebuilt(shown, expected);
-    ExpectMessages(shown, {});
-    AllowSelection(expected, after_);
-    expected.page = after_.page;
+    const Snapshot base = Committed();  // the dialog took the focus
+    Snapshot expected = base;
+    QStringList entered;
+    for (const QString& text : typed) entered << ui::ToQString(core::OneLine(ui::ToU16(text)));
+    if (!cancel) expected.signature = entered;
     Compare(expected);
+    if (cancel || entered == base.signature || !errors_.isEmpty()) return;
+
+    Expect(form_.NUndo->text() == QStringLiteral("&Отменить: реквизиты отчета"),
+           QStringLiteral("the undo item reads %1").arg(Quoted(form_.NUndo->text())));
+    UndoAndRedoDialog(base, std::move(expected));
 }
 
 // "Единицы" on the third tab: the figures are also shown in kgf/mm² or not.
@@ -1297,7 +1433,6 @@ void Monkey::ExportOdt() {
             fileName = path;
             return true;
         });
-        capture_.answers = {true};
         QAction* action = form_.findChild<QAction*>(QStringLiteral("NOdt"));
         if (!action) return Fail(QStringLiteral("no NOdt action"));
         action->trigger();
@@ -1305,14 +1440,11 @@ void Monkey::ExportOdt() {
     }
     // A strength beyond the double range stops the report as it stops the
     // stresses tab: with the overflow failure, and no file.
-    bool beyondRange = false;
-    for (int r = 1; r < form_.sg_prop->RowCount() && !beyondRange; ++r)
-        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
-            beyondRange =
-                beyondRange || core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange;
-    Boxes boxes{{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}};
+    const bool beyondRange = StrengthBeyondRange();
+    // The file was removed first: a new report file is written unasked.
+    Boxes boxes;
     std::vector<ui::ShownMessage> shown = TakeMessages();
-    const bool overflow = beyondRange && shown.size() == 2 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
+    const bool overflow = beyondRange && shown.size() == 1 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
                           shown.back().text == kOverflow;
     if (overflow) boxes << qMakePair(ui::ShownMessage::Kind::Failure, kOverflow);
     ExpectMessages(shown, boxes);
@@ -1460,7 +1592,8 @@ void Monkey::NewFile() {
     TakeAfter();
     const Snapshot base = Committed();
     if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
-        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        Expect(shown.front().text == SaveChangesQuestionFor(before_.currentFile),
+               QStringLiteral("asked ") + Quoted(shown.front().text));
         shown.erase(shown.begin());
     } else {
         Expect(uitest::ContentOf(base) == clean_, QStringLiteral("New over unsaved work asked nothing"));
@@ -1591,6 +1724,7 @@ void Monkey::AddTemperatureRow() {
     Describe(QStringLiteral("add a temperature row after row %1").arg(row));
     QTest::mouseClick(form_.TS_Temp->addButton, Qt::LeftButton);
     TakeAfter();
+    Expect(QApplication::focusWidget() == &grid, QStringLiteral("the list lost the keys to the button"));
     Snapshot expected = Committed();
     expected.temperatures.insert(row, expected.temperatures.at(row - 1));
     Compare(expected);
