@@ -50,34 +50,36 @@ void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator,
     }
 }
 
+void CheckSameTemperature(const CurveNode& node, char16_t separator, std::vector<DataWarning>& out) {
+    if (node.conflictRow == 0) return;
+    out.push_back({CheckKind::SameTemperature, node.row, node.conflictRow, pt::kTemperatureColumn,
+                   Rows(node.row, node.conflictRow) + u"одна температура " + FloatToStr(node.temperature, separator) +
+                       u" град, разные значения"});
+}
+
 void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out) {
-    for (const CurveNode& node : curve.Nodes()) {
-        if (node.conflictRow == 0) continue;
-        out.push_back({CheckKind::SameTemperature, node.row, node.conflictRow, pt::kTemperatureColumn,
-                       Rows(node.row, node.conflictRow) + u"одна температура " +
-                           FloatToStr(node.temperature, separator) + u" град, разные значения"});
-    }
+    for (const CurveNode& node : curve.Nodes()) CheckSameTemperature(node, separator, out);
 }
 
 void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out) {
     const std::vector<CurveNode>& nodes = curve.Nodes();
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        const CurveNode& a = nodes[i - 1];
-        const CurveNode& b = nodes[i];
-        for (const int column : {pt::kYieldColumn, pt::kTensileColumn}) {
-            const double va = column == pt::kYieldColumn ? a.yield : a.tensile;
-            const double vb = column == pt::kYieldColumn ? b.yield : b.tensile;
-            // A strength of 0 or below has its own hint; a ratio to it means nothing.
-            if (!(va > 0.0) || !(vb > 0.0)) continue;
-            const double low = std::min(va, vb);
-            const double high = std::max(va, vb);
-            if (!(high > kJumpFactor * low)) continue;
-            out.push_back({CheckKind::StrengthJump, a.row, b.row, column,
-                           Rows(a.row, b.row) + StrengthName(column) + u" меняется с " + FloatToStr(va, separator) +
-                               u" до " + FloatToStr(vb, separator) + u" между " + FloatToStr(a.temperature, separator) +
-                               u" и " + FloatToStr(b.temperature, separator) + u" град, более чем в " +
-                               FloatToStr(kJumpFactor, separator) + u" раза: не потеряна ли или не лишняя ли цифра?"});
-        }
+    for (std::size_t i = 1; i < nodes.size(); ++i) CheckStrengthJump(nodes[i - 1], nodes[i], separator, out);
+}
+
+void CheckStrengthJump(const CurveNode& a, const CurveNode& b, char16_t separator, std::vector<DataWarning>& out) {
+    for (const int column : {pt::kYieldColumn, pt::kTensileColumn}) {
+        const double va = column == pt::kYieldColumn ? a.yield : a.tensile;
+        const double vb = column == pt::kYieldColumn ? b.yield : b.tensile;
+        // A strength of 0 or below has its own hint; a ratio to it means nothing.
+        if (!(va > 0.0) || !(vb > 0.0)) continue;
+        const double low = std::min(va, vb);
+        const double high = std::max(va, vb);
+        if (!(high > kJumpFactor * low)) continue;
+        out.push_back({CheckKind::StrengthJump, a.row, b.row, column,
+                       Rows(a.row, b.row) + StrengthName(column) + u" меняется с " + FloatToStr(va, separator) +
+                           u" до " + FloatToStr(vb, separator) + u" между " + FloatToStr(a.temperature, separator) +
+                           u" и " + FloatToStr(b.temperature, separator) + u" град, более чем в " +
+                           FloatToStr(kJumpFactor, separator) + u" раза: не потеряна ли или не лишняя ли цифра?"});
     }
 }
 

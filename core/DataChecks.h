@@ -66,9 +66,16 @@ void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator,
 void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
 // Between distinct temperatures neighbouring on the curve, each strength.
 void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
+// The same for one node and for one pair of neighbouring nodes (a below b):
+// what core::CheckedTable runs again where an edit changed the curve.
+void CheckSameTemperature(const CurveNode& node, char16_t separator, std::vector<DataWarning>& out);
+void CheckStrengthJump(const CurveNode& a, const CurveNode& b, char16_t separator, std::vector<DataWarning>& out);
 void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
 
-// Every rule over the table's numbers and the curve built from them.
+// Every rule over the table's numbers and the curve built from them. The
+// window keeps the same hints up to date edit by edit (core::CheckedTable): a
+// rule added here is added there too, where its test of random edits checks
+// that both give the same hints.
 std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator);
 // The same over a table, each cell parsed once.
 std::vector<DataWarning> CheckData(const CellStore& table, char16_t separator);

@@ -157,7 +157,7 @@ void DataChecksWindowTest::faultyCellIsMarkedAndListed() {
     Fill(*form);
     form->sg_prop->SetCell(3, 3, u"600");  // yield above tensile at 100 °C
     const ui::DataChecker::Result& result = form->Checks->Current();
-    QVERIFY(!result.warnings.empty());
+    QVERIFY(!result.warnings->empty());
     QVERIFY(form->sg_prop->MarkOf(3, 3).note.contains(QStringLiteral("больше предела прочности")));
     QVERIFY(form->sg_prop->MarkOf(4, 3).note.isEmpty());
     form->TS_Temp->Refresh();
@@ -188,13 +188,13 @@ void DataChecksWindowTest::hintsFollowPastedAndMovedRows() {
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(ui::ToQString(grid.Cells(3, 2)), QStringLiteral("500"));
     QCOMPARE(marked(), std::vector<int>{2});
-    QVERIFY(form->Checks->Current().warnings.front().text.find(u"Строка 2:") == 0);
+    QVERIFY(form->Checks->Current().warnings->front().text.find(u"Строка 2:") == 0);
 
     uitest::ClickCell(grid, 1, 1);
     form->bb_main_del->click();
     QCOMPARE(ui::ToQString(grid.Cells(2, 1)), QStringLiteral("60"));
     QCOMPARE(marked(), std::vector<int>{1});
-    QVERIFY(form->Checks->Current().warnings.front().text.find(u"Строка 1:") == 0);
+    QVERIFY(form->Checks->Current().warnings->front().text.find(u"Строка 1:") == 0);
 
     form->NUndoClick();
     QCOMPARE(marked(), std::vector<int>{2});
