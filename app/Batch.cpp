@@ -16,13 +16,13 @@
 
 #include "app/CommandLine.h"
 #include "app/Console.h"
+#include "bridge/QtText.h"
 #include "core/DataChecks.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
-#include "report/QtText.h"
 #include "report/OdtReport.h"
 #include "report/Report.h"
 
@@ -122,6 +122,7 @@ int RunBatch(const StartOptions& options) {
             // in the system's encoding with replacement marks.
             report::ReportOptions reportOptions;
             reportOptions.source = target.source;
+            reportOptions.designCode = target.designCode;
             reportOptions.nativeFileName = NativeName(options.file);
             const report::ReportData data =
                 report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,

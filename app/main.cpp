@@ -7,9 +7,9 @@
 #include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
+#include "bridge/QtText.h"
 #include "ui/Desktop.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/U_Main.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "bench/Harness.h"
 #include "bench/TableFile.h"
 #include "bench/WindowFixture.h"
+#include "bridge/QtText.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/U_Main.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "core/TableNumbers.h"
 #include "core/TemperatureList.h"
 #include "files/TableTarget.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
 #include "ui/U_Main.h"

@@ -32,9 +32,9 @@
 #include "bench/Harness.h"
 #include "bench/TableFile.h"
 #include "bench/WindowFixture.h"
-#include "ui/DataChecksView.h"
+#include "bridge/QtText.h"
+#include "ui/DataChecker.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TextGrid.h"
 #include "ui/U_Main.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/Errors.h"
-#include "core/TemperatureList.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "core/SafetyFactors.h"
 #include "core/TableNumbers.h"
 
 namespace core {

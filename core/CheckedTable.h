@@ -24,7 +24,7 @@
 #include "core/CellStore.h"
 #include "core/DataChecks.h"
 #include "core/TableNumbers.h"
-#include "core/TemperatureList.h"
+#include "core/PropertyCurve.h"
 
 namespace core {
 

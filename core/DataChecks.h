@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "core/PropertyCurve.h"
 #include "core/TableNumbers.h"
-#include "core/TemperatureList.h"
 
 namespace core {
 

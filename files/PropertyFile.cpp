@@ -7,12 +7,14 @@
 #include <optional>
 #include <string_view>
 
+#include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
 #include "files/DataSourceBlock.h"
+#include "files/DesignCodeBlock.h"
 #include "files/TemperatureBlock.h"
 
 namespace files {
@@ -330,6 +332,9 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
     }
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteDesignCodeBlock(core::DesignCodeToKeep(source.DesignCode(), source.Text(Control::YieldFactor),
+                                                source.Text(Control::TensileFactor)),
+                         [&](std::u16string_view text) { AppendTextLine(block, text); });
     file.Write(block);
     file.Commit();
 }
@@ -417,12 +422,22 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         if (!line) return std::nullopt;
         return std::move(line->text);
     };
-    const std::optional<std::u16string> afterTemperatures = nextLine();
-    DataSourceBlock dataSource = ReadDataSourceBlock(afterTemperatures, nextLine);
+    // The blocks after the temperatures come in a fixed order, each optional:
+    // a block is read when the next line is its marker, which is then taken;
+    // any other line is left for the blocks after it.
+    const auto takeMarker = [&trailing](std::u16string_view marker) -> std::optional<std::u16string> {
+        const TrailingLine* line = trailing.Peek();
+        if (line == nullptr || line->text != marker) return std::nullopt;
+        return std::move(trailing.Next()->text);
+    };
+    DataSourceBlock dataSource = ReadDataSourceBlock(takeMarker(kDataSourceMarker), nextLine);
+    const DesignCodeBlock designCode = ReadDesignCodeBlock(takeMarker(kDesignCodeMarker), nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
     target.SetSource(std::move(dataSource.source));
+    target.SetDesignCode(designCode.code);
     result.temperatureProblem = std::move(temperatures.problem);
     result.sourceProblem = std::move(dataSource.problem);
+    result.designCodeProblem = designCode.problem;
     file.Close();
     result.loaded = true;
     return result;

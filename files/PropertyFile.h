@@ -4,8 +4,10 @@
 // line ending in CR LF, texts in Windows-1251. After the last cell an
 // optional block may hold the list of design temperatures (its format is in
 // files/TemperatureBlock.h), and after that one the data source
-// (files/DataSourceBlock.h).
+// (files/DataSourceBlock.h) and the chosen design code
+// (files/DesignCodeBlock.h).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,14 @@ public:
     // that read the cells, empty for a file without it.
     virtual core::DataSource Source() const { return {}; }
     virtual void SetSource(core::DataSource source) { static_cast<void>(source); }
+
+    // The design code chosen (an index in core::kDesignCodes; nullopt: none,
+    // the factors say it), kept in the optional block after the data source
+    // when the factors alone would name another (core::DesignCodeToKeep); set
+    // at the end of every load that read the cells, nullopt for a file
+    // without the block.
+    virtual std::optional<int> DesignCode() const { return std::nullopt; }
+    virtual void SetDesignCode(std::optional<int> code) { static_cast<void>(code); }
 };
 
 // Writes the file through OutputFile (FileSystem.h: how an existing file is
@@ -93,6 +103,7 @@ struct LoadResult {
     long long endedAtLine = 0;
     std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
     std::u16string sourceProblem;       // a damaged data-source block (message text); empty otherwise
+    std::u16string designCodeProblem;   // a damaged design-code block (message text); empty otherwise
     CutLine cutLine;                    // part None for a whole last line
 };
 

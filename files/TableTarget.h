@@ -54,11 +54,14 @@ public:
     void SetTemperatures(std::vector<std::u16string> list) override { temperatures = std::move(list); }
     core::DataSource Source() const override { return source; }
     void SetSource(core::DataSource from) override { source = std::move(from); }
+    std::optional<int> DesignCode() const override { return designCode; }
+    void SetDesignCode(std::optional<int> code) override { designCode = code; }
 
     ControlTexts texts;
     core::CellStore table;
     std::vector<std::u16string> temperatures;
     core::DataSource source;
+    std::optional<int> designCode;  // the chosen code, nullopt: the factors say it
 };
 
 }  // namespace files

@@ -10,7 +10,7 @@
 #include <QTextTable>
 #include <QUrl>
 
-#include "report/QtText.h"
+#include "bridge/QtText.h"
 #include "report/WholeFile.h"
 
 namespace report {

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/CalculationSteps.h"
 #include "core/DataChecks.h"
@@ -28,7 +29,6 @@
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/Version.h"
-#include "report/QtText.h"
 #include "report/WholeFile.h"
 
 namespace report {
@@ -515,8 +515,8 @@ void Lay(PageWriter& out, const ReportData& data) {
 
 }  // namespace
 
-QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor) {
-    return ToQString(core::DesignCodeName(yieldFactor, tensileFactor));
+QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor, std::optional<int> chosen) {
+    return ToQString(core::DesignCodeName(yieldFactor, tensileFactor, chosen));
 }
 
 ReportData MakeReportData(const core::CellStore& table, std::u16string_view yieldFactor,
@@ -541,7 +541,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.source = ToQString(core::DataSourceLine(options.source));
     data.yieldFactor = ToQString(core::WithDecimalMark(yieldFactor, separator));
     data.tensileFactor = ToQString(core::WithDecimalMark(tensileFactor, separator));
-    data.designCode = DesignCodeOf(yieldFactor, tensileFactor);
+    data.designCode = DesignCodeOf(yieldFactor, tensileFactor, options.designCode);
     // A strength or stress as the report prints it: in MPa, and in kgf/mm² too when asked.
     const auto strength = [&options, separator](const std::u16string& mpa) {
         return ToQString(options.kgf ? core::WithKgfPerMm2(mpa, separator) : mpa);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct ReportOptions {
     // the system's encoding shows with replacement marks, and that text names
     // no file. Empty: the shown name's own.
     std::string nativeFileName = {};
+    // The design code chosen (core/DesignCodes.h), named while the factors
+    // are its own; nullopt: the code the factors say.
+    std::optional<int> designCode = {};
 };
 
 struct ReportData {
@@ -83,9 +87,11 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                           std::u16string_view tensileFactor, const std::vector<std::u16string>& temperatures,
                           const QString& fileName, char16_t separator, const QDateTime& created);
 
-// The design code whose factors the texts are (by value), or a note that
-// they were set by the user.
-QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor);
+// The design code in effect for the texts (core::DesignCodeInEffect; chosen
+// while the factors are its own, else the one whose factors they are, by
+// value), or a note that they were set by the user.
+QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor,
+                     std::optional<int> chosen = std::nullopt);
 
 // The report's parts in their order, for each form of the report (pages,
 // an OpenDocument text): the texts by kind, the headings, the tables and the plot.

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "bridge/QtText.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
-#include "report/QtText.h"
 
 namespace report {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a configured and built tree with CPack and
 # checks that it holds the program, the desktop entry, the icons, the file
-# type, its copyright and changelog, that it names its shared-library
+# type, its copyright and changelog, the user guide where the program looks
+# for it, that it names its shared-library
 # dependencies and a maintainer, and that lintian finds no error in it.
 # Usage: scripts/check-package.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -26,7 +27,10 @@ for path in ./usr/bin/interpolation \
             ./usr/share/icons/hicolor/48x48/apps/interpolation.png \
             ./usr/share/icons/hicolor/256x256/apps/interpolation.png \
             ./usr/share/doc/interpolation/copyright \
-            ./usr/share/doc/interpolation/changelog.gz; do
+            ./usr/share/doc/interpolation/changelog.gz \
+            ./usr/share/interpolation/guide/index.html \
+            ./usr/share/interpolation/guide/style.css \
+            ./usr/share/interpolation/guide/img/main.png; do
   if ! grep -qxF "$path" <<<"$contents"; then
     echo "missing from $(basename "$deb"): $path" >&2
     status=1
@@ -49,6 +53,11 @@ dpkg-deb -x "$deb" "$out/root"
 file -b "$out/root/usr/bin/interpolation" | grep -q ELF || { echo "usr/bin/interpolation is not a program" >&2; status=1; }
 version=$(QT_QPA_PLATFORM=offscreen "$out/root/usr/bin/interpolation" --version)
 [[ $version == *" 1.0" ]] || { echo "the packaged program printed: $version" >&2; status=1; }
+# The installed program finds the installed guide: every page the source has.
+for page in "$(dirname "$0")"/../docs/guide/*.html; do
+  [[ -f $out/root/usr/share/interpolation/guide/$(basename "$page") ]] ||
+    { echo "the package lacks the guide's page $(basename "$page")" >&2; status=1; }
+done
 # The changelog is Debian's format, its newest entry the package's version.
 changelog=$(gzip -dc "$out/root/usr/share/doc/interpolation/changelog.gz")
 package_version=$(dpkg-deb -f "$deb" Version)
@@ -63,5 +72,5 @@ if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>
   echo "lintian reports errors in $(basename "$deb")" >&2
   status=1
 fi
-((status == 0)) && echo "$(basename "$deb") holds the program, the entry, the icons, the file type and its copyright and changelog; lintian finds no error"
+((status == 0)) && echo "$(basename "$deb") holds the program, the entry, the icons, the file type, its copyright and changelog and the user guide; lintian finds no error"
 exit "$status"

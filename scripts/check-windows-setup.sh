@@ -2,7 +2,7 @@
 # Checks the setup program for Windows under Wine, in a Wine prefix of its own
 # made afresh, in three rounds:
 # - into the default folder: a silent install (/S) puts every staged file into
-#   the program folder, the Start-menu entry and the "Open with" entry for
+#   the program folder (the user guide in guide\ among them), the Start-menu entry and the "Open with" entry for
 #   *.ani without changing the extension's own type (set beforehand, as on
 #   Windows, to the animated cursors') or another program's entry there; the
 #   installed program loads a property file given on its command line (--at
@@ -75,6 +75,7 @@ check_installed() {
     cmp -s "$stage/$file" "$folder/$file" || fail "not installed as staged: $file"
   done < <(cd "$stage" && find . -type f | sed 's:^\./::' | sort)
   [[ -f $folder/uninstall.exe ]] || fail "no uninstaller"
+  [[ -f $folder/guide/index.html && -f $folder/guide/img/main.png ]] || fail "no user guide in guide\\"
   [[ -f $menu ]] || fail "no Start-menu entry"
   reg_query "$classes\\.ani\\OpenWithProgids" /v Interpolation.PropertyFile | grep -q Interpolation.PropertyFile ||
     fail "*.ani does not offer the program under Open with"

@@ -2,8 +2,8 @@
 # Builds the setup program for Windows, dist/interpolation-VERSION-setup.exe
 # (./package.sh windows): a release cross-build of the program against Qt for
 # MinGW-w64 (scripts/qt-mingw.sh, built once and kept), staged with the DLLs
-# it loads, the platform and style plugins, Qt's Russian translations and a
-# qt.conf, and packed by NSIS (desktop/windows/setup.nsi).
+# it loads, the platform and style plugins, Qt's Russian translations, the
+# user guide and a qt.conf, and packed by NSIS (desktop/windows/setup.nsi).
 # The staged folder (build-windows-package/stage) runs as it is under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +28,8 @@ x86_64-w64-mingw32-strip -o "$stage/interpolation.exe" "$build/interpolation.exe
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/plugins/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/plugins/styles/"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
+# The user guide, which F1 opens from guide\ beside the program.
+cp -r docs/guide "$stage/guide"
 # Qt looks for its plugins and translations beside the program.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = plugins\r\nTranslations = translations\r\n' >"$stage/qt.conf"
 

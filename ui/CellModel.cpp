@@ -1,8 +1,8 @@
 #include "ui/CellModel.h"
 
+#include "bridge/QtText.h"
 #include "ui/TextGrid.h"
 #include "ui/EditHistory.h"
-#include "ui/QtText.h"
 
 namespace ui {
 

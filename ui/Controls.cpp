@@ -10,8 +10,8 @@
 
 #include <limits>
 
+#include "bridge/QtText.h"
 #include "ui/EditHistory.h"
-#include "ui/QtText.h"
 
 namespace ui {
 

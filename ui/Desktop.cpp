@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 
 namespace ui {
 

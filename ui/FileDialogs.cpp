@@ -5,10 +5,39 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <filesystem>
+#include <system_error>
+
+#include "bridge/QtText.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 
 namespace ui {
+
+std::string ChosenFileName(const QString& path) {
+    std::string fileName = ToNativePath(path);
+#ifndef Q_OS_WIN
+    if (!path.contains(QChar::ReplacementCharacter) || NativeFileExists(fileName)) return fileName;
+    const QFileInfo chosen(path);
+    const QString parent = chosen.path();
+    if (parent == path || chosen.fileName().isEmpty()) return fileName;
+    const std::filesystem::path folder(ChosenFileName(parent));
+    if (!chosen.fileName().contains(QChar::ReplacementCharacter))
+        return (folder / ToNativePath(chosen.fileName())).string();
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    std::string found;
+    int matches = 0;
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (FromNativePath(entry->path().filename().string()) != chosen.fileName()) continue;
+        found = entry->path().string();
+        ++matches;
+    }
+    if (matches == 1) return found;
+    return (folder / ToNativePath(chosen.fileName())).string();
+#else
+    return fileName;
+#endif
+}
 
 namespace {
 

@@ -11,6 +11,15 @@ class QWidget;
 
 namespace ui {
 
+// The name, as the files layer takes it, of a file that a file dialog gives
+// as text. Where names are bytes, the dialog lists a name that is no text in
+// the system's encoding with replacement marks, and that text names no file:
+// the one entry of its folder that shows as that text is the file chosen.
+// The folders of the name are found the same way, so a file inside such a
+// folder (also a new one, for Save as) is named by the folder's bytes. Any
+// other text (also one that two entries show as) is taken as it is.
+std::string ChosenFileName(const QString& path);
+
 // The answer a scripted dialog gives: true with fileName set when confirmed.
 using DialogScript = std::function<bool(QString& fileName)>;
 

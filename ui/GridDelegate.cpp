@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "bridge/QtText.h"
 #include "core/ClipboardText.h"
 #include "core/NumberText.h"
 #include "core/HtmlTable.h"
 #include "ui/EditHistory.h"
-#include "ui/QtText.h"
 #include "ui/TextGrid.h"
 
 namespace ui {

@@ -8,10 +8,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "bridge/QtText.h"
 #include "report/OdtReport.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -21,6 +21,7 @@ report::ReportData ReportDataOf(TForm1& form) {
     form.FinishEditing();
     report::ReportOptions options;
     options.source = form.Source();
+    options.designCode = form.DesignCode();
     options.kgf = form.TS_Temp->Kgf();
     options.nativeFileName = CurrentFileName;
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),

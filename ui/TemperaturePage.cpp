@@ -21,6 +21,7 @@
 #include <exception>
 #include <memory>
 
+#include "bridge/QtText.h"
 #include "core/ClipboardText.h"
 #include "core/CalculationSteps.h"
 #include "core/NumberText.h"
@@ -29,7 +30,6 @@
 #include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TextGrid.h"
 
 namespace ui {

@@ -27,7 +27,7 @@
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "report/Plot.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 
 class QComboBox;
 class QLabel;

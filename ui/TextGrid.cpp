@@ -19,13 +19,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "bridge/QtText.h"
 #include "core/ClipboardText.h"
 #include "core/NumberText.h"
 #include "core/HtmlTable.h"
 #include "ui/EditHistory.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridHeader.h"
-#include "ui/QtText.h"
 
 namespace ui {
 

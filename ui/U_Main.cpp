@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
 #include "core/DataChecks.h"
@@ -40,12 +41,11 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_MainFiles.h"
@@ -219,16 +219,40 @@ void TForm1::RG_NormClick() {
         const core::DesignCode& code = core::kDesignCodes[static_cast<std::size_t>(index)];
         ed_np->SetText(code.yieldFactor);
         ed_nm->SetText(code.tensileFactor);
+        // After the factors, so that the check lands on this code even when
+        // another has the same factors.
+        ChooseDesignCode(index);
     }
     info->setText(ui::ToQString(kStatusDesignCode));
 }
 
-// The checked design code is the one whose factors the boxes hold, none when
-// they are no code's; called on every change of a factor text (typed, loaded,
-// undone).
+// The checked design code follows the chosen one and the factor texts
+// (core::DesignCodeInEffect); called on every change of either (typed, loaded,
+// undone), so that it is right after the last of them whatever their order.
 void TForm1::ShowDesignCodeOfFactors() {
-    const std::optional<int> code = core::MatchingDesignCode(ui::ToU16(ed_np->text()), ui::ToU16(ed_nm->text()));
+    const std::optional<int> code =
+        core::DesignCodeInEffect(chosenCode_, ui::ToU16(ed_np->text()), ui::ToU16(ed_nm->text()));
     RG_Norm->ShowItem(code.value_or(-1));
+}
+
+std::optional<int> TForm1::DesignCode() const {
+    const int index = RG_Norm->ItemIndex();
+    if (index < 0) return std::nullopt;
+    return index;
+}
+
+void TForm1::ChooseDesignCode(std::optional<int> code) {
+    if (code != chosenCode_) {
+        const ui::EditHistory::Step step(history_, u"выбор норм расчета");
+        history_.RecordState<std::optional<int>>(
+            &chosenCode_, [this] { return chosenCode_; },
+            [this](const std::optional<int>& state) {
+                chosenCode_ = state;
+                ShowDesignCodeOfFactors();
+            });
+        chosenCode_ = code;
+    }
+    ShowDesignCodeOfFactors();
 }
 
 void TForm1::GroupBox1Click() { info->setText(ui::ToQString(kStatusFactors)); }
@@ -415,6 +439,7 @@ void TForm1::NNewClick() {
     const core::DesignCode& code = core::kDesignCodes.front();
     ed_np->SetText(code.yieldFactor);
     ed_nm->SetText(code.tensileFactor);
+    ChooseDesignCode(std::nullopt);
     TS_Temp->SetTemperatures({});
     SetSource(core::DataSource{});
     CurrentFileName.clear();

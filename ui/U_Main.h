@@ -4,7 +4,8 @@
 // Each handler: what it reads -> what it writes; what that raises.
 //   FormCreate        -> caption (ShowFileInTitle), row button places, both grids' headings, widths and row numbers
 //   FormResize        window size -> outer width held at layout::kOuterWidth, height at least kMinOuterHeight
-//   RG_NormClick      design code -> factor texts (core::kDesignCodes), raising ed_npChange, ed_nmChange
+//   RG_NormClick      design code -> the chosen code (ChooseDesignCode) and its factor texts (core::kDesignCodes),
+//                     raising ed_npChange, ed_nmChange
 //   BitBtn1Click      selectors, sg_prop -> columns 3-4 of the result row (core::Interpolate), the row marked
 //                     interpolated in the data source, a status hint when the line skips a row; a box if refused
 //   bb_main_addClick  current row -> its copy below it, renumbered; raises sg_propSelectCell; selectors reset
@@ -23,8 +24,8 @@
 //   FormCloseQuery    unsaved work -> "Сохранить изменения?" (also before N2Click and OpenFile load)
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
 //                     the change comes to front; the items name the step they take (ShowHistorySteps)
-//   NAboutClick       -> a box with the version and the site
-//   ed_n*Change       factor texts -> the checked design code (core::MatchingDesignCode, raising nothing), info
+//   NAboutClick       -> a box with the version and the site; F1 opens the user guide (ui/UserGuide.h)
+//   ed_n*Change       factor texts -> the checked design code (core::DesignCodeInEffect, raising nothing), info
 //   the rest          (GroupBox*Click, ed_n*Click, CB*Change/Click) -> the status line info only
 // The command handlers also write their status text in info. A load or save that succeeds puts its file first in
 // ui::RecentFiles. OpenFile takes names from outside (the command line, a drop anywhere on the window,
@@ -43,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,7 +199,16 @@ public:
     void SetSource(core::DataSource source);
     // The source as a file keeps it: only the interpolation marks some row still holds.
     core::DataSource SourceForFile() const;
-    // The checks on the property table (ui/DataChecksView.h).
+    // The design code in effect, the one RG_Norm checks (an index in
+    // core::kDesignCodes; nullopt while none is checked).
+    std::optional<int> DesignCode() const;
+    // The code last chosen (RG_Norm, a load, "Новый"; nullopt: none, the
+    // factors say it): RG_Norm checks it while the factors are its own
+    // (core::DesignCodeInEffect). ChooseDesignCode records the change in the
+    // open step of the history (or a step of its own).
+    std::optional<int> ChosenDesignCode() const { return chosenCode_; }
+    void ChooseDesignCode(std::optional<int> code);
+    // The checks on the property table (ui/DataChecker.h).
     ui::DataChecker* Checks = nullptr;
 
 protected:
@@ -241,7 +252,8 @@ private:
     private:
         TForm1& form_;
     };
-    // Checks the design code whose factors the boxes hold, or none.
+    // Checks the design code in effect for the chosen one and the factors
+    // the boxes hold, or none.
     void ShowDesignCodeOfFactors();
     void FillRecentMenu();
     void OpenRecentFile(const std::string& fileName);
@@ -258,6 +270,7 @@ private:
 
     ui::EditHistory history_;
     core::DataSource source_;
+    std::optional<int> chosenCode_;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

@@ -1,9 +1,9 @@
 #include "ui/U_MainFiles.h"
 
+#include "bridge/QtText.h"
 #include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
 
@@ -57,6 +57,10 @@ void TForm1::FileAccess::SetTemperatures(std::vector<std::u16string> texts) {
 core::DataSource TForm1::FileAccess::Source() const { return form_.SourceForFile(); }
 
 void TForm1::FileAccess::SetSource(core::DataSource source) { form_.SetSource(std::move(source)); }
+
+std::optional<int> TForm1::FileAccess::DesignCode() const { return form_.DesignCode(); }
+
+void TForm1::FileAccess::SetDesignCode(std::optional<int> code) { form_.ChooseDesignCode(code); }
 
 bool TForm1::FileAccess::ExecuteOpenDialog(std::string& fileName) {
     if (!form_.OpenDialog1.Execute(&form_)) return false;

@@ -29,6 +29,7 @@
 #include <limits>
 #include <optional>
 
+#include "bridge/QtText.h"
 #include "core/AllowableStress.h"
 #include "core/ClipboardText.h"
 #include "core/DataChecks.h"
@@ -38,13 +39,13 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
+#include "ui/UserGuide.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_MainFiles.h"
 
@@ -91,6 +92,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
+    ui::InstallUserGuideCommand(*this);
     move(188, 115);
     LayOutAsDesigned();
     ui::RunGuarded([this] { FormCreate(); });

@@ -12,7 +12,7 @@
 #include "core/Errors.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
-#include "core/TemperatureList.h"
+#include "core/SafetyFactors.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/CellStore.h"
+#include "core/PropertyCurve.h"
 #include "core/PropertyTable.h"
-#include "core/TemperatureList.h"
 #include "tests/core/CoreTestSupport.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 #include "ui/U_Main.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

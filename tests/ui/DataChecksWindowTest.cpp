@@ -24,9 +24,9 @@
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
+#include "bridge/QtText.h"
 #include "core/PropertyTable.h"
-#include "ui/DataChecksView.h"
-#include "ui/QtText.h"
+#include "ui/DataChecker.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

@@ -39,9 +39,9 @@
 
 #include "UiTestSupport.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "files/CodePage.h"
 #include "ui/Desktop.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/U_Main.h"
 

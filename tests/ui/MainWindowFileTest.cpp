@@ -22,8 +22,8 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "ui/Layout.h"
-#include "ui/QtText.h"
 #include "ui/U_Main.h"
 
 namespace {

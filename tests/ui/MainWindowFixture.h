@@ -15,7 +15,7 @@
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 #include "ui/U_Main.h"
 
 namespace uitest {

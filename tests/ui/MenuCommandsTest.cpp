@@ -14,9 +14,9 @@
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
+#include "bridge/QtText.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 

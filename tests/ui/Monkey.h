@@ -42,10 +42,12 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "core/CalculationSteps.h"
 #include "core/ClipboardText.h"
 #include "core/DesignCodes.h"
 #include "core/Errors.h"
+#include "ui/UserGuide.h"
 #include "core/NumberText.h"
 #include "core/TemperatureList.h"
 #include "files/CodePage.h"
@@ -53,7 +55,6 @@
 #include "files/TableTarget.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -277,9 +278,9 @@ private:
     }
     void TakeAfter() { after_ = uitest::SnapshotOf(form_); }
     // Everything not named in expected must be as after_ shows it.
-    // The checked design code always follows the factor texts.
+    // The checked design code always follows the chosen one and the factor texts.
     void Compare(Snapshot expected) {
-        expected.designCode = uitest::DesignCodeOf(expected.texts);
+        expected.designCode = uitest::DesignCodeOf(expected.chosenCode, expected.texts);
         for (const QString& d : uitest::Differences(expected, after_)) errors_ << d;
     }
     // Message boxes in the order they show.
@@ -381,6 +382,8 @@ private:
     // Writes the one file of hostile bytes (no longer a saved file); returns its path.
     QString WriteHostile(const QByteArray& bytes);
     void About();
+    // F1 where the focus is: the guide's first page to the browser seam, nothing else changed.
+    void OpenGuide();
     void Resize();
     void UndoAndRedo();
     void EditSource();

@@ -37,6 +37,7 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
     target.source.clause = ui::ToU16(content.source.value(1));
     target.source.product = ui::ToU16(content.source.value(2));
     target.source.note = ui::ToU16(content.source.value(3));
+    target.designCode = uitest::CodeOrNone(content.designCode);
     return target;
 }
 
@@ -459,6 +460,7 @@ void Monkey::Load(OpenBy by) {
         expected.prop = after_.prop;
         expected.temperatures = after_.temperatures;
         expected.source = after_.source;  // checked against the file's below
+        expected.chosenCode = file.loads->designCode;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);
         for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))

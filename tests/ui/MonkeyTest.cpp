@@ -5,7 +5,7 @@
 // codes, tab switches, paste and the Delete key, the temperature tab's typing,
 // Add, Delete, paste and Delete key, Save, Save as and Load with scripted
 // dialog answers, loads from the recent files and by a drop, undo and redo on
-// either tab, About, resizing), every message box answered at once. After each
+// either tab, About, F1 for the guide, resizing), every message box answered at once. After each
 // gesture the window is compared with what that gesture may change, everything
 // else must be as it was, and the invariants that hold whatever the user does
 // are checked: the row numbers after a row command, at least four rows through
@@ -113,6 +113,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
         "undo and redo", 4, true, false, [this] { UndoAndRedo(); }, true);
     add(
         "about", 1, true, true, [this] { About(); }, true);
+    add(
+        "guide", 1, true, true, [this] { OpenGuide(); }, true);
     add(
         "resize", 1, true, true, [this] { Resize(); }, true);
     add(
@@ -790,6 +792,7 @@ void Monkey::ChooseDesignCode() {
     if (index != before_.designCode) {
         expected.texts[kYieldText] = ui::ToQString(code.yieldFactor);
         expected.texts[kTensileText] = ui::ToQString(code.tensileFactor);
+        expected.chosenCode = index;
         expected.info = kDesignCodeStatus;
     }
     Compare(expected);
@@ -1504,6 +1507,26 @@ void Monkey::About() {
     ExpectMessages(TakeMessages(), {qMakePair(ui::ShownMessage::Kind::Message, AboutText())});
     TakeAfter();
     Compare(Committed());
+}
+
+void Monkey::OpenGuide() {
+    Describe(QStringLiteral("F1 (the user guide)"));
+    QList<QUrl> opened;
+    ui::TestUrlOpener() = [&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form_;
+    QTest::keyClick(target, Qt::Key_F1);
+    ui::TestUrlOpener() = nullptr;
+    const QString page = opened.size() == 1 ? opened.front().toLocalFile() : QString();
+    Expect(page.endsWith(QStringLiteral("/guide/index.html")) && QFileInfo(page).isFile(),
+           QStringLiteral("F1 opened %1 pages, %2").arg(opened.size()).arg(page));
+    ExpectMessages(TakeMessages(), {});
+    TakeAfter();
+    Snapshot expected = before_;
+    AllowCommit(expected);
+    Compare(expected);
 }
 
 void Monkey::Resize() {

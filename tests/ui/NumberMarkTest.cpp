@@ -15,9 +15,9 @@
 
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
+#include "bridge/QtText.h"
 #include "core/PropertyTable.h"
 #include "tests/ExternalTool.h"
-#include "ui/QtText.h"
 #include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"

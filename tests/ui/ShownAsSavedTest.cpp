@@ -2,7 +2,8 @@
 // value says so, characters the code page lacks are asked about before a save
 // and shown as saved, the caption names the file Save writes, a file that is
 // no property file is named as such, a row without numbers has no allowable
-// stress, and the checked design code is the one whose factors the boxes hold.
+// stress, and the checked design code is the one whose factors the boxes hold
+// (the one chosen while they are its own).
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +17,11 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
+#include "bridge/QtText.h"
 #include "core/DataSource.h"
 #include "core/PropertyTable.h"
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 #include "ui/Desktop.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -56,6 +57,7 @@ private slots:
     void notAPropertyFileIsNamedAndNotRemembered();
     void rowWithoutNumbersHasNoStress();
     void checkedDesignCodeFollowsTheFactors();
+    void chosenDesignCodeIsKeptByLoadUndoAndNew();
 
 private:
     QString Write(const QString& name, const QByteArray& bytes);
@@ -306,6 +308,54 @@ void ShownAsSavedTest::checkedDesignCodeFollowsTheFactors() {
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
     QCOMPARE(checked(), 1);
     QVERIFY(capture->shown.empty());
+}
+
+// The code a file keeps (its "@NORM" block) is the chosen one: checked while
+// the factors are its own, kept while they are not, so typing them back
+// checks it again. Undo of the load, a click and "Новый" take the choice
+// with them; a block that names no code is said and the factors decide.
+void ShownAsSavedTest::chosenDesignCodeIsKeptByLoadUndoAndNew() {
+    QVERIFY(window->Show());
+    files_test::FileContent plants;  // the factors of the first code
+    const QByteArray kept = uitest::FileBytes(plants) + "@NORM\r\n\xC3\xCE\xD1\xD2 14249-89\r\n";
+    form->OpenFile(Write(QStringLiteral("kept.ani"), kept));
+    QVERIFY(capture->shown.empty());
+    QCOMPARE(form->ChosenDesignCode(), std::optional<int>(1));
+    QCOMPARE(form->RG_Norm->ItemIndex(), 0);
+    uitest::ReplaceText(form->ed_nm, QStringLiteral("2,4"));
+    QCOMPARE(form->RG_Norm->ItemIndex(), 1);
+    QCOMPARE(form->ChosenDesignCode(), std::optional<int>(1));
+
+    form->NUndo->trigger();  // the typing
+    form->NUndo->trigger();  // the load
+    QCOMPARE(form->ChosenDesignCode(), std::nullopt);
+    QCOMPARE(form->RG_Norm->ItemIndex(), 0);
+    form->NRedo->trigger();
+    QCOMPARE(form->ChosenDesignCode(), std::optional<int>(1));
+    QCOMPARE(form->RG_Norm->ItemIndex(), 0);
+    form->NRedo->trigger();
+    QCOMPARE(form->RG_Norm->ItemIndex(), 1);
+
+    uitest::ClickRadio(form->RG_Norm->Item(0));
+    QCOMPARE(form->ChosenDesignCode(), std::optional<int>(0));
+    form->NUndo->trigger();
+    QCOMPARE(form->ChosenDesignCode(), std::optional<int>(1));
+    QCOMPARE(form->RG_Norm->ItemIndex(), 1);
+    form->NRedo->trigger();
+    QCOMPARE(form->ChosenDesignCode(), std::optional<int>(0));
+    QCOMPARE(form->RG_Norm->ItemIndex(), 0);
+
+    form->NNew->trigger();
+    capture->shown.clear();  // the unsaved-changes question
+    QCOMPARE(form->ChosenDesignCode(), std::nullopt);
+
+    form->OpenFile(Write(QStringLiteral("unknown.ani"), uitest::FileBytes(plants) + "@NORM\r\nX\r\n"));
+    QCOMPARE(capture->Messages(),
+             QStringList{QStringLiteral("Нормы расчета в файле повреждены: неизвестные нормы «X»; нормы выбраны по "
+                                        "коэффициентам запаса.")});
+    capture->shown.clear();
+    QCOMPARE(form->ChosenDesignCode(), std::nullopt);
+    QCOMPARE(form->RG_Norm->ItemIndex(), 0);
 }
 
 QTEST_MAIN(ShownAsSavedTest)

@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
-#include "ui/QtText.h"
+#include "bridge/QtText.h"
 #include "ui/TextGrid.h"
 
 using ui::TextGrid;

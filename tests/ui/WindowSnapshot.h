@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "bridge/QtText.h"
 #include "core/DataSource.h"
 #include "core/DesignCodes.h"
-#include "ui/QtText.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -143,10 +143,26 @@ inline QStringList ItemsOf(const QComboBox& box) {
     return items;
 }
 
-// The design code the window checks for these texts (TextIndex): the one
-// whose factors they are, -1 for none.
+// The design code the window checks for these texts (TextIndex) when none
+// was chosen: the one whose factors they are, -1 for none.
 inline int DesignCodeOf(const QStringList& texts) {
     return core::MatchingDesignCode(ui::ToU16(texts.value(kYieldText)), ui::ToU16(texts.value(kTensileText)))
+        .value_or(-1);
+}
+
+inline std::optional<int> CodeOrNone(int index) { return index < 0 ? std::nullopt : std::optional<int>(index); }
+
+// The same after the code chosen (-1: none): it while the texts are its factors.
+inline int DesignCodeOf(int chosen, const QStringList& texts) {
+    return core::DesignCodeInEffect(CodeOrNone(chosen), ui::ToU16(texts.value(kYieldText)),
+                                    ui::ToU16(texts.value(kTensileText)))
+        .value_or(-1);
+}
+
+// The code a file keeps beside the texts for the code chosen (-1: none).
+inline int KeptDesignCodeOf(int chosen, const QStringList& texts) {
+    return core::DesignCodeToKeep(CodeOrNone(chosen), ui::ToU16(texts.value(kYieldText)),
+                                  ui::ToU16(texts.value(kTensileText)))
         .value_or(-1);
 }
 
@@ -155,6 +171,7 @@ struct WindowSnapshot {
     QStringList texts;
     std::vector<QStringList> selectorItems;
     int designCode = 0;
+    int chosenCode = -1;  // the code last chosen (TForm1::ChosenDesignCode), -1 for none
     QString info;
     QString addCaption;
     QString delCaption;
@@ -182,6 +199,7 @@ inline WindowSnapshot SnapshotOf(const TForm1& form) {
     s.texts = {form.ed_np->text(), form.ed_nm->text(), form.CB_1->Text(), form.CB_2->Text(), form.CB->Text()};
     for (const ui::Selector* selector : {form.CB_1, form.CB_2, form.CB}) s.selectorItems.push_back(ItemsOf(*selector));
     s.designCode = form.RG_Norm->ItemIndex();
+    s.chosenCode = form.ChosenDesignCode().value_or(-1);
     s.info = form.info->text();
     s.addCaption = form.bb_main_add->text();
     s.delCaption = form.bb_main_del->text();
@@ -241,6 +259,7 @@ inline QStringList Differences(const WindowSnapshot& expected, const WindowSnaps
                 i < actual.selectorItems.size() ? actual.selectorItems[i] : none);
     }
     Compare(out, QStringLiteral("RG_Norm"), expected.designCode, actual.designCode);
+    Compare(out, QStringLiteral("chosen design code"), expected.chosenCode, actual.chosenCode);
     Compare(out, QStringLiteral("info"), expected.info, actual.info);
     Compare(out, QStringLiteral("bb_main_add"), expected.addCaption, actual.addCaption);
     Compare(out, QStringLiteral("bb_main_del"), expected.delCaption, actual.delCaption);
@@ -255,7 +274,8 @@ inline QStringList Differences(const WindowSnapshot& expected, const WindowSnaps
 }
 
 // What a property file keeps of a window: the five texts, the property
-// table's counts, its cells below the header row and the temperature list.
+// table's counts, its cells below the header row, the temperature list, the
+// data source and the design code kept beside the factors.
 struct FileContent {
     QStringList texts;
     int colCount = 0;
@@ -263,6 +283,7 @@ struct FileContent {
     std::vector<QStringList> cells;  // cells[r - 1][c] for data rows r >= 1
     QStringList temperatures;        // without empty rows at the end
     QStringList source;              // the data source's texts (WindowSnapshot::source); empty: none
+    int designCode = -1;             // the code kept (KeptDesignCodeOf); -1: none, the factors say it
 
     bool operator==(const FileContent&) const = default;
 };
@@ -278,6 +299,7 @@ inline FileContent ContentOf(const WindowSnapshot& s) {
     // Four empty texts are no block in the file.
     if (std::any_of(s.source.begin(), s.source.end(), [](const QString& t) { return !t.isEmpty(); }))
         f.source = s.source;
+    f.designCode = KeptDesignCodeOf(s.chosenCode, s.texts);
     return f;
 }
 
@@ -295,6 +317,7 @@ inline QStringList Differences(const FileContent& expected, const FileContent& a
     }
     Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
     Compare(out, QStringLiteral("data source"), expected.source, actual.source);
+    Compare(out, QStringLiteral("design code"), expected.designCode, actual.designCode);
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Conversions between the core's UTF-16 texts and QString (both UTF-16, so
-// these copy code units and never re-encode). They live in the lowest layer
-// that uses Qt, so the report, the command-line runs and the window share
-// them (the window through ui/QtText.h).
+// The bridge between the core's texts and Qt, for the report, the window and
+// the command line alike: the UTF-16 conversions (both sides are UTF-16, so
+// these copy code units and never re-encode), the decimal separator of the
+// system's settings, and file names as the files layer takes them.
 
 #include <QByteArray>
 #include <QFile>
@@ -11,11 +11,11 @@
 #include <QStringView>
 
 #include <filesystem>
-
 #include <string>
 #include <string_view>
+#include <system_error>
 
-namespace report {
+namespace bridge {
 
 inline QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -64,4 +64,21 @@ inline std::filesystem::path FileSystemPath(const std::string& path) {
 #endif
 }
 
+// Whether a file of that name (as the files layer takes it) exists. Looked
+// up by the bytes where names are bytes: a name that is no text in the
+// system's encoding does not come back from FromNativePath.
+inline bool NativeFileExists(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::exists(FileSystemPath(fileName), error);
+}
+
+}  // namespace bridge
+
+// The layers that use the bridge name its functions as their own
+// (report::ToQString, ui::ToQString).
+namespace report {
+using namespace bridge;
 }  // namespace report
+namespace ui {
+using namespace bridge;
+}  // namespace ui

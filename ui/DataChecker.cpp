@@ -1,12 +1,12 @@
-#include "ui/DataChecksView.h"
+#include "ui/DataChecker.h"
 
 #include <QTimer>
 
 #include <algorithm>
 
+#include "bridge/QtText.h"
 #include "core/PropertyTable.h"
 #include "ui/Messages.h"
-#include "ui/QtText.h"
 #include "ui/TextGrid.h"
 
 namespace ui {

@@ -25,8 +25,8 @@
 #include "core/CheckedTable.h"
 #include "core/DataChecks.h"
 #include "core/DataSource.h"
+#include "core/PropertyCurve.h"
 #include "core/TableNumbers.h"
-#include "core/TemperatureList.h"
 
 namespace ui {
 
