@@ -23,8 +23,8 @@
 #include "core/TemperatureList.h"
 #include "files/FileCommands.h"
 #include "files/TableTarget.h"
-#include "report/OdtReport.h"
 #include "report/Report.h"
+#include "report/ReportTypes.h"
 
 namespace app {
 
@@ -134,10 +134,9 @@ int RunBatch(const StartOptions& options) {
             if (!listed.factors.accepted && options.at.empty()) Err(ToQString(core::kCheckFactorsMessage));
             complete = AllFigures(listed) && complete;
             QString reason;
-            // The kind of report by the name's ending: an OpenDocument text, or PDF.
-            const bool odt = options.report.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive);
-            if (!(odt ? report::WriteReportOdt(NativeName(options.report), data, &reason)
-                      : report::WriteReportPdf(NativeName(options.report), data, &reason))) {
+            // The kind of report by the name's ending (the command line refused any other).
+            const report::ReportType* type = report::ReportTypeOf(options.report);
+            if (!type || !type->write(NativeName(options.report), data, &reason)) {
                 Err(options.report + QStringLiteral(": не удалось записать отчет") +
                     (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
                 return kFailureExitCode;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "report/ReportTypes.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -34,8 +36,8 @@ const char16_t kDescription[] =
 const char16_t kFileArgument[] = u"файл.ani";
 const char16_t kFileDescription[] =
     u"Файл свойств: загружается при запуске окна, или из него строятся отчет и величины (--report, --at).";
-const char16_t kReportDescription[] = u"Записать отчет в PDF-файл и завершить работу.";
-const char16_t kReportValue[] = u"отчет.pdf";
+const char16_t kReportDescription[] = u"Записать отчет и завершить работу; вид отчета по окончанию имени: %1.";
+const char16_t kReportValue[] = u"отчет";
 const char16_t kAtDescription[] =
     u"Напечатать величины при температуре (можно указать несколько раз), разделенные табуляцией.";
 const char16_t kAtValue[] = u"температура";
@@ -74,6 +76,14 @@ const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb
 
 QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
+// The kinds of report for --help: ".pdf (PDF), .odt (ODT)".
+QString ReportTypesText() {
+    QStringList types;
+    for (const report::ReportType& type : report::ReportTypes())
+        types << type.ending.toString() + QStringLiteral(" (") + type.name.toString() + u')';
+    return types.join(QStringLiteral(", "));
+}
+
 constexpr char16_t kEscapedByte = 0xDC80;  // + a byte of no UTF-8 sequence, 0x80 .. 0xFF
 
 }  // namespace
@@ -85,7 +95,8 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& versi
     parser.setApplicationDescription(Text(kDescription));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption showVersion = parser.addVersionOption();
-    const QCommandLineOption report(QStringLiteral("report"), Text(kReportDescription), Text(kReportValue));
+    const QCommandLineOption report(QStringLiteral("report"), Text(kReportDescription).arg(ReportTypesText()),
+                                    Text(kReportValue));
     const QCommandLineOption at(QStringLiteral("at"), Text(kAtDescription), Text(kAtValue));
     parser.addOption(report);
     parser.addOption(at);
@@ -116,6 +127,9 @@ ParseOutcome ParseCommandLine(const QStringList& arguments, const QString& versi
     if (reports.size() > 1) return usageError(Text(kReportTwice));
     options.report = reports.isEmpty() ? QString() : reports.front();
     if (!reports.isEmpty() && options.report.isNull()) options.report = QStringLiteral("");
+    // Refused before anything is read or written: no report under a name that says another kind.
+    if (!options.report.isNull() && !report::ReportTypeOf(options.report))
+        return usageError(report::UnknownReportTypeMessage(options.report));
     options.at.clear();
     for (const QString& t : parser.values(at)) options.at.push_back(t);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line, one parser for every run:
 //   interpolation [FILE.ani]                        the window, loading the file at start
-//   interpolation --report OUT.pdf FILE.ani         writes the report and exits
+//   interpolation --report OUT.pdf FILE.ani         writes the report (.pdf, .odt) and exits
 //   interpolation --at 20 --at 37,5 FILE.ani        prints the figures at each temperature
 //   interpolation --help | --version
 // "--" ends the options. New options go into StartOptions and
@@ -16,8 +16,8 @@
 namespace app {
 
 struct StartOptions {
-    QString file;             // the property file: loaded at start, or the input of the runs below
-    QString report;           // --report: the PDF to write; null when not asked for
+    QString file;    // the property file: loaded at start, or the input of the runs below
+    QString report;  // --report: the report to write, of a kind report::ReportTypeOf knows; null when not asked for
     std::vector<QString> at;  // --at: design temperatures as typed
     bool Batch() const { return !report.isNull() || !at.empty(); }
 };

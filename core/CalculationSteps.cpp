@@ -19,6 +19,8 @@ namespace {
 namespace pt = property_table;
 
 constexpr int kTraceDigits = 6;
+// [σ]20/[σ]t goes into test pressures: four significant digits, trailing zeros kept.
+constexpr int kRatioDigits = 4;
 
 // A row's cell as the curve took it (the row is on the curve, so it parses).
 double RowValue(const CellStore& table, int col, int row) {
@@ -42,7 +44,8 @@ std::u16string InterpolationLine(std::u16string_view symbol, double t1, double t
         return s + u" = " + s + u"1 = " + s + u"2 = " + FloatToStr(v1, separator) + u" МПа";
     }
     const Extended unrounded = InterpolateUnrounded(t1, t2, t, v1, v2);
-    const std::u16string rounded = FloatToStr(InterpolateValue(t1, t2, t, v1, v2), separator);
+    const std::u16string rounded =
+        WithDecimals(FloatToStr(InterpolateValue(t1, t2, t, v1, v2), separator), 2, separator);
     std::u16string formula;
     std::u16string substituted;
     if (v1 > v2) {
@@ -85,7 +88,12 @@ std::u16string StressRatioText(const StressAt20& at20, const TemperatureLine& li
     if (!at20.has || !line.hasFigures || !line.quotients) return u"—";
     const double stress = StrToFloat(line.stress);
     if (!(stress > 0.0)) return u"—";
-    return SignificantText(static_cast<Extended>(at20.value) / static_cast<Extended>(stress), kTraceDigits, separator);
+    const std::u16string text =
+        SignificantText(static_cast<Extended>(at20.value) / static_cast<Extended>(stress), kRatioDigits, separator);
+    const double rounded = StrToFloat(text);
+    if (!(rounded > 0.0) || !std::isfinite(rounded)) return text;
+    const int exponent = static_cast<int>(std::floor(std::log10(rounded)));
+    return WithDecimals(text, kRatioDigits - 1 - exponent, separator);
 }
 
 CalculationStepsAt CalculationSteps(const TemperatureLine& line, const CellStore& table, const SafetyFactors& factors,
@@ -105,8 +113,9 @@ CalculationStepsAt CalculationSteps(const TemperatureLine& line, const CellStore
         used.push_back(r);
         out.lines.push_back(u"Температура строки " + IntToStr(r) + u": Rp = " +
                             FloatToStr(RowValue(table, pt::kYieldColumn, r), separator) + u" МПа, Rm = " +
-                            FloatToStr(RowValue(table, pt::kTensileColumn, r), separator) +
-                            u" МПа (без интерполирования)");
+                            FloatToStr(RowValue(table, pt::kTensileColumn, r), separator) + u" МПа" +
+                            // A row "Интерполировать" wrote says so below, instead.
+                            (IsInterpolated(interpolatedRows, r) ? u"" : u" (без интерполирования)"));
     } else {
         const int lo = f.lowerRow;
         const int hi = f.upperRow;
@@ -142,22 +151,27 @@ CalculationStepsAt CalculationSteps(const TemperatureLine& line, const CellStore
     const StressQuotients& q = *line.quotients;
     const std::u16string np = FloatToStr(factors.yield, separator);
     const std::u16string nm = FloatToStr(factors.tensile, separator);
-    out.lines.push_back(u"Rp/np = " + line.yield + u" / " + np + u" = " +
-                        SignificantText(q.yield, kTraceDigits, separator) + u" МПа; Rm/nm = " + line.tensile + u" / " +
-                        nm + u" = " + SignificantText(q.tensile, kTraceDigits, separator) + u" МПа");
+    // Computed figures with their rounding's places: strengths to hundredths, stresses to tenths.
+    const bool computed = f.status == FigureStatus::Interpolated;
+    const std::u16string yield = computed ? WithDecimals(line.yield, 2, separator) : line.yield;
+    const std::u16string tensile = computed ? WithDecimals(line.tensile, 2, separator) : line.tensile;
+    const std::u16string stress = WithDecimals(line.stress, 1, separator);
+    out.lines.push_back(u"Rp/np = " + yield + u" / " + np + u" = " + SignificantText(q.yield, kTraceDigits, separator) +
+                        u" МПа; Rm/nm = " + tensile + u" / " + nm + u" = " +
+                        SignificantText(q.tensile, kTraceDigits, separator) + u" МПа");
     switch (q.governs) {
         case Governs::Yield:
         case Governs::Tensile: {
-            const bool yield = q.governs == Governs::Yield;
-            out.lines.push_back(std::u16string(u"[σ] = min(Rp/np; Rm/nm) = ") + (yield ? u"Rp/np" : u"Rm/nm") + u" = " +
-                                SignificantText(yield ? q.yield : q.tensile, kTraceDigits, separator) + u" → " +
-                                line.stress + u" МПа (округление до 0" + std::u16string(1, separator) + u"1 МПа)");
+            const bool byYield = q.governs == Governs::Yield;
+            out.lines.push_back(std::u16string(u"[σ] = min(Rp/np; Rm/nm) = ") + (byYield ? u"Rp/np" : u"Rm/nm") +
+                                u" = " + SignificantText(byYield ? q.yield : q.tensile, kTraceDigits, separator) +
+                                u" → " + stress + u" МПа (округление до 0" + std::u16string(1, separator) + u"1 МПа)");
             break;
         }
         case Governs::None: out.lines.push_back(u"[σ] = 0 МПа: оба предела равны 0"); break;
     }
-    out.lines.push_back(at20.has ? u"[σ]20/[σ]t = " + FloatToStr(at20.value, separator) + u" / " + line.stress +
-                                       u" = " + StressRatioText(at20, line, separator)
+    out.lines.push_back(at20.has ? u"[σ]20/[σ]t = " + WithDecimals(FloatToStr(at20.value, separator), 1, separator) +
+                                       u" / " + stress + u" = " + StressRatioText(at20, line, separator)
                                  : std::u16string(u"[σ]20/[σ]t: — (20 град вне таблицы)"));
     return out;
 }

@@ -30,7 +30,7 @@ struct StressAt20 {
 };
 StressAt20 StressAt20Of(const PropertyCurve& curve, const SafetyFactors& factors);
 
-// [σ]20 / [σ]t to 6 significant digits, or "—" when either is missing (20 °C
+// [σ]20 / [σ]t to 4 significant digits, trailing zeros kept ("1,000"), or "—" when either is missing (20 °C
 // outside the table, no figures at t, refused factors, [σ]t of 0).
 std::u16string StressRatioText(const StressAt20& at20, const TemperatureLine& line, char16_t separator);
 

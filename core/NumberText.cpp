@@ -160,6 +160,17 @@ std::u16string WithDecimalMark(std::u16string_view text, char16_t separator) {
     return out;
 }
 
+std::u16string WithDecimals(std::u16string_view text, int decimals, char16_t separator) {
+    std::u16string out(text);
+    if (decimals <= 0 || !ParseFloatExt(text)) return out;
+    if (out.find_first_of(u"eE") != std::u16string::npos) return out;
+    const std::size_t mark = out.find_first_of(u".,");
+    const std::size_t have = mark == std::u16string::npos ? 0 : out.size() - mark - 1;
+    if (mark == std::u16string::npos) out += separator;
+    if (have < static_cast<std::size_t>(decimals)) out.append(static_cast<std::size_t>(decimals) - have, u'0');
+    return out;
+}
+
 Extended StrToFloatExt(std::u16string_view text) {
     const std::optional<Extended> value = ParseFloatExt(text);
     if (!value) ThrowNotFloat(text);

@@ -40,6 +40,12 @@ std::u16string WithDecimalMark(std::u16string_view text, char16_t separator);
 // ParseFloatExt, throwing EConvertError where it gives nullopt.
 Extended StrToFloatExt(std::u16string_view text);
 
+// A number FloatToStr wrote for a value rounded to decimals places, with
+// the trailing zeros the rounding kept: "118" -> "118,0" for tenths, "186,8"
+// -> "186,80" for hundredths, so a computed figure shows its precision. A text
+// in "E" notation, or that is no number, comes back unchanged.
+std::u16string WithDecimals(std::u16string_view text, int decimals, char16_t separator);
+
 // StrToFloatExt followed by StoreDouble.
 double StrToFloat(std::u16string_view text);
 

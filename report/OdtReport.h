@@ -1,21 +1,23 @@
 #pragma once
 // The report as an OpenDocument text (*.odt), for the calculation note that
 // engineers write in a word processor: the same parts as the PDF, headings
-// as headings, tables as tables, the plot as an embedded picture.
+// as headings (with outline levels, for the navigator and a table of
+// contents), tables as tables with their heading row repeated on every page,
+// the plot as an embedded picture, and "Страница N из M" in the footer as
+// fields. The package is written here (content, styles, meta, manifest),
+// not by the toolkit, whose writer knows no headings or footers.
 
+#include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <string>
 
 #include "report/Report.h"
 
-class QTextDocument;
-
 namespace report {
 
-// The report as a rich-text document (what the ODF writer writes).
-std::unique_ptr<QTextDocument> MakeReportDocument(const ReportData& data);
+// The package's bytes.
+QByteArray ReportOdt(const ReportData& data);
 
 // Writes the document as every report is written (report/WholeFile.h): a
 // failed write leaves an earlier file as it was. False, and when reason is

@@ -4,9 +4,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -32,16 +31,21 @@ constexpr int kMostDigits = std::numeric_limits<long double>::max_digits10;
 // value with digits significant digits, in FloatToStr's layout.
 QString TickText(long double value, int digits, char16_t separator) {
     if (value == 0) return QStringLiteral("0");
+    // to_chars, not printf: printf writes the C library's decimal mark, a
+    // comma under Russian settings, which the digits below would keep.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, value);
-    std::string_view text(buffer);
+    const std::to_chars_result end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    std::string_view text(buffer, static_cast<std::size_t>(end.ptr - buffer));
     const bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
     const std::size_t e = text.find('e');
     std::string mantissa;
     for (const char c : text.substr(0, e))
         if (c != '.') mantissa.push_back(c);
-    const int exponent = std::atoi(buffer + (negative ? 1 : 0) + e + 1);
+    int exponent = 0;
+    const std::string_view power = text.substr(e + 1);
+    std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent);
     return Text(core::DigitsToStr(negative, mantissa, exponent, separator));
 }
 
@@ -144,7 +148,8 @@ std::vector<PlotVertex> ReduceLine(const std::vector<PlotVertex>& line, long dou
     return kept;
 }
 
-QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFactor, std::u16string_view tensileFactor) {
+QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFactor, std::u16string_view tensileFactor,
+                    char16_t separator) {
     constexpr qsizetype kNamed = 5;  // grades named; "…" stands for the others
     QStringList grades;
     for (int r = 1; r < table.RowCount(); ++r) {
@@ -158,8 +163,9 @@ QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFacto
     }
     const QString steel = grades.isEmpty() ? QStringLiteral("марка не указана")
                                            : QStringLiteral("Марка: ") + grades.join(QStringLiteral(", "));
-    return steel + QStringLiteral(". Коэффициенты запаса: np = ") + Text(yieldFactor) + QStringLiteral(", nm = ") +
-           Text(tensileFactor);
+    return steel + QStringLiteral(". Коэффициенты запаса: np = ") +
+           Text(core::WithDecimalMark(yieldFactor, separator)) + QStringLiteral(", nm = ") +
+           Text(core::WithDecimalMark(tensileFactor, separator));
 }
 
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
@@ -189,6 +195,9 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
 void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std::vector<core::TemperatureLine>& lines) {
     for (const core::TemperatureLine& line : lines) {
         if (!line.hasFigures) continue;
+        // A temperature listed twice (20 and 20,0) is drawn and labelled once.
+        const auto same = [&line](const PlotMark& m) { return m.point.temperature == line.temperatureValue; };
+        if (std::any_of(data.marks.begin(), data.marks.end(), same)) continue;
         PlotMark mark;
         mark.point = {line.temperatureValue, line.figures.yield, line.figures.tensile, std::nullopt};
         if (factors.accepted) {

@@ -63,12 +63,14 @@ inline constexpr int kPlotColumns = 4096;
 // The plot's data from the curve (its distinct temperatures) and the list.
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
                       const std::vector<core::TemperatureLine>& lines, char16_t separator);
-// Adds a mark for each line of the list with figures.
+// Adds a mark for each line of the list with figures, each temperature once.
 void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std::vector<core::TemperatureLine>& lines);
 
 // The caption of a saved picture: the table's grades (distinct, in table
-// order, the first five) and the factor texts as typed.
-QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFactor, std::u16string_view tensileFactor);
+// order, the first five) and the factor texts as typed, a number's mark the
+// separator ("np = 1,5").
+QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFactor, std::u16string_view tensileFactor,
+                    char16_t separator);
 
 // Of the vertices whose temperature falls in one of columns equal columns of
 // [low, high], keeps the first, the lowest, the highest and the last, in

@@ -193,15 +193,16 @@ private:
     qreal height_ = 0;
 };
 
-// Pages, a cursor and the footer; painter is null in the first pass, which
-// only counts the pages.
+// Pages, a cursor and the footer. Everything is measured on layout (the
+// PDF's resolution); painter, scaled from layout's coordinates to the
+// device's, draws, and is null in the first pass, which only counts the pages.
 class PageWriter {
 public:
-    PageWriter(QPagedPaintDevice& device, QPainter* painter, int totalPages)
-        : device_(device), painter_(painter), totalPages_(totalPages) {
-        mm_ = device.logicalDpiY() / 25.4;
-        width_ = device.width();
-        bottom_ = device.height() - 10 * mm_;  // room for the footer
+    PageWriter(QPagedPaintDevice& layout, QPagedPaintDevice& device, QPainter* painter, int totalPages)
+        : device_(layout), target_(device), painter_(painter), totalPages_(totalPages) {
+        mm_ = layout.logicalDpiY() / 25.4;
+        width_ = layout.width();
+        bottom_ = layout.height() - 10 * mm_;  // room for the footer
         body_ = Font(9);
         bold_ = Font(9, true);
         small_ = Font(7.5);
@@ -253,10 +254,12 @@ public:
     }
 
     void Table(const ReportTable& table) {
-        qreal total = 0;
-        for (const qreal w : table.widths) total += w;
-        std::vector<qreal> widths;
-        for (const qreal w : table.widths) widths.push_back(w / total * width_);
+        // A word is measured as the cell lays it out; a hair more keeps the
+        // rounding of the layout from breaking it.
+        const std::vector<qreal> widths =
+            ColumnWidths(table, width_, 2 * Pad() + 0.3 * mm_, [this](const QString& word, bool heading) {
+                return QFontMetricsF(heading ? bold_ : body_, &device_).horizontalAdvance(word);
+            });
         const qreal headerHeight = RowHeight(table.headings, widths, bold_);
         const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230)); };
         Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), widths, body_)));
@@ -296,18 +299,18 @@ private:
 
     void NewPage() {
         Footer();
-        if (painter_) device_.newPage();
+        if (painter_) target_.newPage();
         ++page_;
         y_ = 0;
     }
 
     void Footer() {
         if (!painter_) return;
-        painter_->setFont(small_);
         painter_->setPen(Qt::black);
-        const QString text = QStringLiteral("Страница %1 из %2").arg(page_).arg(totalPages_);
-        painter_->drawText(QRectF(0, device_.height() - 6 * mm_, width_, 6 * mm_), Qt::AlignHCenter | Qt::AlignBottom,
-                           text);
+        // Laid out on the layout's device, as every text: the painter's font would be the device's size.
+        const WrappedText text(QStringLiteral("Страница %1 из %2").arg(page_).arg(totalPages_), small_, width_,
+                               &device_, true);
+        text.Draw(*painter_, QPointF(0, device_.height() - text.Height()));
     }
 
     qreal Pad() const { return 1.2 * mm_; }
@@ -395,7 +398,8 @@ private:
         }
     }
 
-    QPagedPaintDevice& device_;
+    QPagedPaintDevice& device_;  // the layout's
+    QPagedPaintDevice& target_;
     QPainter* painter_;
     int totalPages_;
     qreal mm_ = 1;
@@ -479,7 +483,8 @@ void LayReport(ReportSink& out, const ReportData& data) {
 
     out.Heading(numbered(QStringLiteral("Свойства при расчетных температурах")));
     if (data.temperatures.rows.empty()) {
-        out.Text(Body, QStringLiteral("Расчетные температуры не заданы."));
+        out.Text(Body, data.temperaturesMissing.isEmpty() ? QStringLiteral("Расчетные температуры не заданы.")
+                                                          : data.temperaturesMissing);
     } else {
         out.Text(Note, data.stressAt20);
         out.Table(data.temperatures);
@@ -514,6 +519,64 @@ void Lay(PageWriter& out, const ReportData& data) {
 }
 
 }  // namespace
+
+std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
+                                const std::function<qreal(const QString& word, bool heading)>& wordWidth) {
+    const std::size_t n = table.widths.size();
+    std::vector<qreal> headingLeast(n, 0);
+    std::vector<qreal> least(n, 0);
+    std::vector<qsizetype> longest(n, 0);  // letters of the longest word measured in a column
+    const auto words = [](const QString& text) { return text.simplified().split(u' ', Qt::SkipEmptyParts); };
+    for (std::size_t c = 0; c < n && c < static_cast<std::size_t>(table.headings.size()); ++c)
+        for (const QString& word : words(table.headings[static_cast<qsizetype>(c)]))
+            headingLeast[c] = std::max(headingLeast[c], wordWidth(word, true) + padding);
+    least = headingLeast;
+    for (const QStringList& row : table.rows) {
+        for (std::size_t c = 0; c < n && c < static_cast<std::size_t>(row.size()); ++c) {
+            // Only words about as long as the longest yet: a table of many rows costs few measures.
+            for (const QString& word : words(row[static_cast<qsizetype>(c)])) {
+                if (word.size() + 2 < longest[c]) continue;
+                longest[c] = std::max(longest[c], word.size());
+                least[c] = std::max(least[c], wordWidth(word, false) + padding);
+            }
+        }
+    }
+    const auto sum = [](const std::vector<qreal>& v) {
+        qreal s = 0;
+        for (const qreal x : v) s += x;
+        return s;
+    };
+    // Cells whose words do not all fit may break them (a grade of 40 letters);
+    // headings too only when even theirs do not.
+    if (sum(least) > total) least = headingLeast;
+    if (sum(least) > total) {
+        const qreal scale = total / sum(least);
+        for (qreal& w : least) w *= scale;
+    }
+    // Columns below their least width get it; the others share what is left
+    // by their shares, until none is below.
+    std::vector<bool> fixed(n, false);
+    std::vector<qreal> widths(n, 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        qreal left = total;
+        qreal shares = 0;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (fixed[c])
+                left -= least[c];
+            else
+                shares += table.widths[c];
+        }
+        for (std::size_t c = 0; c < n; ++c) {
+            widths[c] = fixed[c] ? least[c] : (shares > 0 ? table.widths[c] / shares * left : 0);
+            if (!fixed[c] && widths[c] < least[c]) {
+                fixed[c] = true;
+                changed = true;
+            }
+        }
+    }
+    return widths;
+}
 
 QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor, std::optional<int> chosen) {
     return ToQString(core::DesignCodeName(yieldFactor, tensileFactor, chosen));
@@ -584,9 +647,15 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
 
     const core::SafetyFactors factors = core::AcceptedFactors(numbers, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
-    data.stressAt20 = at20.has ? QStringLiteral("[σ]20 = ") + strength(core::FloatToStr(at20.value, separator)) +
-                                     QStringLiteral(" МПа")
-                               : QStringLiteral("[σ]20: — (20 град вне таблицы или нет коэффициентов)");
+    // Computed figures show their rounding's places (stresses to tenths,
+    // strengths to hundredths); typed values stay as typed.
+    const auto computed = [separator](const std::u16string& text, int decimals) {
+        return core::WithDecimals(text, decimals, separator);
+    };
+    data.stressAt20 = at20.has
+                          ? QStringLiteral("[σ]20 = ") +
+                                strength(computed(core::FloatToStr(at20.value, separator), 1)) + QStringLiteral(" МПа")
+                          : QStringLiteral("[σ]20: — (20 град вне таблицы или нет коэффициентов)");
     std::vector<core::TemperatureLine> lines;
     for (const std::u16string& t : core::OrderedDesignTemperatures(temperatures))
         lines.push_back(core::FiguresAt(curve, factors, t, separator));
@@ -597,13 +666,28 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                                   QStringLiteral("[σ]20/[σ]t"),
                                   ToQString(pt::kSourceHeading)};
     data.temperatures.widths = {1.5, 1.4, 1.4, 1.4, 1.1, 2.2};
+    // A table without a row of numbers gives no figure at any temperature: said once, not for each.
+    if (curve.Nodes().empty() && !lines.empty()) {
+        data.temperaturesMissing = QStringLiteral(
+            "В таблице свойств нет строк с числами: величины при расчетных температурах не вычисляются.");
+        lines.clear();
+    }
     for (const core::TemperatureLine& line : lines) {
         // A number is written with the regional mark, like every figure.
         const QString temperature =
             line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
-        data.temperatures.rows.push_back(
-            {temperature, strength(line.yield), strength(line.tensile), strength(line.stress),
-             ToQString(core::StressRatioText(at20, line, separator)), ToQString(line.note)});
+        // At a row's temperature the row's values as typed, else interpolated to hundredths.
+        const auto figure = [&](const std::u16string& text, int column) {
+            if (!line.hasFigures) return text;
+            if (line.figures.status == core::FigureStatus::AtRow)
+                return core::WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
+            return computed(text, 2);
+        };
+        data.temperatures.rows.push_back({temperature, strength(figure(line.yield, pt::kYieldColumn)),
+                                          strength(figure(line.tensile, pt::kTensileColumn)),
+                                          strength(line.quotients ? computed(line.stress, 1) : line.stress),
+                                          ToQString(core::StressRatioText(at20, line, separator)),
+                                          ToQString(line.note)});
         const core::CalculationStepsAt steps =
             core::CalculationSteps(line, table, factors, at20, interpolated, separator);
         ReportSteps block{ToQString(steps.title), {}};
@@ -636,12 +720,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         if (rebuilt && yield && tensile) {
             const core::StressQuotients q = core::AllowableStressQuotients(
                 core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
-            row << strength(QuotientText(q.yield, separator)) << strength(QuotientText(q.tensile, separator))
-                << GovernsText(q.governs);
+            row << strength(computed(QuotientText(q.yield, separator), 2))
+                << strength(computed(QuotientText(q.tensile, separator), 2)) << GovernsText(q.governs);
         } else {
             row << QStringLiteral("—") << QStringLiteral("—") << QStringLiteral("—");
         }
-        row << (rebuilt ? strength(sigma.Cell(3, r)) : QString());
+        row << (rebuilt ? strength(computed(sigma.Cell(3, r), 1)) : QString());
         data.stresses.rows.push_back(row);
         if (rebuilt && sigma.Cell(3, r).empty()) {
             const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
@@ -659,16 +743,36 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     return data;
 }
 
-int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
+namespace {
+
+constexpr int kLayoutDpi = 300;  // the PDF's resolution, at which every report is laid out
+
+void SetPage(QPagedPaintDevice& device) {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(18, 15, 12, 12), QPageLayout::Millimeter);
-    PageWriter counting(device, nullptr, 0);
+}
+
+}  // namespace
+
+int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
+    SetPage(device);
+    // Texts measure differently at another resolution (a printer's 1200 dpi,
+    // a preview's): measured on a PDF device of 300 dpi, the pages break
+    // where the PDF's do, and the painter scales them to the device.
+    QBuffer discard;
+    discard.open(QIODevice::WriteOnly);
+    QPdfWriter layout(&discard);
+    layout.setResolution(kLayoutDpi);
+    SetPage(layout);
+    PageWriter counting(layout, device, nullptr, 0);
     Lay(counting, data);
     const int pages = counting.Pages();
 
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    PageWriter writer(device, &painter, pages);
+    painter.scale(static_cast<qreal>(device.logicalDpiX()) / layout.logicalDpiX(),
+                  static_cast<qreal>(device.logicalDpiY()) / layout.logicalDpiY());
+    PageWriter writer(layout, device, &painter, pages);
     Lay(writer, data);
     painter.end();
     return pages;
@@ -679,7 +783,7 @@ QByteArray ReportPdf(const ReportData& data) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(300);
+    pdf.setResolution(kLayoutDpi);
     pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
     pdf.setCreator(QStringLiteral("Интерполирование"));
     if (PaintReport(pdf, data) == 0) return {};

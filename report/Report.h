@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ struct ReportData {
     QString tensileFactor;
     ReportTable properties;
     ReportTable temperatures;
-    QString temperatureNote;  // skipped rows, refused factors
+    QString temperaturesMissing;  // why there are no figures at the design temperatures; empty: none were given
+    QString temperatureNote;      // skipped rows, refused factors
     ReportTable stresses;
     QString stressNote;  // rows without a stress and why
     PlotData plot;
@@ -106,7 +108,16 @@ public:
 };
 void LayReport(ReportSink& out, const ReportData& data);
 
-// Lays the report out on A4 pages of device and paints it; returns the page count.
+// The widths of a table's columns that add up to total: each at least its
+// longest word plus padding (of the heading, and of the cells while those
+// fit), so that no word breaks inside; the rest shared by the table's
+// shares. wordWidth measures a word of a heading (true) or of a cell.
+std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
+                                const std::function<qreal(const QString& word, bool heading)>& wordWidth);
+
+// Lays the report out on A4 pages of device and paints it; returns the page
+// count. The layout is measured at the PDF's resolution whatever the
+// device's, so that print and PDF break their pages alike.
 int PaintReport(QPagedPaintDevice& device, const ReportData& data);
 
 // Writes the report as a PDF file (A4, fonts embedded) the way WriteWholeFile

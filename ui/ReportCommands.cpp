@@ -9,7 +9,7 @@
 #include <QPrinter>
 
 #include "bridge/QtText.h"
-#include "report/OdtReport.h"
+#include "report/ReportTypes.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/TemperaturePage.h"
@@ -29,14 +29,12 @@ report::ReportData ReportDataOf(TForm1& form) {
                                   form.DecimalSeparator(), QDateTime::currentDateTime(), options);
 }
 
-namespace {
-
-// Asks for a name with the given ending, the current file's name by default,
-// and writes the report there with write; a failure is reported.
-void ExportReport(TForm1& form, const QString& filter, const QString& extension,
-                  bool (*write)(const std::string&, const report::ReportData&, QString*)) {
+// Asks for a name with the type's ending, the current file's name by default,
+// and writes the report there; a failure is reported.
+void ExportReport(TForm1& form, const report::ReportType& type) {
+    const QString extension = type.ending.mid(1).toString();
     TSaveDialog dialog;
-    dialog.Filter = filter;
+    dialog.Filter = type.filter.toString();
     dialog.DefaultExt = extension;
     // The current file's name with the report's ending instead of its own,
     // on the files layer's name: a folder or name that is no text in the
@@ -53,18 +51,15 @@ void ExportReport(TForm1& form, const QString& filter, const QString& extension,
         fileName = CurrentFileName.substr(0, hasEnding ? dot : std::string::npos) + '.' + extension.toStdString();
     }
     if (!dialog.Execute(&form, fileName)) return;
-    if (!write(fileName, ReportDataOf(form), nullptr))
+    // The name's ending decides the kind, as on the command line: a name
+    // typed with another known ending gets that kind, an unknown one none.
+    const report::ReportType* chosen = report::ReportTypeOf(dialog.FileName);
+    if (!chosen) {
+        ShowMessage(report::UnknownReportTypeMessage(dialog.FileName));
+        return;
+    }
+    if (!chosen->write(fileName, ReportDataOf(form), nullptr))
         ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
-}
-
-}  // namespace
-
-void ExportReportPdf(TForm1& form) {
-    ExportReport(form, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), &report::WriteReportPdf);
-}
-
-void ExportReportOdt(TForm1& form) {
-    ExportReport(form, QStringLiteral("OpenDocument (*.odt)"), QStringLiteral("odt"), &report::WriteReportOdt);
 }
 
 namespace {
@@ -85,17 +80,17 @@ void InstallReportCommands(TForm1& form) {
     auto* print = new QAction(QStringLiteral("Пе&чать…"), &form);
     print->setObjectName(QStringLiteral("NPrint"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    auto* pdf = new QAction(QStringLiteral("&Экспорт в PDF…"), &form);
-    pdf->setObjectName(QStringLiteral("NPdf"));
-    auto* odt = new QAction(QStringLiteral("Экспорт в &ODT…"), &form);
-    odt->setObjectName(QStringLiteral("NOdt"));
     form.NFile->insertAction(form.NExit, print);
-    form.NFile->insertAction(form.NExit, pdf);
-    form.NFile->insertAction(form.NExit, odt);
-    form.NFile->insertSeparator(form.NExit);
     QObject::connect(print, &QAction::triggered, &form, [&form] { RunGuarded([&form] { PrintReport(form); }); });
-    QObject::connect(pdf, &QAction::triggered, &form, [&form] { RunGuarded([&form] { ExportReportPdf(form); }); });
-    QObject::connect(odt, &QAction::triggered, &form, [&form] { RunGuarded([&form] { ExportReportOdt(form); }); });
+    // An export item for every kind of report.
+    for (const report::ReportType& type : report::ReportTypes()) {
+        auto* item = new QAction(type.menuText.toString(), &form);
+        item->setObjectName(type.objectName.toString());
+        form.NFile->insertAction(form.NExit, item);
+        QObject::connect(item, &QAction::triggered, &form,
+                         [&form, &type] { RunGuarded([&form, &type] { ExportReport(form, type); }); });
+    }
+    form.NFile->insertSeparator(form.NExit);
 }
 
 }  // namespace ui

@@ -1,9 +1,10 @@
 #pragma once
-// "Файл → Печать…" (with a preview), "Файл → Экспорт в PDF…" and
-// "Файл → Экспорт в ODT…": the report (report::PaintReport,
-// report::WriteReportOdt) of the window's present data.
+// "Файл → Печать…" (with a preview) and an export item for each kind of
+// report (report/ReportTypes.h: "Экспорт в PDF…", "Экспорт в ODT…"): the
+// report of the window's present data.
 
 #include "report/Report.h"
+#include "report/ReportTypes.h"
 
 class TForm1;
 
@@ -17,9 +18,7 @@ void InstallReportCommands(TForm1& form);
 // and the units chosen on the third tab.
 report::ReportData ReportDataOf(TForm1& form);
 
-// Asks for a PDF name and writes the report there; a failure is reported.
-void ExportReportPdf(TForm1& form);
-// The same as an OpenDocument text.
-void ExportReportOdt(TForm1& form);
+// Asks for a name of the type's ending and writes the report there; a failure is reported.
+void ExportReport(TForm1& form, const report::ReportType& type);
 
 }  // namespace ui

@@ -353,7 +353,8 @@ void TemperaturePage::ClearSelected() {
 bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
     // The picture leaves the window: it names the grade and the factors.
     report::PlotData picture = plot->Data();
-    picture.caption = report::PlotCaption(source_.table(), source_.yieldFactor(), source_.tensileFactor());
+    picture.caption =
+        report::PlotCaption(source_.table(), source_.yieldFactor(), source_.tensileFactor(), picture.separator);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

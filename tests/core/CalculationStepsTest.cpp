@@ -56,7 +56,7 @@ TEST(CalculationSteps, EveryStepOfAnInterpolatedTemperature) {
         u"Округление до 0,01 МПа, к ближайшему (половина — к четному)",
         u"Rp/np = 338,44 / 1,5 = 225,627 МПа; Rm/nm = 485,62 / 2,6 = 186,777 МПа",
         u"[σ] = min(Rp/np; Rm/nm) = Rm/nm = 186,777 → 186,8 МПа (округление до 0,1 МПа)",
-        u"[σ]20/[σ]t = 188,5 / 186,8 = 1,0091",
+        u"[σ]20/[σ]t = 188,5 / 186,8 = 1,009",
     };
     ASSERT_EQ(s.steps.lines.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(s.steps.lines[i], expected[i]) << Utf8(expected[i]);
@@ -74,7 +74,7 @@ TEST(CalculationSteps, EachCaseSaysWhatItUsed) {
     // clang-format off
     const Case cases[] = {
         {"RisingValuesStartFromTheFirstRow", {{"100", "226", "410"}, {"300", "186", "450"}}, "200", "1.5", {},
-         {u"Rm = Rm1 + (Rm2 − Rm1)·(t − t1)/(t2 − t1) = 410 + (450 − 410)·(200 − 100)/(300 − 100) = 430 → 430 МПа",
+         {u"Rm = Rm1 + (Rm2 − Rm1)·(t − t1)/(t2 − t1) = 410 + (450 − 410)·(200 − 100)/(300 − 100) = 430 → 430,00 МПа",
           u"[σ]20/[σ]t: — (20 град вне таблицы)"}},
         {"EqualValuesNeedNoFormula", {{"20", "245", "410"}, {"100", "226", "410"}}, "60", "1.5", {},
          {u"Rm = Rm1 = Rm2 = 410 МПа"}},
@@ -82,7 +82,7 @@ TEST(CalculationSteps, EachCaseSaysWhatItUsed) {
          {u"(20 − (-10))/(20 − (-40))"}},
         {"AtARowNoInterpolation", {{"20", "245", "410"}, {"100", "226", "410"}}, "100", "1.5", {},
          {u"Температура строки 2: Rp = 226 МПа, Rm = 410 МПа (без интерполирования)", u"= Rp/np = 150,667 → 150,7 МПа",
-          u"[σ]20/[σ]t = 157,7 / 150,7 = 1,04645"}},
+          u"[σ]20/[σ]t = 157,7 / 150,7 = 1,046"}},
         {"AnInterpolatedRowIsNamed", {{"20", "245", "410"}, {"60", "235,5", "410"}, {"100", "226", "410"}}, "80", "1.5", {2},
          {u"Строка 2 получена командой «Интерполировать», а не взята из источника"}},
         {"OutOfRangeIsNotComputed", {{"20", "245", "410"}, {"100", "226", "410"}}, "400", "1.5", {},
@@ -90,7 +90,7 @@ TEST(CalculationSteps, EachCaseSaysWhatItUsed) {
         {"RefusedFactors", {{"20", "245", "410"}, {"100", "226", "410"}}, "60", "0", {},
          {u"[σ]: нет коэффициентов"}},
         {"BothStrengthsZero", {{"20", "0", "0"}, {"100", "0", "0"}}, "60", "1.5", {},
-         {u"[σ] = 0 МПа: оба предела равны 0", u"[σ]20/[σ]t = 0 / 0 = —"}},
+         {u"[σ] = 0 МПа: оба предела равны 0", u"[σ]20/[σ]t = 0,0 / 0,0 = —"}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -103,6 +103,28 @@ TEST(CalculationSteps, EachCaseSaysWhatItUsed) {
     }
 }
 
+// A ratio to four significant digits keeps the zeros of its rounding: one
+// that rounds to 1 is "1,000", as a reviewer expects of a factor.
+TEST(CalculationSteps, RatioShowsFourSignificantDigits) {
+    const Steps equal = StepsAt(PropertyTableOf({{"20", "245", "410"}, {"100", "245", "410"}}), "60", "1.5", "2.6");
+    EXPECT_TRUE(Holds(equal.steps, u"[σ]20/[σ]t = 157,7 / 157,7 = 1,000"));
+    EXPECT_EQ(core::StressRatioText(core::StressAt20{true, 157.7}, equal.line, u','), u"1,000");
+    const Steps half = StepsAt(PropertyTableOf({{"20", "300", "600"}, {"100", "150", "300"}}), "100", "1.5", "2.6");
+    EXPECT_TRUE(Holds(half.steps, u"[σ]20/[σ]t = 200,0 / 100,0 = 2,000"));
+    const Steps small = StepsAt(PropertyTableOf({{"20", "30", "60"}, {"100", "300", "600"}}), "100", "1.5", "2.6");
+    EXPECT_TRUE(Holds(small.steps, u"[σ]20/[σ]t = 20,0 / 200,0 = 0,1000"));
+}
+
+// A design temperature at a row that "Интерполировать" wrote: the step names
+// the command once, with no "(без интерполирования)" beside it.
+TEST(CalculationSteps, AnInterpolatedRowAtItsTemperatureIsNotCalledUninterpolated) {
+    const CellStore table = PropertyTableOf({{"20", "245", "410"}, {"60", "235,5", "410"}, {"100", "226", "410"}});
+    const Steps s = StepsAt(table, "60", "1.5", "2.6", {2});
+    EXPECT_TRUE(Holds(s.steps, u"Температура строки 2: Rp = 235,5 МПа, Rm = 410 МПа"));
+    EXPECT_TRUE(Holds(s.steps, u"Строка 2 получена командой «Интерполировать»"));
+    EXPECT_FALSE(Holds(s.steps, u"без интерполирования"));
+}
+
 // The unrounded value's text rounds to the figure the table shows, for a
 // sweep of temperatures: the trace and the figure come from one computation.
 TEST(CalculationSteps, UnroundedTextsAgreeWithTheFigures) {
@@ -111,9 +133,10 @@ TEST(CalculationSteps, UnroundedTextsAgreeWithTheFigures) {
         const std::string t = std::to_string(20 + k) + ".25";
         const Steps s = StepsAt(table, t.c_str(), "1.5", "2.4");
         ASSERT_TRUE(s.line.hasFigures);
-        const std::u16string yieldTail = u" → " + s.line.yield + u" МПа";
+        // The trace shows the rounding's places: hundredths and tenths.
+        const std::u16string yieldTail = u" → " + core::WithDecimals(s.line.yield, 2, u',') + u" МПа";
         EXPECT_TRUE(Holds(s.steps, yieldTail)) << t;
-        EXPECT_TRUE(Holds(s.steps, u" → " + s.line.stress + u" МПа (округление")) << t;
+        EXPECT_TRUE(Holds(s.steps, u" → " + core::WithDecimals(s.line.stress, 1, u',') + u" МПа (округление")) << t;
     }
 }
 

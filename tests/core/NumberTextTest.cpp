@@ -256,6 +256,33 @@ TEST_P(MarkTest, ChangesOnlyTheMarkOfANumber) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkTest, ::testing::ValuesIn(kMarkCases), CaseName());
 
+// ---- WithDecimals: a computed figure shows its rounding --------------------------
+
+TEST(WithDecimals, PadsToTheRoundingsPlaces) {
+    struct Case {
+        const char16_t* text;
+        int decimals;
+        char16_t separator;
+        const char16_t* shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {u"118", 1, u',', u"118,0"},        // a stress to tenths beside 150,7
+        {u"150,7", 1, u',', u"150,7"},
+        {u"186,8", 2, u',', u"186,80"},     // a strength to hundredths
+        {u"186.8", 2, u'.', u"186.80"},
+        {u"0", 2, u',', u"0,00"},
+        {u"-12", 1, u'.', u"-12.0"},
+        {u"338,44", 2, u',', u"338,44"},
+        {u"1E20", 1, u',', u"1E20"},        // "E" notation as it is
+        {u"вне диапазона", 1, u',', u"вне диапазона"},
+        {u"118", 0, u',', u"118"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8(core::WithDecimals(c.text, c.decimals, c.separator)), Utf8(c.shown)) << Utf8(c.text);
+}
+
 // ---- StrToInt and IntToStr ---------------------------------------------------------
 
 struct IntCase {

@@ -3,18 +3,28 @@
 // large table's lines to what pixel columns show, and the design
 // temperatures' markers and labels (whole at the frame, never overlapping).
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/PropertyTable.h"
 #include "report/Plot.h"
 
 Q_DECLARE_METATYPE(std::vector<double>)
@@ -88,6 +98,123 @@ report::PlotData Steel(const std::vector<double>& marks) {
     return data;
 }
 
+// A drawn text and where its baseline starts, in the device's coordinates.
+struct DrawnText {
+    QString text;
+    QPointF at;
+    bool turned;  // drawn rotated (the stress axis' title)
+    QRectF ink;   // where its glyphs lie
+};
+
+// A paint engine that draws nothing and keeps the texts painted through it:
+// what the plot puts on a page or a picture, read back as text.
+class TextRecorder final : public QPaintEngine {
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    std::vector<DrawnText> texts;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QTransform t = painter()->combinedTransform();
+        const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p);
+        texts.push_back({item.text(), t.map(p), t.m12() != 0 || t.m21() != 0, t.mapRect(ink)});
+    }
+};
+
+class TextDevice final : public QPaintDevice {
+public:
+    explicit TextDevice(QSize size) : size_(size) {}
+    TextRecorder recorder;
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(&recorder); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return size_.width();
+            case PdmHeight: return size_.height();
+            case PdmWidthMM: return size_.width() * 254 / 960;
+            case PdmHeightMM: return size_.height() * 254 / 960;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDepth: return 32;
+            case PdmNumColors: return INT_MAX;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+            default: return 0;
+        }
+    }
+
+private:
+    QSize size_;
+};
+
+// The tick labels the plot paints: under the frame left to right (the
+// temperature axis), and left of it bottom to top (the stress axis).
+struct PaintedLabels {
+    QStringList temperature;
+    QStringList stress;
+};
+
+PaintedLabels PaintedTickLabels(const report::PlotData& data, QSize size) {
+    TextDevice device(size);
+    report::PlotLayout layout;
+    {
+        QPainter painter(&device);
+        layout = report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), data, 1.0);
+    }
+    std::vector<DrawnText> under;
+    std::vector<DrawnText> left;
+    for (const DrawnText& t : device.recorder.texts) {
+        if (t.turned || t.text == QStringLiteral("Температура, град")) continue;
+        // The labels under the frame sit a line below it (at 11 px type, 14 px);
+        // the lowest label beside it, on its tick's height (4 px below it).
+        if (t.at.y() > layout.plot.bottom() + 9)
+            under.push_back(t);
+        else if (t.at.x() < layout.plot.left() && t.at.y() > layout.plot.top())
+            left.push_back(t);
+    }
+    std::sort(under.begin(), under.end(), [](const DrawnText& a, const DrawnText& b) { return a.at.x() < b.at.x(); });
+    std::sort(left.begin(), left.end(), [](const DrawnText& a, const DrawnText& b) { return a.at.y() > b.at.y(); });
+    PaintedLabels labels;
+    for (const DrawnText& t : under) labels.temperature << t.text;
+    for (const DrawnText& t : left) labels.stress << t.text;
+    return labels;
+}
+
+// The C library's numbers with a comma while alive (Russian settings), the
+// earlier settings after; false when the system has no such locale.
+class CommaLocale {
+public:
+    CommaLocale() : before_(std::setlocale(LC_NUMERIC, nullptr)) {
+        for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "ru_RU"})
+            if (std::setlocale(LC_NUMERIC, name)) break;
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, before_.c_str()); }
+    bool Active() const { return std::localeconv()->decimal_point == std::string_view(","); }
+
+private:
+    std::string before_;
+};
+
 }  // namespace
 
 class PlotTest : public QObject {
@@ -98,10 +225,15 @@ private slots:
     void anyRangeIsPainted();
     void randomRangesGiveSoundAxes();
     void labelsOfOrdinaryRangesAreShort();
+    void paintedLabelsUnderBothMarks_data();
+    void paintedLabelsUnderBothMarks();
     void largeLinesAreReducedToColumns();
     void markersAreWholeAndLabelsApart_data();
     void markersAreWholeAndLabelsApart();
     void captionAndUnit();
+    void designTemperatureTwiceIsOneMark();
+    void savedPictureCutsNoText_data();
+    void savedPictureCutsNoText();
 };
 
 void PlotTest::anyRangeIsPainted_data() {
@@ -207,6 +339,60 @@ void PlotTest::labelsOfOrdinaryRangesAreShort() {
     QCOMPARE(near[1], QStringLiteral("20.0000000000000005"));
 }
 
+void PlotTest::paintedLabelsUnderBothMarks_data() {
+    QTest::addColumn<double>("low");      // the table's temperatures and strengths from low
+    QTest::addColumn<double>("high");     // to high
+    QTest::addColumn<QString>("labels");  // the temperature axis' labels under the point, blank between
+    QTest::addColumn<QString>("stress");  // the stress axis' labels under the point
+    QTest::addColumn<bool>("comma");
+    // clang-format off
+    const struct { const char* name; double low; double high; const char* labels; const char* stress; } rows[] = {
+        {"20-400, steps of 50 (plot labels under the comma mark)", 20, 400, "0 50 100 150 200 250 300 350 400", "0 100 200 300 400 500"},
+        {"20-35, steps of 2", 20, 35, "20 22 24 26 28 30 32 34 36", "0 10 20 30 40"},
+        {"0-1000, steps of 200", 0, 1000, "0 200 400 600 800 1000", "0 200 400 600 800 1000 1200"},
+        {"0-150", 0, 150, "0 20 40 60 80 100 120 140 160", "0 50 100 150 200"},
+        {"20-300", 20, 300, "0 50 100 150 200 250 300", "0 100 200 300 400"},
+        {"0-1,3, tenths", 0, 1.3, "0 0.2 0.4 0.6 0.8 1 1.2 1.4", "0 0.5 1 1.5"},
+        {"0-25, halves", 0, 25, "0 5 10 15 20 25", "0 5 10 15 20 25 30"},
+        {"2-4,5, halves", 2, 4.5, "2 2.5 3 3.5 4 4.5", "0 1 2 3 4 5"},
+        {"100-101, hundredths", 100, 101, "100 100.2 100.4 100.6 100.8 101", "100 100.2 100.4 100.6 100.8 101 101.2"},
+        {"-0,003-0,002", -0.003, 0.002, "-0.003 -0.002 -0.001 0 0.001 0.002", "-0.003 -0.002 -0.001 0 0.001 0.002 0.003"},
+        {"-50-50", -50, 50, "-60 -40 -20 0 20 40 60", "-60 -40 -20 0 20 40 60"},
+        {"0-2E6", 0, 2e6, "0 500000 1000000 1500000 2000000", "0 500000 1000000 1500000 2000000 2500000"},
+        {"0-1E-320, subnormal", 0, 1e-320, "0 2E-321 4E-321 6E-321 8E-321 1E-320", "0 2E-321 4E-321 6E-321 8E-321 1E-320 1.2E-320"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        for (const bool comma : {false, true}) {
+            QTest::addRow("%s, %s", row.name, comma ? "comma" : "point")
+                << row.low << row.high << QString::fromUtf8(row.labels) << QString::fromUtf8(row.stress) << comma;
+        }
+    }
+}
+
+// The labels the plot paints are the ticks' values with the regional mark,
+// also where the C library writes numbers with a comma: they once came out
+// as "5, 1,0 1,5" for 50, 100, 150 under Russian settings.
+void PlotTest::paintedLabelsUnderBothMarks() {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, labels);
+    QFETCH(QString, stress);
+    QFETCH(bool, comma);
+    const CommaLocale locale;
+    if (comma && !locale.Active()) QSKIP("no locale with a decimal comma here (ru_RU.UTF-8)");
+    if (!comma) std::setlocale(LC_NUMERIC, "C");
+    report::PlotData data;
+    data.separator = comma ? u',' : u'.';
+    data.points = 2;
+    data.lines[0] = {{low, low}, {high, high}};
+    const QSize wide(1600, 900);
+    const PaintedLabels painted = PaintedTickLabels(data, wide);
+    const auto marked = [comma](QString text) { return comma ? text.replace(u'.', u',') : text; };
+    QCOMPARE(painted.temperature.join(u' '), marked(labels));
+    QCOMPARE(painted.stress.join(u' '), marked(stress));
+}
+
 // A line of a million vertices keeps, per column, its first, lowest, highest
 // and last vertex: the same extremes, at most four vertices a column.
 void PlotTest::largeLinesAreReducedToColumns() {
@@ -300,6 +486,61 @@ void PlotTest::captionAndUnit() {
     const QRectF captioned = Paint(image, data).plot;
     QVERIFY(captioned.top() > plain.top());
     QVERIFY(plain.width() > 0);
+}
+
+// A design temperature listed twice ("100" and "100,0") is drawn and
+// labelled once; the caption writes the factors with the regional mark.
+void PlotTest::designTemperatureTwiceIsOneMark() {
+    core::CellStore table(5, 3);
+    core::property_table::SetUp(table);
+    core::property_table::Renumber(table);
+    const char16_t* const rows[2][3] = {{u"20", u"245", u"410"}, {u"200", u"211", u"430"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 4; ++c) table.SetCell(c, r, rows[r - 1][c - 2]);
+    const core::PropertyCurve curve(table);
+    const core::SafetyFactors factors = core::ParseSafetyFactors(u"1.5", u"2.6");
+    std::vector<core::TemperatureLine> lines;
+    for (const char16_t* t : {u"100", u"150", u"100,0", u"100"})
+        lines.push_back(core::FiguresAt(curve, factors, t, u','));
+    const report::PlotData data = report::MakePlotData(curve, factors, lines, u',');
+    QCOMPARE(data.marks.size(), std::size_t{2});
+    QImage image(700, 450, QImage::Format_ARGB32);
+    QCOMPARE(Paint(image, data).markers.size(), std::size_t{6});  // three series at two temperatures
+    QCOMPARE(report::PlotCaption(table, u"1.5", u"2.6", u','),
+             QStringLiteral("марка не указана. Коэффициенты запаса: np = 1,5, nm = 2,6"));
+    QCOMPARE(report::PlotCaption(table, u"1,5", u"2,6", u'.'),
+             QStringLiteral("марка не указана. Коэффициенты запаса: np = 1.5, nm = 2.6"));
+}
+
+void PlotTest::savedPictureCutsNoText_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the saved picture, 900 x 600") << QSize(900, 600);
+    QTest::newRow("small, 420 x 280") << QSize(420, 280);
+    QTest::newRow("the ODT's, 945 x 590") << QSize(945, 590);
+}
+
+// Every text of a saved picture, the axis titles and a two-line caption
+// included, lies wholly inside it.
+void PlotTest::savedPictureCutsNoText() {
+    QFETCH(QSize, size);
+    report::PlotData data = Steel({50, 250});
+    data.caption = QStringLiteral(
+        "Марка: 09Г2С, 12Х18Н10Т, 15Х5М, 10Х17Н13М2Т, 08Х18Н10Т, …. Коэффициенты запаса: "
+        "np = 1,5, nm = 2,6");
+    TextDevice device(size);
+    {
+        QPainter painter(&device);
+        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), data, 1.0);
+    }
+    QVERIFY(device.recorder.texts.size() > 10);
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    for (const DrawnText& t : device.recorder.texts)
+        QVERIFY2(picture.contains(t.ink), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                         .arg(t.text)
+                                                         .arg(t.ink.x())
+                                                         .arg(t.ink.y())
+                                                         .arg(t.ink.width())
+                                                         .arg(t.ink.height())));
 }
 
 QTEST_MAIN(PlotTest)

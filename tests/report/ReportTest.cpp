@@ -423,9 +423,14 @@ void ReportTest::reportNeverReplacesItsInput_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("report");
     const QString ascii = QStringLiteral("copy.ani");
+    // A name ending in ".ani" is no kind of report: refused for that before the check of the input.
     QTest::newRow("the same name") << ascii << QStringLiteral("copy.ani");
     QTest::newRow("through ./") << ascii << QStringLiteral("./copy.ani");
     QTest::newRow("through the folder") << ascii << QStringLiteral("../d/copy.ani");
+    // A property file under a report's ending.
+    QTest::newRow("the same name, .pdf") << QStringLiteral("copy.pdf") << QStringLiteral("copy.pdf");
+    QTest::newRow("through ./, .odt") << QStringLiteral("copy.odt") << QStringLiteral("./copy.odt");
+    QTest::newRow("through the folder, .pdf") << QStringLiteral("copy.pdf") << QStringLiteral("../d/copy.pdf");
     QTest::newRow("a symbolic link to it") << ascii << QStringLiteral("link.pdf");
     QTest::newRow("a hard link to it") << ascii << QStringLiteral("hard.pdf");
     // Letters of no ANSI code page of Windows' western settings.
@@ -464,7 +469,10 @@ void ReportTest::reportNeverReplacesItsInput() {
     std::filesystem::create_hard_link(fsPath(path), fsPath(dir + QString::fromUtf16(u"/отчет.pdf")));
     const Run run = RunProgram({QStringLiteral("--report"), report, input}, QStringLiteral("C.UTF-8"), dir);
     QCOMPARE(run.code, 2);
-    QVERIFY2(run.err.contains(QStringLiteral("это файл свойств")), qPrintable(run.err));
+    const bool reportName = report.endsWith(QStringLiteral(".pdf")) || report.endsWith(QStringLiteral(".odt"));
+    QVERIFY2(
+        run.err.contains(reportName ? QStringLiteral("это файл свойств") : QStringLiteral("Неизвестный вид отчета")),
+        qPrintable(run.err));
     QCOMPARE(ReadFile(path), Fixture());
 }
 

@@ -165,7 +165,7 @@ void TraceReportTest::everyStepIsPrinted() {
         QStringLiteral("Rp/np=338,44/1,5=225,627МПа;Rm/nm=485,62/2,6=186,777МПа"),
         QStringLiteral("[σ]=min(Rp/np;Rm/nm)=Rm/nm=186,777→186,8МПа"),
         QStringLiteral("[σ]20=188,5МПа"),
-        QStringLiteral("[σ]20/[σ]t=188,5/186,8=1,0091"),
+        QStringLiteral("[σ]20/[σ]t=188,5/186,8=1,009"),
         // 80 uses the interpolated row 2, and says so; the table marks it.
         QStringLiteral("Строка2полученакомандой«Интерполировать»"),
         QStringLiteral("интерполирована"),
@@ -304,7 +304,7 @@ void TraceReportTest::wordProcessorReadsTheOdt() {
                             QStringLiteral("186.8"),
                             QStringLiteral("176.9"),
                             QStringLiteral("Rp=Rp2+(Rp1−Rp2)·(t2−t)/(t2−t1)=315+(345−315)·(100−37.5)/(100−20)"),
-                            QStringLiteral("[σ]20/[σ]t=188.5/186.8=1.0091"),
+                            QStringLiteral("[σ]20/[σ]t=188.5/186.8=1.009"),
                             QStringLiteral("Пропущенастрока5")};
     for (const QString& part : parts) QVERIFY2(text.contains(part), qPrintable(part));
 }

@@ -97,6 +97,7 @@ private slots:
     void listIsSavedAndLoadedWithTheFile();
     void plotIsSavedAsPngAndSvg();
     void pdfExportShowsTheGridsFigures();
+    void exportTakesTheKindFromTheEnding();
     void printerGetsTheSamePages();
     void figuresCentredNotesInTooltips();
 
@@ -418,6 +419,34 @@ void TemperaturePageTest::pdfExportShowsTheGridsFigures() {
     for (int r = 1; r < form->sg_sigma->RowCount(); ++r)
         QVERIFY2(report.contains(Cell(*form->sg_sigma, 3, r)), qPrintable(Cell(*form->sg_sigma, 3, r)));
     QVERIFY(report.contains(QStringLiteral("338") + uitest::ExpectedSeparator() + QStringLiteral("44")));
+}
+
+// The name's ending decides the kind, as on the command line: "x.docx"
+// typed in the PDF export writes nothing and says which endings are known;
+// "x.pdf" typed in the ODT export writes a PDF.
+void TemperaturePageTest::exportTakesTheKindFromTheEnding() {
+    FillSteel(*form);
+    QTemporaryDir dir;
+    const QString docx = dir.filePath(QStringLiteral("x.docx"));
+    {
+        uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {docx});
+        form->findChild<QAction*>(QStringLiteral("NPdf"))->trigger();
+    }
+    QCOMPARE(capture->Messages().size(), 1);
+    QVERIFY2(capture->Messages().front().contains(QStringLiteral("Неизвестный вид отчета")) &&
+                 capture->Messages().front().contains(QStringLiteral(".pdf, .odt")),
+             qPrintable(capture->Messages().front()));
+    QVERIFY(!QFileInfo::exists(docx));
+    capture->shown.clear();
+    const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
+    {
+        uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {pdf});
+        form->findChild<QAction*>(QStringLiteral("NOdt"))->trigger();
+    }
+    QVERIFY(capture->Messages().isEmpty());
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(4) == "%PDF");
 }
 
 // What "Печать…" paints into the printer (here one that writes PDF) is the
