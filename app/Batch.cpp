@@ -110,7 +110,8 @@ int RunBatch(const StartOptions& options) {
         bool complete = !*damaged;
         const char16_t separator = report::SystemDecimalSeparator();
         // Hints on the data, never a failure: a script must not stop on a table that is right.
-        for (const std::u16string& line : core::WarningLines(core::CheckData(target.table, separator), 50))
+        for (const std::u16string& line :
+             core::WarningLines(core::CheckData(target.table, separator, target.source.interpolated), 50))
             Err(QStringLiteral("Замечание к данным: ") + ToQString(line));
         if (!options.at.empty()) {
             std::vector<std::u16string> temperatures;

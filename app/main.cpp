@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     if (!parsed.run) {
         QCoreApplication application(argc, argv);
         NameTheApplication();
-        ui::InstallToolkitTranslations(application, QLocale(QLocale::Russian, QLocale::Russia));
+        ui::InstallToolkitTranslations(application);
         const app::ParseOutcome translated = app::ParseCommandLine(arguments, ProgramVersion, options);
         app::Print(translated.exitCode == 0 ? stdout : stderr, translated.output);
         return translated.exitCode;
@@ -61,6 +61,7 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     NameTheApplication();
+    // The window's dialogs speak Russian whatever the locale, as its own texts do.
     ui::InstallToolkitTranslations(application);
 
     TForm1 window;

@@ -92,10 +92,11 @@ RowStress AllowableStressOfRow(std::u16string_view yieldText, std::u16string_vie
 
 namespace {
 
-// Gives take(row, stress) the allowable stress of each data row of prop, none
-// for a row whose strengths are not numbers; false at the first stress
-// beyond the double range (the factors are refused then). A strength beyond
-// the double range throws EOverflow as StrToFloat does.
+// Gives take(row, stress, missingColumn) the allowable stress of each data row
+// of prop, none for a row whose strengths are not numbers (missingColumn the
+// first that is not); false at the first stress beyond the double range (the
+// factors are refused then). A strength beyond the double range throws
+// EOverflow as StrToFloat does.
 template <class Take>
 bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
     for (int r = 1; r < prop.RowCount(); ++r) {
@@ -109,7 +110,7 @@ bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
                 return false;
             }
         }
-        take(r, stress);
+        take(r, stress, row.missingColumn);
     }
     return true;
 }
@@ -161,19 +162,34 @@ SafetyFactors AcceptedFactors(const TableNumbers& numbers, std::u16string_view y
     return factors;
 }
 
+std::u16string NoStressOfEmptyRow() { return NoNumberReason(u"", kYieldColumn); }
+
 bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
-                              std::u16string_view tensileFactor, char16_t separator) {
+                              std::u16string_view tensileFactor, char16_t separator,
+                              std::map<int, std::u16string>* noStress) {
     const SafetyFactors factors = ParseSafetyFactors(yieldFactor, tensileFactor);
     // Figures of earlier factors would read as results of these: a refusal,
     // and a failure midway, clear them.
-    const auto clear = [&] { sigma.ClearColumn(kStressColumn, 1, prop.RowCount()); };
+    const auto clear = [&] {
+        sigma.ClearColumn(kStressColumn, 1, prop.RowCount());
+        if (noStress != nullptr) noStress->clear();
+    };
+    if (noStress != nullptr) noStress->clear();
     bool accepted = factors.accepted;
     try {
-        accepted = accepted &&
-                   EachStress(prop, factors.yield, factors.tensile, [&](int r, const std::optional<double>& stress) {
-                       for (int c = 0; c < kCopiedColumns; ++c) sigma.SetCell(c, r, prop.Cell(c, r));
-                       sigma.SetCell(kStressColumn, r, stress ? FloatToStr(*stress, separator) : std::u16string());
-                   });
+        accepted = accepted && EachStress(prop, factors.yield, factors.tensile,
+                                          [&](int r, const std::optional<double>& stress, int missingColumn) {
+                                              for (int c = 0; c < kCopiedColumns; ++c)
+                                                  sigma.SetCell(c, r, prop.Cell(c, r));
+                                              sigma.SetCell(kStressColumn, r,
+                                                            stress ? FloatToStr(*stress, separator) : std::u16string());
+                                              if (stress || noStress == nullptr) return;
+                                              const std::u16string& text = prop.Cell(missingColumn, r);
+                                              if (text.empty() && prop.Cell(kYieldColumn, r).empty() &&
+                                                  prop.Cell(kTensileColumn, r).empty())
+                                                  return;
+                                              noStress->emplace(r, NoNumberReason(text, missingColumn));
+                                          });
     } catch (...) {
         clear();
         throw;

@@ -2,6 +2,7 @@
 // The allowable-stress table: for each data row the smaller of yield strength
 // over its factor and tensile strength over its factor, rounded to tenths.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +42,15 @@ SafetyFactors AcceptedFactors(const TableNumbers& numbers, std::u16string_view y
 // 1 .. RowCount - 1 has been cleared. A row whose strengths are not both
 // numbers gets an empty stress cell (AllowableStressOfRow). A strength beyond
 // the double range throws EOverflow, after clearing the column as well.
+// noStress, when given, gets why each data row without a stress has none
+// (NoNumberReason of its first strength that is no number), except the rows
+// whose strengths are both empty (NoStressOfEmptyRow); it is emptied first,
+// and after a refusal or a failure it holds nothing.
 [[nodiscard]] bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16string_view yieldFactor,
-                                            std::u16string_view tensileFactor, char16_t separator);
+                                            std::u16string_view tensileFactor, char16_t separator,
+                                            std::map<int, std::u16string>* noStress = nullptr);
+// Why a row whose strengths are both empty has no stress.
+std::u16string NoStressOfEmptyRow();
 
 // The allowable stress of one row from its parsed values (as stored).
 double AllowableStress(double yield, double tensile, double yieldFactor, double tensileFactor);

@@ -54,6 +54,9 @@ CellStore& CellStore::operator=(CellStore&& other) noexcept {
         widestCol_ = other.widestCol_;
         sparse_ = std::move(other.sparse_);
         numbering_ = std::move(other.numbering_);
+        tags_ = std::move(other.tags_);
+        tagColumns_ = other.tagColumns_;
+        lastTag_ = other.lastTag_;
     }
     return *this;
 }
@@ -130,6 +133,7 @@ const std::u16string& CellStore::Cell(int col, int row) const {
 void CellStore::SetCell(int col, int row, std::u16string text) {
     CheckCell(col, row);
     if (!Rewritten(row, col) && Teller() != nullptr) Tell(CellStoreChanges::CellWrite(col, row, Cell(col, row), text));
+    EndTag(col, row);
     if (col == 0) {
         numbering_.Remove(row, row + 1LL);
         // The row's own number is kept as a range, so that renumbering (and
@@ -155,6 +159,11 @@ void CellStore::CopyRow(int dst, int src) {
     CheckIndex(dst);
     if (dst == src) return;
     if (Teller() != nullptr) Tell(CellStoreChanges::RowCopy(dst, src, RowTexts(dst)));
+    if (quiet_ == 0 && tags_.count(dst) != 0) {
+        std::map<int, std::uint64_t> tags = tags_;
+        tags.erase(dst);
+        ChangeTags(std::move(tags));
+    }
     const Quiet quiet(*this);
     // Row dst's number becomes whatever row src reads in column 0.
     if (numbering_.At(src) != nullptr) Cell(0, src);
@@ -186,6 +195,16 @@ void CellStore::ShiftRowsDown(int first, int last) {
     if (first >= last) return;
     CheckIndex(first);
     if (Teller() != nullptr) Tell(CellStoreChanges::RowShift(true, first, last, RowTexts(last)));
+    if (quiet_ == 0 && !tags_.empty()) {
+        // Tags of rows first + 1 .. last - 1 move down; row first keeps its
+        // own, its copy gets none, and the tag of the row overwritten ends.
+        std::map<int, std::uint64_t> tags;
+        for (const auto& [row, tag] : tags_) {
+            if (row == last) continue;
+            tags.emplace(row > first && row < last ? row + 1 : row, tag);
+        }
+        ChangeTags(std::move(tags));
+    }
     const Quiet quiet(*this);
     if (CanMoveHandles() && Index(last) < dense_.size()) {
         // Rows first .. last - 1 move down one place by handle; the old last
@@ -207,6 +226,15 @@ void CellStore::ShiftRowsUp(int first, int last) {
     if (first >= last) return;
     CheckIndex(first);
     if (Teller() != nullptr) Tell(CellStoreChanges::RowShift(false, first, last, RowTexts(first)));
+    if (quiet_ == 0 && !tags_.empty()) {
+        // Tags of rows first + 1 .. last move up; that of row first ends.
+        std::map<int, std::uint64_t> tags;
+        for (const auto& [row, tag] : tags_) {
+            if (row == first) continue;
+            tags.emplace(row > first && row <= last ? row - 1 : row, tag);
+        }
+        ChangeTags(std::move(tags));
+    }
     const Quiet quiet(*this);
     if (CanMoveHandles() && Index(last) < dense_.size()) {
         // Rows first + 1 .. last move up one place by handle; the old first
@@ -246,6 +274,11 @@ void CellStore::ClearColumn(int col, int fromRow, int toRow) {
         for (auto it = sparse_.lower_bound(fromRow); it != sparse_.end() && it->first < toRow; ++it)
             keep(it->first, it->second.get());
         Tell(CellStoreChanges::ColumnClear(col, fromRow, toRow, numbering_, std::move(texts)));
+    }
+    if (quiet_ == 0 && IsTagColumn(col)) {
+        std::map<int, std::uint64_t> tags = tags_;
+        tags.erase(tags.lower_bound(fromRow), tags.lower_bound(toRow));
+        if (tags.size() != tags_.size()) ChangeTags(std::move(tags));
     }
     if (col == 0) numbering_.Remove(fromRow, toRow);
     const std::size_t c = Index(col);
@@ -315,6 +348,46 @@ void CellStore::RestoreCounts(int colCount, int rowCount, int fixedCols, int fix
     fixedCols_ = std::clamp(fixedCols, 0, colCount_ - 1);
     fixedRows_ = std::clamp(fixedRows, 0, rowCount_ - 1);
     GrowDense(Index(rowCount_));
+}
+
+// ---- Row tags
+
+std::uint64_t CellStore::TagRow(int row) {
+    CheckIndex(row);
+    const std::uint64_t tag = ++lastTag_;
+    SetRowTag(row, tag);
+    return tag;
+}
+
+void CellStore::SetRowTag(int row, std::uint64_t tag) {
+    CheckIndex(row);
+    const auto it = tags_.find(row);
+    if (it == tags_.end() ? tag == 0 : it->second == tag) return;
+    std::map<int, std::uint64_t> tags = tags_;
+    if (tag == 0) {
+        tags.erase(row);
+    } else {
+        tags[row] = tag;
+    }
+    ChangeTags(std::move(tags));
+}
+
+std::uint64_t CellStore::RowTag(int row) const {
+    const auto it = tags_.find(row);
+    return it == tags_.end() ? 0 : it->second;
+}
+
+void CellStore::EndTag(int col, int row) {
+    if (quiet_ != 0 || tags_.empty() || !IsTagColumn(col) || tags_.count(row) == 0) return;
+    std::map<int, std::uint64_t> tags = tags_;
+    tags.erase(row);
+    ChangeTags(std::move(tags));
+}
+
+void CellStore::ChangeTags(std::map<int, std::uint64_t> tags) {
+    // Tags are few (the rows a command marked): the change keeps both maps whole.
+    if (Teller() != nullptr) Tell(CellStoreChanges::Tags(tags_, tags));
+    tags_ = std::move(tags);
 }
 
 // ---- Rewrite

@@ -11,6 +11,14 @@
 // the number changes a row move implies, cost no write per row. A text written
 // into column 0 that is the row's own number joins the ranges.
 //
+// Row tags. A row can carry a tag, a number that names what a command did to
+// it (TagRow): the tag moves with its row when rows are added or deleted
+// before it, and ends when a cell of the row in a tag column is written (with
+// the text it held too), cleared, or overwritten by a row move or copy. A
+// row's copy is not tagged. Tags are told to the journal like texts, so undo
+// brings back the tag a write ended; changes made inside another leave tags
+// to that change.
+//
 // Undo. With a journal set, every change is told to it before it is made, as a
 // StoreChange that can undo and redo itself on this store (changes made inside
 // another, such as a row move's copies, are not told again). The changes are
@@ -18,6 +26,7 @@
 // load) hands the rows it replaces to its change by handle.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -123,6 +132,17 @@ public:
     // change that dropped a fixed row or column).
     void RestoreCounts(int colCount, int rowCount, int fixedCols, int fixedRows);
 
+    // Row tags (see the top). Tag columns: bit c set for column c (all at start).
+    void SetTagColumns(std::uint64_t columns) { tagColumns_ = columns; }
+    // Gives row a tag no row of this store had before, and returns it.
+    std::uint64_t TagRow(int row);
+    // Gives row the tag (0: none), as another change kept it.
+    void SetRowTag(int row, std::uint64_t tag);
+    // The row's tag; 0 when it has none.
+    std::uint64_t RowTag(int row) const;
+    // Every tagged row (rows beyond the row count too) with its tag.
+    const std::map<int, std::uint64_t>& RowTags() const { return tags_; }
+
 private:
     friend class CellStoreChanges;
     using Row = std::vector<std::u16string>;
@@ -173,6 +193,16 @@ private:
         Quiet& operator=(const Quiet&) = delete;
         CellStore& s;
     };
+
+    // Tags after a change at this level: told to the journal, then taken.
+    void ChangeTags(std::map<int, std::uint64_t> tags);
+    // A write to (col, row) at this level ends the row's tag.
+    void EndTag(int col, int row);
+    bool IsTagColumn(int col) const { return col < 64 && ((tagColumns_ >> col) & 1U) != 0; }
+
+    std::map<int, std::uint64_t> tags_;
+    std::uint64_t tagColumns_ = ~std::uint64_t{0};
+    std::uint64_t lastTag_ = 0;
 
     Journal* journal_ = nullptr;
     int quiet_ = 0;

@@ -165,6 +165,28 @@ private:
     Texts texts_;
 };
 
+class CellStoreChanges::TagsChange final : public StoreChange {
+public:
+    TagsChange(std::map<int, std::uint64_t> before, std::map<int, std::uint64_t> after)
+        : before_(std::move(before)), after_(std::move(after)) {}
+    void Undo(CellStore& store) override { store.tags_ = before_; }
+    void Redo(CellStore& store) override { store.tags_ = after_; }
+    bool Empty() const override { return before_ == after_; }
+    std::size_t Bytes() const override {
+        constexpr std::size_t kNode = 4 * sizeof(void*) + sizeof(int) + sizeof(std::uint64_t);
+        return sizeof(*this) + (before_.size() + after_.size()) * kNode;
+    }
+
+private:
+    std::map<int, std::uint64_t> before_;
+    std::map<int, std::uint64_t> after_;
+};
+
+std::unique_ptr<StoreChange> CellStoreChanges::Tags(std::map<int, std::uint64_t> before,
+                                                    std::map<int, std::uint64_t> after) {
+    return std::make_unique<TagsChange>(std::move(before), std::move(after));
+}
+
 std::unique_ptr<StoreChange> CellStoreChanges::CellWrite(int col, int row, std::u16string before,
                                                          std::u16string after) {
     return std::make_unique<CellWriteChange>(col, row, std::move(before), std::move(after));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +43,8 @@ public:
     // Column col cleared in rows [from, to): the numbering before (for column
     // 0) and the texts the clear removed.
     static std::unique_ptr<StoreChange> ColumnClear(int col, int from, int to, RowNumbering numbering, Texts texts);
+    // The row tags before and after a change.
+    static std::unique_ptr<StoreChange> Tags(std::map<int, std::uint64_t> before, std::map<int, std::uint64_t> after);
 
 private:
     class CellWriteChange;
@@ -49,6 +52,7 @@ private:
     class RowShiftChange;
     class NumbersChange;
     class ColumnClearChange;
+    class TagsChange;
 
     // Writes stored texts of column col back as they were, numbering aside.
     static void PutBack(CellStore& store, int col, const Texts& texts);

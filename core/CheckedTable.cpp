@@ -31,7 +31,7 @@ CheckedTable::KgfSide CheckedTable::KgfSideOf(const RowNumbers& n) {
     return KgfSide::Weak;
 }
 
-void CheckedTable::Rebuild(const CellStore& table, char16_t separator) {
+void CheckedTable::Rebuild(const CellStore& table, char16_t separator, const std::vector<InterpolatedRow>& marks) {
     separator_ = separator;
     numbers_ = ReadTableNumbers(table);
     curve_ = PropertyCurve(table, numbers_);
@@ -47,6 +47,9 @@ void CheckedTable::Rebuild(const CellStore& table, char16_t separator) {
     CheckPhysicalRange(numbers_.rows, separator_, found);
     for (DataWarning& w : found) rowHints_[w.row].physicalRange.push_back(std::move(w));
     found.clear();
+    CheckNumberTexts(numbers_.rows, found);
+    for (DataWarning& w : found) rowHints_[w.row].notNumber.push_back(std::move(w));
+    found.clear();
     const std::vector<CurveNode>& nodes = curve_.Nodes();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         CheckSameTemperature(nodes[i], separator_, found);
@@ -58,18 +61,22 @@ void CheckedTable::Rebuild(const CellStore& table, char16_t separator) {
         found.clear();
     }
     for (const RowNumbers& n : numbers_.rows) ++kgfRows_[static_cast<int>(KgfSideOf(n))];
+    marks_.clear();
+    markedRows_.clear();
+    TakeMarks(table, marks);
+    for (std::size_t i = 0; i < marks_.size(); ++i) MarkHints(i);
     Assemble();
 }
 
-void CheckedTable::Update(const CellStore& table, int first, int last) {
+void CheckedTable::Update(const CellStore& table, int first, int last, const std::vector<InterpolatedRow>& marks) {
     first = std::max(first, 1);
     last = std::min(last, static_cast<int>(numbers_.rows.size()));
-    if (first > last) return;
     if (last - first + 1 > kMostRowsUpdated) {
-        Rebuild(table, separator_);
+        Rebuild(table, separator_, marks);
         return;
     }
     std::vector<double> touched;
+    std::vector<double> temperatures;  // the changed rows' old and new ones
     for (int r = first; r <= last; ++r) {
         RowNumbers& slot = numbers_.rows[static_cast<std::size_t>(r - 1)];
         const RowNumbers before = slot;
@@ -78,11 +85,42 @@ void CheckedTable::Update(const CellStore& table, int first, int last) {
         ++kgfRows_[static_cast<int>(KgfSideOf(slot))];
         curve_.UpdateRow(table, numbers_, before, touched);
         RowHints(slot);
+        if (before.HasTemperature()) temperatures.push_back(before.temperature);
+        if (slot.HasTemperature()) temperatures.push_back(slot.temperature);
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (const double t : touched) CurveHints(t);
+    const bool allMarks = TakeMarks(table, marks);
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        const Mark& m = marks_[i];
+        bool stale = allMarks || (m.row >= first && m.row <= last);
+        for (const TemperatureRange& range : m.reach)
+            for (const double t : temperatures) stale = stale || (t >= range.lowest && t <= range.highest);
+        if (stale) MarkHints(i);
+    }
     Assemble();
+}
+
+bool CheckedTable::TakeMarks(const CellStore& table, const std::vector<InterpolatedRow>& marks) {
+    const std::vector<MarkedRow> now = MarkedRows(table, marks);
+    const bool same = std::equal(now.begin(), now.end(), marks_.begin(), marks_.end(),
+                                 [](const MarkedRow& a, const Mark& b) { return a.row == b.row && *a.mark == b.mark; });
+    if (same) return false;
+    marks_.clear();
+    markedRows_.clear();
+    for (const MarkedRow& m : now) {
+        marks_.push_back({m.row, *m.mark, {}, {}});
+        markedRows_.push_back(m.row);
+    }
+    return true;
+}
+
+void CheckedTable::MarkHints(std::size_t i) {
+    Mark& m = marks_[i];
+    m.hints.clear();
+    m.reach.clear();
+    CheckInterpolatedRow(numbers_.rows, {m.row, &m.mark}, markedRows_, separator_, m.hints, &m.reach);
 }
 
 void CheckedTable::RowHints(const RowNumbers& n) {
@@ -90,7 +128,8 @@ void CheckedTable::RowHints(const RowNumbers& n) {
     RowHintSet set;
     CheckYieldAboveTensile(one, separator_, set.yieldAboveTensile);
     CheckPhysicalRange(one, separator_, set.physicalRange);
-    if (set.yieldAboveTensile.empty() && set.physicalRange.empty()) {
+    CheckNumberTexts(one, set.notNumber);
+    if (set.yieldAboveTensile.empty() && set.physicalRange.empty() && set.notNumber.empty()) {
         rowHints_.erase(n.row);
     } else {
         rowHints_[n.row] = std::move(set);
@@ -141,6 +180,9 @@ void CheckedTable::Assemble() {
     if (kgfRows_[static_cast<int>(KgfSide::OutOfRange)] == 0 && kgfRows_[static_cast<int>(KgfSide::Strong)] == 0 &&
         kgfRows_[static_cast<int>(KgfSide::Weak)] > 0)
         CheckKgfUnits(numbers_.rows, separator_, warnings_);
+    for (const Mark& m : marks_) warnings_.insert(warnings_.end(), m.hints.begin(), m.hints.end());
+    for (const auto& [row, set] : rowHints_)
+        warnings_.insert(warnings_.end(), set.notNumber.begin(), set.notNumber.end());
 }
 
 }  // namespace core

@@ -10,7 +10,11 @@
 // - the rules of the curve (one temperature, a jump between neighbouring
 //   temperatures): at r's old and new temperature and their neighbours;
 // - the rule over the whole table (kgf/mm²): kept as counts of the rows for
-//   and against it, run over the rows only while the counts say it applies.
+//   and against it, run over the rows only while the counts say it applies;
+// - the rule of the interpolated rows (marks): for each mark whose row is r,
+//   or whose hint read rows at r's old or new temperature (its source rows,
+//   or the rows around it in temperature); for every mark when the marked
+//   rows or their marks changed.
 // A rule that reads other rows than these must be added here too, or the
 // results part from CheckData: the test of random edits compares the two.
 //
@@ -33,15 +37,19 @@ public:
     // An edit of more rows than this reads the table whole.
     static constexpr int kMostRowsUpdated = 4096;
 
-    // Reads the whole table: every cell parsed, the curve sorted, every rule run.
-    void Rebuild(const CellStore& table, char16_t separator);
-    // Data rows first .. last had cells changed; the counts are as at the last
-    // Rebuild. Rows outside the table are ignored.
-    void Update(const CellStore& table, int first, int last);
+    // Reads the whole table: every cell parsed, the curve sorted, every rule
+    // run; marks: the data source's (core::MarkedRows places them).
+    void Rebuild(const CellStore& table, char16_t separator, const std::vector<InterpolatedRow>& marks = {});
+    // Data rows first .. last had cells changed (none when first is 0), and
+    // the marks may have changed; the counts are as at the last Rebuild.
+    // Rows outside the table are ignored.
+    void Update(const CellStore& table, int first, int last, const std::vector<InterpolatedRow>& marks = {});
 
     const TableNumbers& Numbers() const { return numbers_; }
     const PropertyCurve& Curve() const { return curve_; }
     const std::vector<DataWarning>& Warnings() const { return warnings_; }
+    // The rows that hold a mark, ascending.
+    const std::vector<int>& MarkedRowNumbers() const { return markedRows_; }
 
 private:
     // Which side of the kgf rule a row is on.
@@ -49,6 +57,10 @@ private:
     static KgfSide KgfSideOf(const RowNumbers& n);
 
     void RowHints(const RowNumbers& n);
+    // The marks as they are placed in table now; true when they differ from
+    // the ones kept.
+    bool TakeMarks(const CellStore& table, const std::vector<InterpolatedRow>& marks);
+    void MarkHints(std::size_t i);
     void CurveHints(double temperature);
     void Assemble();
 
@@ -58,11 +70,22 @@ private:
     struct RowHintSet {
         std::vector<DataWarning> yieldAboveTensile;
         std::vector<DataWarning> physicalRange;
+        std::vector<DataWarning> notNumber;
+    };
+    // A marked row, its mark (kept here, as the data source may change), and
+    // what its hint read at the last check.
+    struct Mark {
+        int row;
+        InterpolatedRow mark;
+        std::vector<DataWarning> hints;
+        std::vector<TemperatureRange> reach;
     };
     std::map<int, RowHintSet> rowHints_;                // by row, only rows with hints
     std::map<double, DataWarning> sameTemperature_;     // by the node's temperature
     std::map<double, std::vector<DataWarning>> jumps_;  // by the lower node's temperature
     long long kgfRows_[4] = {};                         // rows on each KgfSide
+    std::vector<Mark> marks_;                           // by row, ascending
+    std::vector<int> markedRows_;                       // their rows
     std::vector<DataWarning> warnings_;
 };
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/CellStore.h"
+#include "core/DataSource.h"
 #include "core/PropertyCurve.h"
 #include "core/TableNumbers.h"
 
@@ -44,6 +45,8 @@ enum class CheckKind {
     NotPositive,
     BelowAbsoluteZero,
     LooksLikeKgf,
+    StaleInterpolation,  // an interpolated row whose source rows changed, or that lies off its neighbours' line
+    NotNumber,           // a text in a number column that does not parse, or a number beyond the double range
 };
 
 // One hint. row (and otherRow for a pair) name data rows from 1; column is
@@ -71,14 +74,41 @@ void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vec
 void CheckSameTemperature(const CurveNode& node, char16_t separator, std::vector<DataWarning>& out);
 void CheckStrengthJump(const CurveNode& a, const CurveNode& b, char16_t separator, std::vector<DataWarning>& out);
 void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
+// Each row "Интерполировать" wrote (marked) against the rows it came from: a
+// source row that no longer holds the values the mark recorded, or is gone,
+// or the row's own values no longer following from them. A mark without its
+// sources (from an older file) against the rows around it in temperature
+// that no mark names: it must lie on their line, within the rounding to
+// hundredths. Unlike the rules above it reads rows other than the one it
+// marks: a change of any row can change its hints.
+void CheckInterpolatedRows(const std::vector<RowNumbers>& rows, const std::vector<MarkedRow>& marked,
+                           char16_t separator, std::vector<DataWarning>& out);
+// The same for one marked row m; markedRows: the rows of all marks,
+// ascending. The temperatures at which it read other rows are added to reach
+// as closed ranges: a change of a row whose temperature was and is outside
+// them all (other than m's own row) leaves the hint as it is.
+struct TemperatureRange {
+    double lowest;
+    double highest;
+};
+void CheckInterpolatedRow(const std::vector<RowNumbers>& rows, const MarkedRow& m, const std::vector<int>& markedRows,
+                          char16_t separator, std::vector<DataWarning>& out,
+                          std::vector<TemperatureRange>* reach = nullptr);
+// Each cell of the temperature and strength columns whose text is no number
+// ("2l5", "Rp0,2", "245 МПа") or a number beyond the double range: every
+// command skips or refuses it, so it is hinted where it was typed.
+void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out);
 
-// Every rule over the table's numbers and the curve built from them. The
-// window keeps the same hints up to date edit by edit (core::CheckedTable): a
-// rule added here is added there too, where its test of random edits checks
-// that both give the same hints.
-std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator);
-// The same over a table, each cell parsed once.
-std::vector<DataWarning> CheckData(const CellStore& table, char16_t separator);
+// Every rule over the table's numbers and the curve built from them, and
+// the interpolated rows (MarkedRows) when given. The window keeps the same
+// hints up to date edit by edit (core::CheckedTable): a rule added here is
+// added there too, where its test of random edits checks that both give the
+// same hints.
+std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator,
+                                   const std::vector<MarkedRow>& marked = {});
+// The same over a table, each cell parsed once, with the data source's marks.
+std::vector<DataWarning> CheckData(const CellStore& table, char16_t separator,
+                                   const std::vector<InterpolatedRow>& marks = {});
 
 // The hints as lines, at most maxListed of them, then "… и ещё N".
 std::vector<std::u16string> WarningLines(const std::vector<DataWarning>& warnings, std::size_t maxListed);

@@ -1,7 +1,9 @@
 #include "core/Interpolation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "core/Errors.h"
 #include "core/NumberText.h"
@@ -59,6 +61,12 @@ double InterpolateValue(double firstTemperature, double secondTemperature, doubl
 Extended InterpolateUnrounded(double firstTemperature, double secondTemperature, double resultTemperature,
                               double firstValue, double secondValue) {
     if (firstValue == secondValue) return firstValue;
+    // The colder row first: the line is the same whichever row was named
+    // first, and so are the digits, as the ordered case computes them.
+    if (firstTemperature > secondTemperature) {
+        std::swap(firstTemperature, secondTemperature);
+        std::swap(firstValue, secondValue);
+    }
     // Every step in extended precision, in this order: the two differences,
     // their product, the division, then the base value; RoundTo receives the
     // extended sum. Cutting the sum to a double first would move results that
@@ -86,10 +94,10 @@ InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow, 
         const double t1 = CellNumber(table, pt::kTemperatureColumn, r1);
         const double t2 = CellNumber(table, pt::kTemperatureColumn, r2);
         const double tr = CellNumber(table, pt::kTemperatureColumn, rR);
-        // Outside the two temperatures (or with the first row not the colder
-        // one) there is nothing to interpolate: a 0 written there would wipe
-        // a measured value, so nothing is written.
-        if (!(tr > t1 && tr < t2)) {
+        // The two rows in either order; outside their temperatures there is
+        // nothing to interpolate: a 0 written there would wipe a measured
+        // value, so nothing is written.
+        if (!(tr > std::min(t1, t2) && tr < std::max(t1, t2))) {
             return {InterpolationOutcome::OutOfRange,
                     u"Температура строки результата должна лежать строго между температурами первой и второй "
                     u"строк.\n" +

@@ -32,8 +32,9 @@ struct InterpolationResult {
 // Reads the three selector texts and the table, writes cells (3, rR) and
 // (4, rR). Every input it reads must be a number: an empty cell or a text that
 // does not parse stops it with BadInput, naming the first such input (column
-// 3's result, written before column 4 is read, then stays). A result
-// temperature at or outside the other two writes nothing (OutOfRange). Index
+// 3's result, written before column 4 is read, then stays). The first and
+// the second row may come in either order; a result temperature at or
+// outside the other two writes nothing (OutOfRange). Index
 // failures (EListError) and overflows (EOverflow) are not caught.
 [[nodiscard]] InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow,
                                               std::u16string_view secondRow, std::u16string_view resultRow,
@@ -41,7 +42,9 @@ struct InterpolationResult {
 
 // The interpolation formula for one column: the value at resultTemperature,
 // strictly between the other two, on the line through the first and the
-// second row's (temperature, value); as stored (a double).
+// second row's (temperature, value); as stored (a double). The two points may
+// come in either order: the colder one is taken first, so the digits are the
+// same either way.
 double InterpolateValue(double firstTemperature, double secondTemperature, double resultTemperature, double firstValue,
                         double secondValue);
 

@@ -1,10 +1,15 @@
 #include "core/PropertyTable.h"
 
+#include <cstdint>
+
 #include "core/NumberText.h"
 
 namespace core::property_table {
 
 void SetUp(CellStore& table) {
+    // A mark of "Интерполировать" is on what the command read and wrote.
+    table.SetTagColumns((std::uint64_t{1} << kTemperatureColumn) | (std::uint64_t{1} << kYieldColumn) |
+                        (std::uint64_t{1} << kTensileColumn));
     table.SetCell(0, 1, u"1");
     table.SetCell(0, 2, u"2");
     table.SetCell(0, 3, u"3");

@@ -104,7 +104,9 @@ inline constexpr int kFigureColumns = static_cast<int>(std::size(kFigureColumnLi
 // A cell text or heading as the messages about the table quote it: «text».
 std::u16string Quoted(std::u16string_view text);
 
-// Header texts and row numbers 1..3 (the column width is the window's).
+// Header texts and row numbers 1..3 (the column width is the window's); a
+// row's tag (a mark of "Интерполировать") ends with a write to its
+// temperature or strengths.
 void SetUp(CellStore& table);
 
 // Cell (0, r) := IntToStr(r) for r in 1 .. RowCount - 1.

@@ -1,5 +1,6 @@
 #include "files/DataSourceBlock.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/Errors.h"
@@ -47,17 +48,35 @@ void WriteDataSourceBlock(const core::DataSource& source, const std::function<vo
     appendLine(core::IntToStr(static_cast<std::int32_t>(note.size())));
     for (const std::u16string& line : note) appendLine(line);
     appendLine(core::IntToStr(static_cast<std::int32_t>(source.interpolated.size())));
-    for (const core::InterpolatedRow& row : source.interpolated) {
+    const auto appendRow = [&appendLine](const core::SourceRow& row) {
         appendLine(row.temperature);
         appendLine(row.yield);
         appendLine(row.tensile);
+    };
+    for (const core::InterpolatedRow& row : source.interpolated) appendRow(row.Texts());
+    const auto& marks = source.interpolated;
+    if (std::none_of(marks.begin(), marks.end(),
+                     [](const core::InterpolatedRow& m) { return m.HasSources() || m.row != 0; }))
+        return;
+    appendLine(kMarkSourcesMarker);
+    for (const core::InterpolatedRow& row : marks) {
+        appendLine(core::IntToStr(static_cast<std::int32_t>(row.row)));
+        const std::size_t count = row.HasSources() ? row.from.size() : 0;
+        appendLine(core::IntToStr(static_cast<std::int32_t>(count)));
+        for (std::size_t i = 0; i < count; ++i) appendRow(row.from[i]);
     }
 }
 
-DataSourceBlock ReadDataSourceBlock(const std::optional<std::u16string>& markerLine,
-                                    const std::function<std::optional<std::u16string>()>& nextLine) {
+DataSourceBlock ReadDataSourceBlock(TrailingLines& lines) {
     DataSourceBlock block;
-    if (!markerLine || *markerLine != kDataSourceMarker) return block;
+    const TrailingLine* marker = lines.Peek();
+    if (marker == nullptr || marker->text != kDataSourceMarker) return block;
+    lines.Next();
+    const auto nextLine = [&lines]() -> std::optional<std::u16string> {
+        std::optional<TrailingLine> line = lines.Next();
+        if (!line) return std::nullopt;
+        return std::move(line->text);
+    };
     core::DataSource& s = block.source;
     const auto text = [&nextLine](const char16_t* what) {
         std::optional<std::u16string> line = nextLine();
@@ -93,6 +112,24 @@ DataSourceBlock ReadDataSourceBlock(const std::optional<std::u16string>& markerL
             row.yield = text(u"список интерполированных строк оборван");
             row.tensile = text(u"список интерполированных строк оборван");
             s.interpolated.push_back(std::move(row));
+        }
+        const TrailingLine* sources = lines.Peek();
+        if (sources != nullptr && sources->text == kMarkSourcesMarker) {
+            lines.Next();
+            for (core::InterpolatedRow& row : s.interpolated) {
+                row.row = count(u"номер интерполированной строки", kMaxInterpolatedRows);
+                const std::int32_t given = count(u"число исходных строк", 2);
+                if (given == 1) throw Truncated{u"число исходных строк «1» не равно ни 0, ни 2"};
+                std::vector<core::SourceRow> from;
+                for (std::int32_t i = 0; i < given; ++i) {
+                    core::SourceRow source;
+                    source.temperature = text(u"список исходных строк оборван");
+                    source.yield = text(u"список исходных строк оборван");
+                    source.tensile = text(u"список исходных строк оборван");
+                    from.push_back(std::move(source));
+                }
+                row.from = std::move(from);
+            }
         }
     } catch (const Truncated& t) {
         block.problem = std::u16string(kDamaged) + t.what + u"; загружено имеющееся.";

@@ -16,6 +16,14 @@
 //   line 1 .. line N     the note
 //   M                    the number of interpolated rows, in decimal
 //   M times: temperature, yield strength, tensile strength (the row's texts)
+// and, only when some of the M marks knows the rows it came from or names
+// its row (core::MarksInUse):
+//   @FROM                the marker of the source rows
+//   M times: the mark's data row (0: any row with its texts), K (2, or 0 for
+//   a mark that does not know them), then K times temperature, yield
+//   strength, tensile strength (a source row's texts as they were), the
+//   first row first
+// so that a block without them is what it always was.
 //
 // A block that ends early or whose count is not a number keeps what it had
 // read up to there, and the reader says what was damaged.
@@ -28,10 +36,12 @@
 #include <string_view>
 
 #include "core/DataSource.h"
+#include "files/TemperatureBlock.h"
 
 namespace files {
 
 inline constexpr char16_t kDataSourceMarker[] = u"@SOURCE";
+inline constexpr char16_t kMarkSourcesMarker[] = u"@FROM";
 // Every count the writer writes: the note and the marks have no bound of
 // their own, and a damaged count costs nothing, as the reader stops at the
 // file's end.
@@ -46,9 +56,8 @@ struct DataSourceBlock {
     std::u16string problem;   // why the block was damaged; empty when it was not
 };
 
-// markerLine is the line after the blocks before it (nullopt at the end of
-// the file); nextLine gives the following lines, nullopt at the end.
-DataSourceBlock ReadDataSourceBlock(const std::optional<std::u16string>& markerLine,
-                                    const std::function<std::optional<std::u16string>()>& nextLine);
+// Reads the block when the next line starts one; otherwise takes nothing,
+// and after the block leaves the line that follows it.
+DataSourceBlock ReadDataSourceBlock(TrailingLines& lines);
 
 }  // namespace files

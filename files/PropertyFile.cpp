@@ -430,7 +430,9 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         if (line == nullptr || line->text != marker) return std::nullopt;
         return std::move(trailing.Next()->text);
     };
-    DataSourceBlock dataSource = ReadDataSourceBlock(takeMarker(kDataSourceMarker), nextLine);
+    // The data source's block peeks at its own optional part (the marks'
+    // sources), so it reads from the lines themselves.
+    DataSourceBlock dataSource = ReadDataSourceBlock(trailing);
     const DesignCodeBlock designCode = ReadDesignCodeBlock(takeMarker(kDesignCodeMarker), nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
     target.SetSource(std::move(dataSource.source));

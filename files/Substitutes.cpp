@@ -62,13 +62,18 @@ std::u16string& SourceText(core::DataSource& source, int index) {
     }
 }
 
-// Each character quoted, separated by commas.
-std::u16string QuotedChars(std::u16string_view chars) {
+// Each character and what the file will hold instead ("≈ → ?", "é → e"),
+// separated by commas; a blank instead is named, as it would not show.
+std::u16string CharsAndSubstitutes(std::u16string_view chars) {
     std::u16string out;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const std::size_t length = IsHighSurrogate(chars[i]) && i + 1 < chars.size() ? 2 : 1;
+        const std::u16string_view ch = chars.substr(i, length);
+        const std::u16string stored = DecodeCp1251(EncodeCp1251(ch));
         if (!out.empty()) out += u", ";
-        out += pt::Quoted(chars.substr(i, length));
+        out += ch;
+        out += u" → ";
+        out += stored == u" " ? std::u16string(u"пробел") : stored;
         i += length - 1;
     }
     return out;
@@ -136,7 +141,7 @@ std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, st
     const std::size_t listed = std::min(found.size(), maxListed);
     for (std::size_t i = 0; i < listed; ++i) {
         const UnencodableText& t = found[i];
-        text += PlaceOf(t) + u": " + pt::Quoted(t.text) + u" — " + QuotedChars(t.chars) + u"\n";
+        text += PlaceOf(t) + u": " + pt::Quoted(t.text) + u" — " + CharsAndSubstitutes(t.chars) + u"\n";
     }
     if (listed < found.size()) {
         text += u"и ещё " + core::IntToStr(static_cast<std::int32_t>(found.size() - listed)) + u"\n";
@@ -152,12 +157,15 @@ namespace {
 // do, so the marks keep matching their rows. True when one changed.
 bool StoreMarks(std::vector<core::InterpolatedRow>& marks) {
     bool changed = false;
+    const auto store = [&changed](std::u16string& text) {
+        if (CharsWithoutByte(text).empty()) return;
+        text = DecodeCp1251(EncodeCp1251(text));
+        changed = true;
+    };
     for (core::InterpolatedRow& mark : marks) {
-        for (std::u16string* text : {&mark.temperature, &mark.yield, &mark.tensile}) {
-            if (CharsWithoutByte(*text).empty()) continue;
-            *text = DecodeCp1251(EncodeCp1251(*text));
-            changed = true;
-        }
+        for (std::u16string* text : {&mark.temperature, &mark.yield, &mark.tensile}) store(*text);
+        for (core::SourceRow& from : mark.from)
+            for (std::u16string* text : {&from.temperature, &from.yield, &from.tensile}) store(*text);
     }
     return changed;
 }

@@ -36,7 +36,8 @@ enum SourceField { kSourceDocument = 1, kSourceClause, kSourceProduct, kSourceNo
 std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source);
 
 // The question before such a save (answered Да / Нет): each text's place, the
-// text and its characters, at most maxListed of them and the count of the rest.
+// text and what each of its characters becomes ("≈ → ?"), at most maxListed
+// of them and the count of the rest.
 std::u16string SubstitutesQuestion(const std::vector<UnencodableText>& found, std::size_t maxListed = 20);
 
 // Sets each found text of target to what the file holds (stored), and the

@@ -472,6 +472,7 @@ void LayReport(ReportSink& out, const ReportData& data) {
     };
     out.Heading(numbered(QStringLiteral("Таблица свойств")));
     out.Table(data.properties);
+    for (const QString& line : data.interpolation) out.Text(Note, line);
 
     out.Heading(numbered(QStringLiteral("Замечания к данным")));
     if (data.warnings.isEmpty()) {
@@ -611,7 +612,9 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     };
     const QString unitNote = options.kgf ? QStringLiteral(" (кгс/мм²)") : QString();
 
-    const std::vector<int> interpolated = core::InterpolatedRowsOf(table, options.source.interpolated);
+    const std::vector<core::MarkedRow> marked = core::MarkedRows(table, options.source.interpolated);
+    std::vector<int> interpolated;
+    for (const core::MarkedRow& m : marked) interpolated.push_back(m.row);
     QStringList grades;
     for (int c = 0; c < pt::kColumns; ++c) {
         const pt::Column& column = pt::kColumnList[c];
@@ -642,8 +645,10 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     // One parse of the table for the curve, the checks and the factors.
     const core::TableNumbers numbers = core::ReadTableNumbers(table);
     const core::PropertyCurve curve(table, numbers);
-    for (const std::u16string& line : core::WarningLines(core::CheckData(numbers, curve, separator), 200))
+    for (const std::u16string& line : core::WarningLines(core::CheckData(numbers, curve, separator, marked), 200))
         data.warnings << ToQString(line);
+    for (const core::MarkedRow& m : marked)
+        data.interpolation << ToQString(core::InterpolationOrigin(numbers.rows, m, separator)) + QLatin1Char('.');
 
     const core::SafetyFactors factors = core::AcceptedFactors(numbers, yieldFactor, tensileFactor);
     const core::StressAt20 at20 = core::StressAt20Of(curve, factors);
@@ -672,22 +677,30 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
             "В таблице свойств нет строк с числами: величины при расчетных температурах не вычисляются.");
         lines.clear();
     }
-    for (const core::TemperatureLine& line : lines) {
-        // A number is written with the regional mark, like every figure.
-        const QString temperature =
-            line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
-        // At a row's temperature the row's values as typed, else interpolated to hundredths.
+    // A line's figures in MPa as the report shows them: at a row's temperature
+    // the row's values as typed, else interpolated to hundredths; the stress
+    // to tenths. The table and the plot's labels show the same texts.
+    struct LineTexts {
+        std::u16string yield, tensile, stress;
+    };
+    const auto textsOf = [&](const core::TemperatureLine& line) {
         const auto figure = [&](const std::u16string& text, int column) {
             if (!line.hasFigures) return text;
             if (line.figures.status == core::FigureStatus::AtRow)
                 return core::WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
             return computed(text, 2);
         };
-        data.temperatures.rows.push_back({temperature, strength(figure(line.yield, pt::kYieldColumn)),
-                                          strength(figure(line.tensile, pt::kTensileColumn)),
-                                          strength(line.quotients ? computed(line.stress, 1) : line.stress),
-                                          ToQString(core::StressRatioText(at20, line, separator)),
-                                          ToQString(line.note)});
+        return LineTexts{figure(line.yield, pt::kYieldColumn), figure(line.tensile, pt::kTensileColumn),
+                         line.quotients ? computed(line.stress, 1) : line.stress};
+    };
+    for (const core::TemperatureLine& line : lines) {
+        // A number is written with the regional mark, like every figure.
+        const QString temperature =
+            line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
+        const LineTexts texts = textsOf(line);
+        data.temperatures.rows.push_back(
+            {temperature, strength(texts.yield), strength(texts.tensile), strength(texts.stress),
+             ToQString(core::StressRatioText(at20, line, separator)), ToQString(line.note)});
         const core::CalculationStepsAt steps =
             core::CalculationSteps(line, table, factors, at20, interpolated, separator);
         ReportSteps block{ToQString(steps.title), {}};
@@ -740,6 +753,17 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         data.stressNote = QStringLiteral("Допускаемое напряжение не определено: ") + withoutStress.join(u"; ");
 
     data.plot = MakePlotData(curve, factors, lines, separator);
+    // Each mark is the first line of its temperature (AddPlotMarks).
+    for (PlotMark& mark : data.plot.marks) {
+        const auto line = std::find_if(lines.begin(), lines.end(), [&mark](const core::TemperatureLine& l) {
+            return l.hasFigures && l.temperatureValue == mark.point.temperature;
+        });
+        if (line == lines.end()) continue;
+        const LineTexts texts = textsOf(*line);
+        mark.yieldText = ToQString(texts.yield);
+        mark.tensileText = ToQString(texts.tensile);
+        mark.stressText = ToQString(texts.stress);
+    }
     return data;
 }
 

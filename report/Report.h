@@ -68,6 +68,7 @@ struct ReportData {
     QString yieldFactor;  // the factor texts as typed
     QString tensileFactor;
     ReportTable properties;
+    QStringList interpolation;  // for each interpolated row, the rows it came from
     ReportTable temperatures;
     QString temperaturesMissing;  // why there are no figures at the design temperatures; empty: none were given
     QString temperatureNote;      // skipped rows, refused factors

@@ -42,7 +42,7 @@ if grep -E '\.(a|h|so)$|_tests$' <<<"$contents" >&2; then
   status=1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libc6 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libc6 qt6-qpa-plugins qt6-translations-l10n; do
   if ! grep -q "$needed" <<<"$depends"; then
     echo "Depends lacks $needed: $depends" >&2
     status=1

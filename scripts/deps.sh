@@ -6,7 +6,8 @@
 #   package  the Debian package (run's, plus the icon renderer, dpkg tools and lintian)
 #   test     every test stage (package's, plus GoogleTest, clang's libFuzzer, the checkers,
 #            Google Benchmark, as the benchmarks are built too, and LibreOffice Calc and
-#            Writer, which read what the program copies and the OpenDocument report)
+#            Writer, which read what the program copies and the OpenDocument report, and
+#            the locale sources from which the plot tests make a Russian locale)
 #   bench    the benchmarks (run's, plus Google Benchmark)
 #   windows-qt       cross-building Qt for Windows (scripts/qt-mingw.sh)
 #   windows-package  the whole program for Windows, its tests under Wine (tmux gives cmd a terminal;
@@ -28,7 +29,7 @@ case "$purpose" in
   package) packages=("${package[@]}") ;;
   test) packages=("${package[@]}" libgtest-dev clang clang-format libclang-rt-14-dev
                   desktop-file-utils libxml2-utils shared-mime-info poppler-utils
-                  libbenchmark-dev libreoffice-calc-nogui libreoffice-writer-nogui unzip) ;;
+                  libbenchmark-dev libreoffice-calc-nogui libreoffice-writer-nogui unzip locales) ;;
   bench) packages=("${run[@]}" libbenchmark-dev) ;;
   windows-qt) packages=("${windows_qt[@]}") ;;
   windows-package) packages=("${windows_qt[@]}" wine64 googletest nsis icoutils librsvg2-bin qt6-translations-l10n tmux

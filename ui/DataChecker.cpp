@@ -86,13 +86,14 @@ void DataChecker::Recompute() {
     dirty_ = false;
     const core::CellStore& table = table_.Store();
     const char16_t separator = separator_();
+    const std::vector<core::InterpolatedRow>& marks = source_().interpolated;
     const bool whole = whole_ || separator != checkedSeparator_ ||
                        checked_->Numbers().rows.size() != static_cast<std::size_t>(std::max(0, table.RowCount() - 1)) ||
                        lastChanged_ - firstChanged_ >= core::CheckedTable::kMostRowsUpdated;
     if (whole) {
-        checked_->Rebuild(table, separator);
-    } else if (firstChanged_ != 0) {
-        checked_->Update(table, firstChanged_, lastChanged_);
+        checked_->Rebuild(table, separator, marks);
+    } else {
+        checked_->Update(table, firstChanged_, lastChanged_, marks);
     }
     whole_ = false;
     firstChanged_ = lastChanged_ = 0;
@@ -102,7 +103,7 @@ void DataChecker::Recompute() {
     result_.curve = std::shared_ptr<const core::PropertyCurve>(checked_, &checked_->Curve());
     result_.warnings = std::shared_ptr<const std::vector<core::DataWarning>>(checked_, &checked_->Warnings());
     result_.cells = core::WarningsByCell(checked_->Warnings());
-    result_.interpolatedRows = core::InterpolatedRowsOf(table, source_().interpolated);
+    result_.interpolatedRows = checked_->MarkedRowNumbers();
     table_.viewport()->update();
     emit Changed();
 }

@@ -75,9 +75,9 @@ std::vector<std::string> Stored() {
 
 }  // namespace
 
-bool InstallToolkitTranslations(QCoreApplication& application, const QLocale& locale) {
+bool InstallToolkitTranslations(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

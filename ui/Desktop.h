@@ -3,7 +3,6 @@
 // texts in the user's language, a start position on the screen, and the list
 // of recently used files.
 
-#include <QLocale>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -16,10 +15,11 @@ class QCoreApplication;
 
 namespace ui {
 
-// Loads Qt's own translations (qtbase) for locale (the system's unless told)
-// from Qt's translations folder, so dialogs, standard buttons and context
-// menus speak the user's language; false when there are none for it.
-bool InstallToolkitTranslations(QCoreApplication& application, const QLocale& locale = QLocale::system());
+// Loads Qt's own Russian translations (qtbase) from Qt's translations
+// folder, so that file and print dialogs, standard buttons and context menus
+// speak the program's one language under any locale (the decimal mark still
+// follows the regional settings); false when they are not installed.
+bool InstallToolkitTranslations(QCoreApplication& application);
 
 // The top-left corner that keeps a window's frame inside the available area:
 // moved left or up as far as needed, never past the area's left or top edge.

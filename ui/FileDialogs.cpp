@@ -120,7 +120,8 @@ bool TSaveDialog::Execute(QWidget* parent) {
         // Replacing a file is confirmed only on purpose (Нет is the default);
         // creating one is what the save was asked for (Да is).
         const bool exists = FileExists ? FileExists(chosen) : QFileInfo::exists(chosen);
-        if (exists ? AskQuestion(OverwriteQuestion(chosen)) : AskQuestion(CreateQuestion(chosen), Answer::Yes)) {
+        if (exists ? AskQuestion(OverwriteQuestion(chosen))
+                   : !CreatePrompt || AskQuestion(CreateQuestion(chosen), Answer::Yes)) {
             FileName = chosen;
             return true;
         }

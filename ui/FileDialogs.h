@@ -39,14 +39,17 @@ public:
 
 // The save-file dialog: "*.ani" files unless Filter says otherwise, "." and
 // DefaultExt appended to a name without an extension, confirmation before
-// replacing an existing file and before creating a new one; declining either
-// returns to the dialog.
+// replacing an existing file and, with CreatePrompt, before creating a new
+// one; declining either returns to the dialog.
 class TSaveDialog {
 public:
     QString Filter = QStringLiteral("*.ani (*.ani)");
     int FilterIndex = 1;
     QString DefaultExt = QStringLiteral("ani");
     QString FileName;
+    // Whether a new file is confirmed too: the property file's dialog asks
+    // it, the report's and the picture's ask only before replacing a file.
+    bool CreatePrompt = false;
     // Whether a chosen file exists, for the question that follows the choice;
     // QFileInfo::exists when unset.
     std::function<bool(const QString&)> FileExists;

@@ -139,7 +139,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     grid_->PaintCell(*painter, model->GridCol(index), model->GridRow(index), opt.rect, background, text);
     if (grid_->MarkOf) {
         const TextGrid::CellMark mark = grid_->MarkOf(model->GridCol(index), model->GridRow(index));
-        if (!mark.note.isEmpty()) {
+        if (!mark.note.isEmpty() && mark.colour.isValid()) {
             // A corner triangle, as spreadsheets mark a cell with a comment.
             const int size = std::min(7, std::min(opt.rect.width(), opt.rect.height()) / 2);
             const QPoint corner = opt.rect.topRight();

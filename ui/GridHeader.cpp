@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -20,6 +21,16 @@ void GridHeader::contextMenuEvent(QContextMenuEvent* event) {
     const int row = orientation() == Qt::Horizontal ? 0 : std::max(section, 0) + grid_->FixedRows();
     grid_->ShowClipboardMenu(event->globalPos(), col, row);
     event->accept();
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event) {
+    if (orientation() == Qt::Vertical && event->button() == Qt::LeftButton) grid_->SelectCurrentOnly();
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (orientation() == Qt::Vertical && event->button() == Qt::LeftButton) grid_->SelectCurrentOnly();
+    QHeaderView::mouseDoubleClickEvent(event);
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

@@ -301,6 +301,8 @@ void TemperaturePage::AddRow() {
     });
     grid->SetRow(current + 1);
     InvalidateList();
+    // Typing goes on in the added row, not on the button.
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 // Deletes the current row; the last row left stays.

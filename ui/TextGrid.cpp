@@ -379,6 +379,15 @@ TextGrid::Range TextGrid::SelectedRange() const {
     return range;
 }
 
+void TextGrid::SelectCurrentOnly() {
+    const QModelIndex at = model_->IndexOf(col_, row_);
+    if (at.isValid()) {
+        selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->clearSelection();
+    }
+}
+
 core::TextBlock TextGrid::SelectedCells() const {
     const Range range = SelectedRange();
     core::TextBlock rows;

@@ -182,6 +182,8 @@ public:
         int bottom;
     };
     Range SelectedRange() const;
+    // The current cell becomes the whole selection; raises nothing.
+    void SelectCurrentOnly();
     // The selected range's texts, row by row.
     core::TextBlock SelectedCells() const;
     // The selected range's texts as spreadsheets put them on the clipboard,
@@ -218,9 +220,9 @@ public:
     std::function<void()> OnClear;
     std::function<void(QPainter& canvas, int col, int row, const QRect& rect)> OnDrawCell;
 
-    // A note on a data cell (a hint about its data): the cell shows a small
-    // triangle of colour in its top-right corner and the note in its tooltip.
-    // Unset, or an empty note: no mark.
+    // A note on a data cell (a hint about its data): the cell shows the note
+    // in its tooltip and, when colour is valid, a small triangle of that
+    // colour in its top-right corner. Unset, or an empty note: no mark.
     struct CellMark {
         QString note;
         QColor colour;

@@ -78,7 +78,9 @@ const char16_t kStatusDelete[] = u"Удаление текущей строки 
 const char16_t kLoadStepName[] = u"загрузка";
 
 const char16_t kRecentMissing[] = u"Файл %1 не найден. Он удалён из списка последних файлов.";
-const char16_t kSaveChangesQuestion[] = u"Сохранить изменения?";
+// "Сохранить изменения?" with the file they would go to, or that there is none yet.
+const char16_t kSaveChangesInFile[] = u"Сохранить изменения в файле %1?";
+const char16_t kSaveChangesInNoFile[] = u"Сохранить изменения? Данные ещё не сохранены ни в одном файле.";
 
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
@@ -291,15 +293,18 @@ void TForm1::BitBtn1Click() {
     const int secondRow = core::StrToInt(second);
     const int resultRow = core::StrToInt(result);
     core::DataSource marked = source_;
-    core::MarkInterpolated(marked, sg_prop->Store(), resultRow);
+    sg_prop->EditCells(
+        [&](core::CellStore& cells) { core::MarkInterpolated(marked, cells, resultRow, firstRow, secondRow); });
     SetSource(std::move(marked));
     const std::u16string hint = core::SkippedPointHint(sg_prop->Store(), firstRow, secondRow, resultRow, separator_);
     if (!hint.empty()) info->setText(ui::ToQString(hint));
 }
 
 void TForm1::SetSource(core::DataSource source) {
-    if (source == source_) return;
     const ui::EditHistory::Step step(history_, u"источник данных");
+    // Marks known by their texts (a file's) are tagged in the rows that hold them.
+    sg_prop->EditCells([&](core::CellStore& cells) { core::PlaceMarks(cells, source.interpolated); });
+    if (source == source_) return;
     history_.RecordState<core::DataSource>(
         &source_, [this] { return source_; },
         [this](const core::DataSource& state) {
@@ -358,6 +363,8 @@ void TForm1::bb_main_addClick() {
     RefillSelectors(true);
     const int growth = ui::layout::GrowthPixels(sg_prop->height(), rows);
     if (growth > 0) resize(width(), height() + growth);
+    // Typing goes on in the added row, not on the button.
+    sg_prop->setFocus(Qt::OtherFocusReason);
 }
 
 // A block from the clipboard with its top-left at (col, row); rows beyond the
@@ -408,10 +415,26 @@ void TForm1::TS_SigmaShow() {
     const std::u16string yieldFactor = ui::ToU16(ed_np->text());
     const std::u16string tensileFactor = ui::ToU16(ed_nm->text());
     bool rebuilt = true;
+    // Unknown until the rebuild ends: a failure midway leaves no reasons.
+    noStressKnown_ = false;
     sg_sigma->EditCells([&](core::CellStore& cells) {
-        rebuilt = core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_);
+        rebuilt =
+            core::RebuildAllowableStresses(sg_prop->Store(), cells, yieldFactor, tensileFactor, separator_, &noStress_);
     });
+    noStressKnown_ = true;
+    factorsRefused_ = !rebuilt;
     if (!rebuilt) ui::ShowMessage(ui::ToQString(core::kCheckFactorsMessage));
+}
+
+ui::TextGrid::CellMark TForm1::NoStressMark(int col, int row) const {
+    if (!noStressKnown_ || col != core::kSigmaStressColumn || row < sg_sigma->FixedRows() ||
+        row >= sg_sigma->RowCount() || !sg_sigma->Cells(col, row).empty())
+        return {};
+    const auto reason = noStress_.find(row);
+    const std::u16string note = factorsRefused_             ? std::u16string(core::kCheckFactorsMessage)
+                                : reason != noStress_.end() ? reason->second
+                                                            : core::NoStressOfEmptyRow();
+    return {ui::ToQString(note), QColor()};
 }
 
 // A fresh window's state after the unsaved-changes question, as one undo
@@ -618,7 +641,10 @@ void TForm1::FormCloseQuery(bool& CanClose) { CanClose = ConfirmUnsavedWork(); }
 bool TForm1::ConfirmUnsavedWork() {
     FinishEditing();
     if (!Modified()) return true;
-    switch (ui::AskYesNoCancel(ui::ToQString(kSaveChangesQuestion))) {
+    const QString question = CurrentFileName.empty()
+                                 ? ui::ToQString(kSaveChangesInNoFile)
+                                 : ui::ToQString(kSaveChangesInFile).arg(QFileInfo(PathOf(CurrentFileName)).fileName());
+    switch (ui::AskYesNoCancel(question)) {
         case ui::Answer::Yes:
             if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
             FileInStep();

@@ -14,14 +14,16 @@
 //   sg_propClear      selected range -> its data cells emptied
 //   sg_propSelectCell the new cell of either grid -> row button captions, status line
 //   sg_*DrawCell      the cell's text -> drawn centred (writetext)
-//   TS_SigmaShow      sg_prop, factors -> sg_sigma (core::RebuildAllowableStresses); its row count may raise
-//                     sg_propSelectCell; a box if the factors are refused
+//   TS_SigmaShow      sg_prop, factors -> sg_sigma (core::RebuildAllowableStresses), and why a row has no
+//                     stress for its cell's tooltip; its row count may raise sg_propSelectCell; a box if the
+//                     factors are refused
 //   N2Click, OpenFile a file -> every control (files::PropertyFileTarget): factors raise their Change handlers,
 //                     counts may raise sg_propSelectCell, selectors and cells raise nothing
 //   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand)
 //   NNewClick         -> every control as a fresh window has it, no current file; one undo step
 //   NCut/Copy/PasteClick the focused cell editor or edit box, else the grid in focus or on the current page
-//   FormCloseQuery    unsaved work -> "Сохранить изменения?" (also before N2Click and OpenFile load)
+//   FormCloseQuery    unsaved work -> "Сохранить изменения в файле <name>?", or that there is no file yet
+//                     (also before N2Click and OpenFile load)
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
 //                     the change comes to front; the items name the step they take (ShowHistorySteps)
 //   NAboutClick       -> a box with the version and the site; F1 opens the user guide (ui/UserGuide.h)
@@ -43,6 +45,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,7 +197,8 @@ public:
     void FinishEditing();
 
     // Where the table's data came from (core/DataSource.h). SetSource records
-    // the change in the open step of the history (or a step of its own).
+    // the change in the open step of the history (or a step of its own); the
+    // marks it is given by their texts (a file's) are tagged in their rows.
     const core::DataSource& Source() const { return source_; }
     void SetSource(core::DataSource source);
     // The source as a file keeps it: only the interpolation marks some row still holds.
@@ -268,9 +272,19 @@ private:
     void ShowHistorySteps();
     void ShowPageOf(const std::vector<const void*>& owners);
 
+    // The tooltip of an empty stress cell of sg_sigma: why the row has no
+    // stress, as TS_SigmaShow last found it.
+    ui::TextGrid::CellMark NoStressMark(int col, int row) const;
+
     ui::EditHistory history_;
     core::DataSource source_;
     std::optional<int> chosenCode_;
+    // Why rows of sg_sigma have no stress (core::RebuildAllowableStresses),
+    // and whether the factors were refused, as of the last TS_SigmaShow
+    // that ended (known).
+    std::map<int, std::u16string> noStress_;
+    bool noStressKnown_ = false;
+    bool factorsRefused_ = false;
     std::unique_ptr<FileAccess> fileAccess_;
     char16_t separator_ = u'.';
     bool resizing_ = false;

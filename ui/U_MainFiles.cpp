@@ -1,5 +1,8 @@
 #include "ui/U_MainFiles.h"
 
+#include <cstdint>
+#include <map>
+
 #include "bridge/QtText.h"
 #include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
@@ -92,8 +95,13 @@ void TForm1::FileAccess::ShowStoredTexts(const std::vector<files::UnencodableTex
             rest.push_back(t);
         }
     }
-    // The rest first: it takes the interpolated-row marks as stored, and
-    // finds the marks in use by the cells as they were.
-    files::ShowStoredTexts(*this, rest);
+    // The cells first: a cell shown as the file holds it is still what the
+    // command wrote, so its row keeps its mark; the rest then takes the marks
+    // as the file holds them, from the rows as they are now.
+    const std::map<int, std::uint64_t> tags = form_.sg_prop->Store().RowTags();
     for (const files::UnencodableText* t : cells) form_.sg_prop->SetCell(t->col, t->row, t->stored);
+    form_.sg_prop->EditCells([&tags](core::CellStore& store) {
+        for (const auto& [row, tag] : tags) store.SetRowTag(row, tag);
+    });
+    files::ShowStoredTexts(*this, rest);
 }

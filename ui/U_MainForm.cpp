@@ -87,6 +87,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     PageControl1->addTab(TS_Temp, QStringLiteral("Свойства при температурах"));
 
     NameComponents();
+    // The property file's dialog alone also confirms creating a file.
+    SaveDialog1.CreatePrompt = true;
     ReadDecimalSeparator();
     BindEvents();
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
@@ -407,4 +409,6 @@ void TForm1::BindEvents() {
     sg_sigma->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect) {
         ui::RunGuarded([&] { sg_sigmaDrawCell(canvas, col, row, rect); });
     };
+    // An empty stress cell tells why in its tooltip.
+    sg_sigma->MarkOf = [this](int col, int row) { return NoStressMark(col, row); };
 }

@@ -35,6 +35,8 @@ private slots:
     void batchRunsPrintOnlyTheirOwnLines();
     void hintsAloneLeaveTheExitCodeZero_data();
     void hintsAloneLeaveTheExitCodeZero();
+    void staleInterpolatedRowIsHinted_data();
+    void staleInterpolatedRowIsHinted();
     void fileLoadedAtStart_data();
     void fileLoadedAtStart();
     void reportHeadNamesTheFile_data();
@@ -167,13 +169,16 @@ void CommandLineTest::batchRunsPrintOnlyTheirOwnLines_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("errors");  // all of stderr
+    const QString hint = QStringLiteral(
+        "Замечание к данным: Строка 5: предел текучести не является числом (нужны только цифры, без букв и единиц)\n");
     QTest::newRow("--at") << QStringLiteral("--at") << 0
-                          << QStringLiteral("Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)\n");
-    QTest::newRow("--report") << QStringLiteral("--report") << 3 << QString();
+                          << hint + QStringLiteral(
+                                        "Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)\n");
+    QTest::newRow("--report") << QStringLiteral("--report") << 3 << hint;
 }
 
-// The steel file has one row that is not a number: that line alone is on
-// stderr, with XDG_RUNTIME_DIR set or not (the toolkit's notice about it is
+// The steel file has one row that is not a number: its hint and, for the
+// figures, the skipped row are all that is on stderr, with XDG_RUNTIME_DIR set or not (the toolkit's notice about it is
 // no line of the program's).
 void CommandLineTest::batchRunsPrintOnlyTheirOwnLines() {
     QFETCH(QString, option);
@@ -263,6 +268,50 @@ void CommandLineTest::hintsAloneLeaveTheExitCodeZero() {
     QCOMPARE(output.startsWith("Температура"), options.contains(QStringLiteral("--at")));
     for (const QString& option : options)
         if (option.startsWith(QStringLiteral("%1/"))) QVERIFY(QFile(inFolder(option)).size() > 1000);
+}
+
+void CommandLineTest::staleInterpolatedRowIsHinted_data() {
+    QTest::addColumn<QStringList>("sources");  // the @FROM part; empty: a mark of an older file
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("source row changed since")
+        << QStringList{"@FROM", "2", "2", "100", "315", "470", "20", "340", "490"}
+        << QStringLiteral(
+               "Строка 2 получена интерполированием между строками 3 (100 град) и 1 (20 град), но в строке "
+               "1 предел текучести теперь 345 (был 340): выполните «Интерполировать» заново\n");
+    QTest::newRow("older mark off its neighbours' line")
+        << QStringList{}
+        << QStringLiteral(
+               "Строка 2: отмечена как полученная командой «Интерполировать», но не лежит на прямой между "
+               "строками 1 (20 град) и 3 (100 град): предел текучести 328, по прямой 330\n");
+}
+
+// The command line hints a stale interpolated row as the window does (rows
+// 1 and 3 at 20 and 100 °C, row 2 at 60 °C marked).
+void CommandLineTest::staleInterpolatedRowIsHinted() {
+    QFETCH(QStringList, sources);
+    QFETCH(QString, hint);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::vector<std::string> rows[3] = {{"20", "345", "490"}, {"60", "328", "480"}, {"100", "315", "470"}};
+    const files_test::FileContent content{.cell = [&](int c, int r) {
+        return c == 0 ? std::to_string(r) : c == 1 ? std::string("St") : rows[r - 1][static_cast<std::size_t>(c - 2)];
+    }};
+    QByteArray bytes = QByteArray::fromStdString(content.Bytes());
+    // No document, clause, product or note; one mark: row 2's texts.
+    QStringList block{"@SOURCE", "", "", "", "0", "1", "60", "328", "480"};
+    block << sources;
+    for (const QString& line : block) bytes += line.toLatin1() + "\r\n";
+    const QString ani = dir.filePath(QStringLiteral("stale.ani"));
+    QFile file(ani);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QProcess program;
+    program.start(QStringLiteral(INTERP_PROGRAM), {QStringLiteral("--at"), QStringLiteral("60"), ani});
+    QVERIFY(program.waitForFinished(60'000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(Printed(program.readAllStandardError()), QStringLiteral("Замечание к данным: ") + hint);
 }
 
 void CommandLineTest::fileLoadedAtStart_data() {

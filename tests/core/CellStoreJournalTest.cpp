@@ -35,9 +35,13 @@ public:
     std::vector<std::unique_ptr<core::StoreChange>> changes;
 };
 
-// Every text of the table and of the cells around it (hidden rows and columns).
+// Every text of the table and of the cells around it (hidden rows and
+// columns), then the row tags as "row:tag".
 std::vector<std::u16string> Around(const CellStore& store) {
-    return Snapshot(store, store.ColCount() + 2, store.RowCount() + 3);
+    std::vector<std::u16string> texts = Snapshot(store, store.ColCount() + 2, store.RowCount() + 3);
+    for (const auto& [row, tag] : store.RowTags())
+        texts.push_back(core::IntToStr(row) + u":" + core::IntToStr(static_cast<std::int32_t>(tag)));
+    return texts;
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ TEST(CellStore, JournalUndoesAndRedoesEveryChange) {
         std::vector<std::vector<std::u16string>> states{Around(store)};
         std::vector<std::size_t> marks{0};
         for (int step = 0; step < 60; ++step) {
-            const int kind = pick(0, 7);
+            const int kind = pick(0, 8);
             const int row = pick(0, 9);
             const int other = pick(0, 9);
             const std::u16string text = pick(0, 3) == 0 ? std::u16string() : core::IntToStr(pick(0, 12));
@@ -83,6 +87,7 @@ TEST(CellStore, JournalUndoesAndRedoesEveryChange) {
                     store.EndRewrite();
                     break;
                 }
+                case 8: store.TagRow(row); break;
             }
             states.push_back(Around(store));
             marks.push_back(journal.changes.size());

@@ -539,3 +539,69 @@ TEST(CellStore, MoveAssignmentHandsOverTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Row tags -------------------------------------------------------------------
+
+struct TagCase {
+    const char* name;
+    void (*change)(CellStore& store);
+    std::map<int, std::uint64_t> tags;  // after rows 2 and 4 were tagged 1 and 2
+};
+
+// clang-format off
+const TagCase kTagCases[] = {
+    {"AddAfterTheTaggedRowLeavesTheCopyUntagged", [](CellStore& s) { s.ShiftRowsDown(2, 6); }, {{2, 1}, {5, 2}}},
+    {"AddBeforeMovesBothDown",                    [](CellStore& s) { s.ShiftRowsDown(1, 6); }, {{3, 1}, {5, 2}}},
+    {"DeleteBeforeMovesBothUp",                   [](CellStore& s) { s.ShiftRowsUp(1, 6); },   {{1, 1}, {3, 2}}},
+    {"DeleteOfTheTaggedRowEndsItsTag",            [](CellStore& s) { s.ShiftRowsUp(2, 6); },   {{3, 2}}},
+    {"ShiftOverTheTaggedRowEndsItsTag",           [](CellStore& s) { s.ShiftRowsDown(1, 4); }, {{3, 1}}},
+    {"WriteOfATagColumnEndsTheTag",               [](CellStore& s) { s.SetCell(3, 2, u"1"); }, {{4, 2}}},
+    {"WriteOfTheSameTextEndsTheTagToo",           [](CellStore& s) { s.SetCell(3, 2, s.Cell(3, 2)); }, {{4, 2}}},
+    {"WriteOfAnotherColumnKeepsTheTag",           [](CellStore& s) { s.SetCell(1, 2, u"Ст3"); }, {{2, 1}, {4, 2}}},
+    {"ClearOfATagColumnEndsTheTagsInTheRange",    [](CellStore& s) { s.ClearColumn(4, 3, 9); }, {{2, 1}}},
+    {"ClearOfAnotherColumnKeepsThem",             [](CellStore& s) { s.ClearColumn(1, 0, 9); }, {{2, 1}, {4, 2}}},
+    {"CopyOverTheTaggedRowEndsItsTag",            [](CellStore& s) { s.CopyRow(4, 2); },       {{2, 1}}},
+    {"RenumberingKeepsThem",                      [](CellStore& s) { s.SetRowNumbers(1, 7); }, {{2, 1}, {4, 2}}},
+};
+// clang-format on
+
+class RowTagTest : public ::testing::TestWithParam<TagCase> {};
+
+// Tags move with their rows, by handle and by copy alike (a text beyond the
+// columns makes rows move by copy).
+TEST_P(RowTagTest, TagsFollowTheirRowsAndEndWithAWrite) {
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "rows moved by copy" : "rows moved by handle");
+        CellStore store(5, 7);
+        store.SetTagColumns((1U << 2) | (1U << 3) | (1U << 4));
+        for (int r = 1; r < 7; ++r)
+            for (int c = 0; c < 5; ++c) store.SetCell(c, r, core::IntToStr(10 * r + c));
+        if (wide) store.SetCell(6, 1, u"wide");
+        ASSERT_EQ(store.TagRow(2), 1U);
+        ASSERT_EQ(store.TagRow(4), 2U);
+        GetParam().change(store);
+        EXPECT_EQ(store.RowTags(), GetParam().tags);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowTagTest, ::testing::ValuesIn(kTagCases), core_test::CaseName());
+
+// A tag is new each time: a row tagged again, or another row, never gets a
+// tag that some row had before.
+TEST(CellStore, EveryTagIsNew) {
+    CellStore store(5, 4);
+    const std::uint64_t first = store.TagRow(1);
+    store.SetCell(2, 1, u"20");
+    EXPECT_EQ(store.RowTag(1), 0U);
+    const std::uint64_t second = store.TagRow(1);
+    EXPECT_NE(first, second);
+    store.SetRowTag(1, 0);
+    EXPECT_TRUE(store.RowTags().empty());
+    store.SetRowTag(2, first);
+    EXPECT_EQ(store.RowTag(2), first);
+    EXPECT_GT(store.TagRow(3), second);
+}
+
+}  // namespace

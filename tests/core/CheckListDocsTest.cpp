@@ -21,16 +21,24 @@ namespace {
 using core::CheckKind;
 using core_test::RowTexts;
 
+// Row 2 interpolated from rows 1 and 3, then row 3's yield changed from 315 to 305.
+struct Example {
+    std::vector<RowTexts> rows;
+    bool staleMark = false;
+};
+
 // clang-format off
 // A table that gives exactly one hint, of the kind; nullopt past the last kind.
-std::optional<std::vector<RowTexts>> ExampleOf(CheckKind kind) {
+std::optional<Example> ExampleOf(CheckKind kind) {
     switch (kind) {
-        case CheckKind::YieldAboveTensile: return {{{"20", "345", "490"}, {"100", "300", "250"}}};
-        case CheckKind::SameTemperature:   return {{{"20", "345", "490"}, {"100", "315", "470"}, {"100", "310", "465"}}};
-        case CheckKind::StrengthJump:      return {{{"20", "345", "490"}, {"100", "315", "470"}, {"200", "285", "4500"}}};
-        case CheckKind::NotPositive:       return {{{"20", "345", "490"}, {"100", "315", "470"}, {"200", "0", "450"}}};
-        case CheckKind::BelowAbsoluteZero: return {{{"-300", "345", "490"}, {"20", "345", "490"}, {"100", "315", "470"}}};
-        case CheckKind::LooksLikeKgf:      return {{{"20", "35", "50"}, {"100", "32", "48"}, {"300", "29", "46"}}};
+        case CheckKind::YieldAboveTensile: return Example{{{"20", "345", "490"}, {"100", "300", "250"}}};
+        case CheckKind::SameTemperature:   return Example{{{"20", "345", "490"}, {"100", "315", "470"}, {"100", "310", "465"}}};
+        case CheckKind::StrengthJump:      return Example{{{"20", "345", "490"}, {"100", "315", "470"}, {"200", "285", "4500"}}};
+        case CheckKind::NotPositive:       return Example{{{"20", "345", "490"}, {"100", "315", "470"}, {"200", "0", "450"}}};
+        case CheckKind::BelowAbsoluteZero: return Example{{{"-300", "345", "490"}, {"20", "345", "490"}, {"100", "315", "470"}}};
+        case CheckKind::StaleInterpolation: return Example{{{"20", "345", "490"}, {"60", "330", "480"}, {"100", "315", "470"}}, true};
+        case CheckKind::LooksLikeKgf:      return Example{{{"20", "35", "50"}, {"100", "32", "48"}, {"300", "29", "46"}}};
+        case CheckKind::NotNumber:         return Example{{{"20", "345", "490"}, {"100", "3l5", "470"}}};
     }
     return std::nullopt;
 }
@@ -102,8 +110,14 @@ TEST(CheckListDocs, EveryRuleIsListedWithTheHintItGives) {
         {"guide", INTERP_SOURCE_DIR "/docs/guide/checks.html", "<ul id=\"checks\">", "</ul>", "<li>"},
     };
     std::vector<std::string> hints;
-    for (int k = 0; const std::optional<std::vector<RowTexts>> rows = ExampleOf(static_cast<CheckKind>(k)); ++k) {
-        const std::vector<core::DataWarning> warnings = core::CheckData(core_test::PropertyTableOf(*rows, u','), u',');
+    for (int k = 0; const std::optional<Example> example = ExampleOf(static_cast<CheckKind>(k)); ++k) {
+        core::CellStore table = core_test::PropertyTableOf(example->rows, u',');
+        core::DataSource source;
+        if (example->staleMark) {
+            core::MarkInterpolated(source, table, 2, 1, 3);
+            table.SetCell(3, 3, u"305");
+        }
+        const std::vector<core::DataWarning> warnings = core::CheckData(table, u',', source.interpolated);
         ASSERT_EQ(warnings.size(), 1u) << "the example of kind " << k << " gives " << warnings.size() << " hints";
         EXPECT_EQ(static_cast<int>(warnings.front().kind), k);
         hints.push_back(Utf8(warnings.front().text));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataSource.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 
@@ -22,14 +23,19 @@ const std::vector<std::u16string> kStrengths = {u"245", u"240", u"30",    u"31",
                                                 u"",    u"a",   u"1e999", u"99", u"600", u"24.5"};
 
 void ExpectSameAsWholeRead(const core::CheckedTable& checked, const core::CellStore& table, char16_t separator,
-                           const std::string& after) {
+                           const std::vector<core::InterpolatedRow>& marks, const std::string& after) {
     const core::TableNumbers numbers = core::ReadTableNumbers(table);
     const core::PropertyCurve curve(table, numbers);
-    const std::vector<core::DataWarning> expected = core::CheckData(numbers, curve, separator);
+    const std::vector<core::MarkedRow> marked = core::MarkedRows(table, marks);
+    const std::vector<core::DataWarning> expected = core::CheckData(numbers, curve, separator, marked);
+    std::vector<int> markedRows;
+    for (const core::MarkedRow& m : marked) markedRows.push_back(m.row);
+    EXPECT_EQ(checked.MarkedRowNumbers(), markedRows) << after;
     const std::vector<core::DataWarning>& got = checked.Warnings();
     ASSERT_EQ(got.size(), expected.size()) << after;
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].text, expected[i].text) << after << ", hint " << i;
+        EXPECT_EQ(got[i].row, expected[i].row) << after << ", hint " << i;
         EXPECT_EQ(got[i].column, expected[i].column) << after << ", hint " << i;
         EXPECT_EQ(got[i].otherRow, expected[i].otherRow) << after << ", hint " << i;
     }
@@ -60,26 +66,46 @@ void ExpectSameAsWholeRead(const core::CheckedTable& checked, const core::CellSt
 
 // Random edits of a cell or a few rows, each checked again alone, give what
 // a whole read of the table gives: the same numbers, the same curve, the
-// same hints in the same order. A rule added to CheckData and not to the
-// edits' path fails here.
+// same hints in the same order. Rows are marked as "Интерполировать" marks
+// them (with their source rows) and as an older file's marks are (by their
+// texts alone), and the edits end the marks of the rows they type over. A
+// rule added to CheckData and not to the edits' path fails here.
 TEST(CheckedTable, EditsCheckedAloneGiveWhatTheWholeTableGives) {
     for (const char16_t separator : {u'.', u','}) {
         std::mt19937 random(20261217);
         const int rows = 40;
         core::CellStore table(pt::kColumns, rows + 1);
         pt::SetUp(table);
+        const auto pick = [&] { return 1 + static_cast<int>(random() % rows); };
         const auto fill = [&](int r) {
             table.SetCell(pt::kTemperatureColumn, r, kTemperatures[random() % kTemperatures.size()]);
             table.SetCell(pt::kYieldColumn, r, kStrengths[random() % kStrengths.size()]);
             table.SetCell(pt::kTensileColumn, r, kStrengths[random() % kStrengths.size()]);
         };
         for (int r = 1; r <= rows; ++r) fill(r);
+        // An older file's marks: placed by their texts, knowing no sources.
+        core::DataSource source;
+        for (int i = 0; i < 3; ++i) source.interpolated.push_back(core::RowMark(table, pick()));
+        core::PlaceMarks(table, source.interpolated);
+        ASSERT_FALSE(core::MarkedRows(table, source.interpolated).empty());
         core::CheckedTable checked;
-        checked.Rebuild(table, separator);
-        ExpectSameAsWholeRead(checked, table, separator, "the first read");
+        checked.Rebuild(table, separator, source.interpolated);
+        ExpectSameAsWholeRead(checked, table, separator, source.interpolated, "the first read");
         for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
-            const int first = 1 + static_cast<int>(random() % rows);
+            const int first = pick();
             int last = first;
+            if (step % 13 == 0) {
+                // A row written from two others, as the command writes it.
+                const int a = pick();
+                const int b = pick();
+                if (a != first && b != first) {
+                    core::MarkInterpolated(source, table, first, a, b);
+                    checked.Update(table, 0, 0, source.interpolated);
+                    ExpectSameAsWholeRead(checked, table, separator, source.interpolated,
+                                          "a mark at step " + std::to_string(step));
+                    continue;
+                }
+            }
             if (step % 7 == 0) {
                 last = std::min(rows, first + static_cast<int>(random() % 4));
                 for (int r = first; r <= last; ++r) fill(r);
@@ -88,8 +114,8 @@ TEST(CheckedTable, EditsCheckedAloneGiveWhatTheWholeTableGives) {
                 const auto& texts = col == pt::kTemperatureColumn ? kTemperatures : kStrengths;
                 table.SetCell(col, first, texts[random() % texts.size()]);
             }
-            checked.Update(table, first, last);
-            ExpectSameAsWholeRead(checked, table, separator, "step " + std::to_string(step));
+            checked.Update(table, first, last, source.interpolated);
+            ExpectSameAsWholeRead(checked, table, separator, source.interpolated, "step " + std::to_string(step));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <tuple>
@@ -47,6 +48,7 @@ constexpr CheckKind kJump = CheckKind::StrengthJump;
 constexpr CheckKind kNotPositive = CheckKind::NotPositive;
 constexpr CheckKind kCold = CheckKind::BelowAbsoluteZero;
 constexpr CheckKind kKgf = CheckKind::LooksLikeKgf;
+constexpr CheckKind kNotNumber = CheckKind::NotNumber;
 
 // clang-format off
 // Tables that are right and must not warn.
@@ -60,14 +62,14 @@ const CheckCase kSound[] = {
     {"YieldEqualToTensile", {{"20", "400", "400"}, {"100", "390", "390"}}, {}},
     {"SameTemperatureSameValues", {{"20", "245", "410"}, {"20", "245.0", "410"}, {"100", "226", "410"}}, {}},
     {"AbsoluteZeroItself", {{"-273.15", "600", "800"}, {"20", "500", "700"}}, {}},
-    {"TextsThatAreNoNumbersAreLeftToTheSkippedNote", {{"2O", "245", "41O"}, {"", "", ""}, {"100", "226", "410"}}, {}},
     {"EmptyTable", {{"", "", ""}, {"", "", ""}, {"", "", ""}}, {}},
 };
 
 const CheckCase kYieldAboveTensile[] = {
     {"OneRow", {{"20", "450", "410"}, {"100", "226", "410"}}, {{kYield, 1, 0, 3}}},
     {"EveryRowItsOwn", {{"20", "450", "410"}, {"100", "420", "400"}}, {{kYield, 1, 0, 3}, {kYield, 2, 0, 3}}},
-    {"ARowTheCurveSkips", {{"x", "450", "410"}, {"100", "226", "410"}, {"200", "206", "430"}}, {{kYield, 1, 0, 3}}},
+    {"ARowTheCurveSkips", {{"x", "450", "410"}, {"100", "226", "410"}, {"200", "206", "430"}},
+     {{kYield, 1, 0, 3}, {kNotNumber, 1, 0, 2}}},
 };
 
 const CheckCase kSameTemperature[] = {
@@ -96,6 +98,19 @@ const CheckCase kKgfUnits[] = {
     {"OneRowInMpaClearsIt", {{"20", "25", "42"}, {"100", "230", "420"}}, {{kJump, 1, 2, 3}, {kJump, 1, 2, 4}}},
     {"TemperatureBeyondSteelWork", {{"20", "25", "42"}, {"1500", "23", "42"}}, {}},
 };
+
+// Every cell of a number column whose text is no number, each marked where it is.
+const CheckCase kNotNumbers[] = {
+    {"LetterForDigit", {{"20", "2l5", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 3}}},
+    {"NameOfTheValue", {{"20", "Rp0,2", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 3}}},
+    {"NumberWithItsUnit", {{"20", "245", "410 МПа"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 4}}},
+    {"TemperatureWithItsUnit", {{"20 °C", "245", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 2}}},
+    {"EveryCellOfARow", {{"2O", "245", "41O"}, {"", "", ""}, {"100", "226", "410"}},
+     {{kNotNumber, 1, 0, 2}, {kNotNumber, 1, 0, 4}}},
+    {"BeyondTheDoubleRange", {{"20", "1e999", "410"}, {"100", "226", "410"}}, {{kNotNumber, 1, 0, 3}}},
+    {"BlanksAndEitherMarkAreNumbers", {{" 20 ", "245.5", "410,5"}, {"100", "226", "410"}}, {}},
+    {"EmptyCellsAreNoHint", {{"20", "", "410"}, {"", "", ""}, {"100", "226", "410"}}, {}},
+};
 // clang-format on
 
 class CheckDataTest : public ::testing::TestWithParam<CheckCase> {};
@@ -122,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(SameTemperature, CheckDataTest, ::testing::ValuesIn(kSa
 INSTANTIATE_TEST_SUITE_P(Jumps, CheckDataTest, ::testing::ValuesIn(kJumps), core_test::CaseName());
 INSTANTIATE_TEST_SUITE_P(PhysicalRange, CheckDataTest, ::testing::ValuesIn(kPhysicalRange), core_test::CaseName());
 INSTANTIATE_TEST_SUITE_P(KgfUnits, CheckDataTest, ::testing::ValuesIn(kKgfUnits), core_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(NotNumbers, CheckDataTest, ::testing::ValuesIn(kNotNumbers), core_test::CaseName());
 
 // The texts a reader sees: the numbers with the separator given, the factor of
 // the older unit, the rows by their numbers.
@@ -142,6 +158,9 @@ TEST(DataChecks, TextsNameTheNumbersWithTheSeparator) {
          u"Все значения прочности меньше 100 при температурах от 20 до 300 град: похоже, таблица набрана в кгс/мм² "
          u"(1 кгс/мм² = 9,80665 МПа), а программа считает в МПа"},
         {{{"20", "245", "410"}, {"20", "240", "410"}}, u"Строки 1 и 2: одна температура 20 град, разные значения"},
+        {{{"20", "245", "410"}, {"100", "2l5", "400"}},
+         u"Строка 2: предел текучести не является числом (нужны только цифры, без букв и единиц)"},
+        {{{"20", "245", "410"}, {"1e999", "226", "400"}}, u"Строка 2: температура вне диапазона чисел"},
     };
     for (const TextCase& c : cases) {
         const std::vector<core::DataWarning> warnings = core::CheckData(PropertyTableOf(c.rows), u',');
@@ -213,6 +232,127 @@ TEST(DataChecks, InterpolationSkippingAMeasuredPointIsHinted) {
             EXPECT_NE(hint.find(u"есть строка " + core::IntToStr(c.namedRow)), std::u16string::npos);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Interpolated rows against the rows they came from -----------------------------
+
+// Row 4 (250 °C) interpolated from rows 3 (200 °C) and 5 (300 °C), as the
+// command marks it; then a change of the table (or none).
+struct StaleCase {
+    const char* name;
+    void (*change)(CellStore& table, core::DataSource& source, char16_t mark);
+    std::vector<std::u16string> expected;  // the hints' texts, '.' for the separator
+    const char16_t* origin;                // the report's line of the marked row ('.' likewise)
+};
+
+CellStore SteelTable(char16_t mark) {
+    return PropertyTableOf({{"20", "245", "440"},
+                            {"100", "226", "430"},
+                            {"200", "206", "420"},
+                            {"250", "191.5", "410"},
+                            {"300", "177", "400"}},
+                           mark);
+}
+
+// A mark of an older file: row 4's texts, no sources.
+void OlderMark(CellStore& table, core::DataSource& source) { source.interpolated = {core::RowMark(table, 4)}; }
+
+// clang-format off
+const StaleCase kStaleCases[] = {
+    {"FreshMarkIsSound", [](CellStore&, core::DataSource&, char16_t) {}, {}, u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град)"},
+    {"SourceYieldRetyped", [](CellStore& t, core::DataSource&, char16_t) { t.SetCell(3, 5, u"187"); },
+     {u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град), но в строке 5 предел текучести теперь 187 (был 177): выполните «Интерполировать» заново"},
+     u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град)"},
+    {"BothSourceStrengthsEmptied", [](CellStore& t, core::DataSource&, char16_t) { t.SetCell(3, 3, u""); t.SetCell(4, 3, u"x"); },
+     {u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град), но в строке 3 предел текучести теперь пусто (был 206); в строке 3 предел прочности теперь не число (был 420): выполните «Интерполировать» заново"},
+     u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град)"},
+    {"SameValueRetypedIsNoChange", [](CellStore& t, core::DataSource&, char16_t m) { t.SetCell(3, 5, m == u',' ? u"177,0" : u"177.0"); }, {},
+     u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град)"},
+    {"SourceRowDeleted", [](CellStore& t, core::DataSource&, char16_t) {
+         ASSERT_TRUE(core::property_table::DeleteShift(t, 5));
+         t.SetRowCount(t.RowCount() - 1); },
+     {u"Строка 4 получена интерполированием между строками при 200 и 300 град (строки при 300 град в таблице больше нет): выполните «Интерполировать» заново"},
+     u"Строка 4 получена интерполированием между строками при 200 и 300 град (строки при 300 град в таблице больше нет)"},
+    {"SourceTemperatureRetyped", [](CellStore& t, core::DataSource&, char16_t) { t.SetCell(2, 3, u"210"); },
+     {u"Строка 4 получена интерполированием между строками при 200 и 300 град (строки при 200 град в таблице больше нет): выполните «Интерполировать» заново"},
+     u"Строка 4 получена интерполированием между строками при 200 и 300 град (строки при 200 град в таблице больше нет)"},
+    {"RowsAddedAboveAreFollowed", [](CellStore& t, core::DataSource&, char16_t) {
+         t.SetRowCount(t.RowCount() + 1);
+         core::property_table::InsertCopyAfter(t, 1);
+         t.SetCell(2, 2, u"50"); t.SetCell(3, 2, u"240"); t.SetCell(4, 2, u"437"); }, {},
+     u"Строка 5 получена интерполированием между строками 4 (200 град) и 6 (300 град)"},
+    {"OwnValuesNoLongerFollow", [](CellStore& t, core::DataSource& s, char16_t) {
+         // As a file edited by hand gives it: the row changed, the mark named it.
+         core::InterpolatedRow mark = s.interpolated.front();
+         t.SetCell(3, 4, u"195");
+         mark.yield = u"195";
+         mark.tag = 0;
+         mark.row = 4;
+         s.interpolated = {mark}; },
+     {u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град), но не следует из них: предел текучести 195 вместо 191.5: выполните «Интерполировать» заново"},
+     u"Строка 4 получена интерполированием между строками 3 (200 град) и 5 (300 град)"},
+    {"OlderMarkOnTheLine", [](CellStore& t, core::DataSource& s, char16_t) { OlderMark(t, s); }, {},
+     u"Строка 4 получена командой «Интерполировать»; из каких строк, не записано"},
+    {"OlderMarkOffTheLine", [](CellStore& t, core::DataSource& s, char16_t) { t.SetCell(3, 5, u"187"); OlderMark(t, s); },
+     {u"Строка 4: отмечена как полученная командой «Интерполировать», но не лежит на прямой между строками 3 (200 град) и 5 (300 град): предел текучести 191.5, по прямой 196.5"},
+     u"Строка 4 получена командой «Интерполировать»; из каких строк, не записано"},
+    {"OlderMarkAboveTheTable", [](CellStore& t, core::DataSource& s, char16_t) { t.SetCell(2, 4, u"350"); OlderMark(t, s); },
+     {u"Строка 4: отмечена как полученная командой «Интерполировать», но в таблице нет строки со значениями при температуре выше 350 град"},
+     u"Строка 4 получена командой «Интерполировать»; из каких строк, не записано"},
+};
+// clang-format on
+
+class StaleMarkTest : public ::testing::TestWithParam<std::tuple<StaleCase, char16_t>> {};
+
+TEST_P(StaleMarkTest, HintNamesTheRowAndWhatChanged) {
+    const auto& [c, mark] = GetParam();
+    CellStore table = SteelTable(mark);
+    core::DataSource source;
+    core::MarkInterpolated(source, table, 4, 3, 5);
+    c.change(table, source, mark);
+    std::vector<std::u16string> texts;
+    for (const core::DataWarning& w : core::CheckData(table, mark, source.interpolated))
+        if (w.kind == CheckKind::StaleInterpolation) texts.push_back(w.text);
+    std::vector<std::u16string> expected = c.expected;
+    for (std::u16string& e : expected) std::replace(e.begin(), e.end(), u'.', mark);
+    EXPECT_EQ(texts, expected);
+
+    const core::TableNumbers numbers = core::ReadTableNumbers(table);
+    const std::vector<core::MarkedRow> marked = core::MarkedRows(table, source.interpolated);
+    ASSERT_EQ(marked.size(), 1U);
+    std::u16string origin = c.origin;
+    std::replace(origin.begin(), origin.end(), u'.', mark);
+    EXPECT_EQ(core::InterpolationOrigin(numbers.rows, marked.front(), mark), origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleMarkTest, core_test::WithBothSeparators(kStaleCases), core_test::CaseName());
+
+// A hint on a changed source marks the marked row's cell and the changed row's.
+TEST(StaleMark, MarksTheRowAndTheChangedSource) {
+    CellStore table = SteelTable(u'.');
+    core::DataSource source;
+    core::MarkInterpolated(source, table, 4, 3, 5);
+    table.SetCell(4, 5, u"390");
+    const std::vector<core::DataWarning> warnings = core::CheckData(table, u'.', source.interpolated);
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_EQ((Named{warnings[0].kind, warnings[0].row, warnings[0].otherRow, warnings[0].column}),
+              (Named{CheckKind::StaleInterpolation, 4, 5, 4}));
+}
+
+// The mark is in use within the rounding to hundredths: 243.125 on the line
+// is written 243.12 (the even neighbour) and so lies on it.
+TEST(StaleMark, OlderMarkOnAHalfLiesOnTheLine) {
+    CellStore table = PropertyTableOf({{"20", "245", "440"}, {"35", "243.12", "438.12"}, {"100", "235", "430"}});
+    core::DataSource source;
+    source.interpolated = {core::RowMark(table, 2)};
+    EXPECT_TRUE(core::CheckData(table, u'.', source.interpolated).empty());
+    table.SetCell(3, 3, u"236");
+    source.interpolated = {core::RowMark(table, 2)};
+    EXPECT_EQ(core::CheckData(table, u'.', source.interpolated).size(), 1U);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ const ResultCase kResultCases[] = {
     {.name = "SelectorWithLeadingZero", .changes = {}, .yield = "243.12", .tensile = "438.12", .selectors = {"01", "3", "02"}},
     {.name = "SelectorInHexadecimal", .changes = {}, .yield = "243.12", .tensile = "438.12", .selectors = {"1", "$3", "$2"}},
     {.name = "DecimalTexts", .changes = {"2,1=20.5", "3,1=245.5", "4,1=440.25", "2,2=60.25", "2,3=100.5", "3,3=235.5", "4,3=430.25"}, .yield = "240.53", .tensile = "435.28"},
+    // The hotter row named first: the same line, the same digits (refused before).
+    {.name = "FirstRowHotter", .changes = {"2,1=100", "2,3=20"}, .yield = "236.88", .tensile = "431.88"},
+    {.name = "SecondRowAboveTheResult", .changes = {}, .yield = "243.12", .tensile = "438.12", .selectors = {"3", "1", "2"}},
     {.name = "NegativeTemperatures", .changes = {"2,1=-40", "3,1=300", "4,1=500", "2,2=-10", "2,3=20", "3,3=280", "4,3=470"}, .yield = "290", .tensile = "485"},
 };
 // clang-format on
@@ -115,6 +118,36 @@ TEST(InterpolateValue, EvaluatesInExtendedPrecision) {
     EXPECT_EQ(core::FloatToStr(roundedFromDouble, u'.'), u"278.77") << Bits(roundedFromDouble);
 }
 
+// The two points in either order give the same stored value bit for bit,
+// next to a half of a hundredth too, where an order-dependent evaluation
+// would show first.
+TEST(InterpolateValue, EitherOrderOfThePointsGivesTheSameDigits) {
+    struct Case {
+        const char* name;
+        double t1, t2, tr, v1, v2;
+        double expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"ExtendedSumOnAHalf",      20.0, 100.0, 21.0,  280.0, 182.0, 278.78},
+        {"FallingValue",            20.0, 100.0, 35.0,  245.0, 235.0, 243.12},
+        {"RisingValue",             20.0, 100.0, 35.0,  430.0, 440.0, 431.88},
+        {"ThirdOfTheSpan",          0.0,  300.0, 100.0, 100.0, 200.0, 133.33},
+        {"NegativeTemperatures",   -40.0,  20.0, -10.0, 300.0, 280.0, 290.0},
+        {"FractionalTemperatures",  20.5, 100.5, 60.25, 245.5, 235.5, 240.53},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double ordered = core::InterpolateValue(c.t1, c.t2, c.tr, c.v1, c.v2);
+        const double swapped = core::InterpolateValue(c.t2, c.t1, c.tr, c.v2, c.v1);
+        EXPECT_EQ(ordered, c.expected) << Bits(ordered);
+        EXPECT_EQ(Bits(swapped), Bits(ordered));
+        EXPECT_TRUE(core::InterpolateUnrounded(c.t2, c.t1, c.tr, c.v2, c.v1) ==
+                    core::InterpolateUnrounded(c.t1, c.t2, c.tr, c.v1, c.v2));
+    }
+}
+
 TEST(InterpolateValue, EqualValuesAreReturnedBitForBit) {
     const double v = 245.123456789012345;
     const double result = core::InterpolateValue(20.0, 100.0, 50.0, v, v);
@@ -154,7 +187,9 @@ const RefusalCase kRefusals[] = {
     // written here used to wipe measured values.
     {.name = "AtTheFirstTemperature", .changes = {"2,2=20"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 20 град."},
     {.name = "AtTheSecondTemperature", .changes = {"2,2=100"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 2, 100 град."},
-    {.name = "FirstRowHotter", .changes = {"2,1=100", "2,3=20"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 100 град; Вторая: строка 3, 20 град; Результат: строка 2, 35 град."},
+    {.name = "HotterFirstResultBeyondBoth", .changes = {"2,1=100", "2,3=20", "2,2=120"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 100 град; Вторая: строка 3, 20 град; Результат: строка 2, 120 град."},
+    {.name = "HotterFirstResultAtTheColder", .changes = {"2,1=100", "2,3=20", "2,2=20"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 100 град; Вторая: строка 3, 20 град; Результат: строка 2, 20 град."},
+    {.name = "BothRowsAtOneTemperature", .changes = {"2,3=20"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 20 град; Результат: строка 2, 35 град."},
     {.name = "ResultIntoTheFirstRow", .changes = {}, .outcome = OutOfRange, .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 100 град; Результат: строка 1, 20 град.", .selectors = {"1", "3", "1"}},
     {.name = "BeyondTheSecondTemperature", .changes = {"2,2=2e2", "2,3=1,0e2"}, .outcome = OutOfRange, .message = u"Первая: строка 1, 20 град; Вторая: строка 3, 1,0e2 град; Результат: строка 2, 2e2 град."},
     // The first input that is empty or not a number is named; counting an

@@ -136,6 +136,30 @@ TEST(DataSourceBlock, LongNoteIsReadBackWhole) {
     EXPECT_EQ(loaded.source, t.source);
 }
 
+// Marks that know their source rows, or name their rows, add the rows after
+// the marks; a block without them stays as it was (the sample's bytes above).
+TEST(DataSourceBlock, MarkSourcesFollowTheMarksAndAreReadBack) {
+    ScratchFolder folder;
+    SourceTarget t = Fresh();
+    t.source = Sample();
+    core::InterpolatedRow older{u"250", u"191,5", u"410"};
+    core::InterpolatedRow made{u"60", u"330", u"480"};
+    made.row = 4;
+    made.from = {{u"20", u"340", u"490"}, {u"100", u"320", u"470"}};
+    t.source.interpolated = {older, made};
+    SavePropertyFile(folder / "s.ani", t);
+    const std::string block = SampleBlock();
+    EXPECT_EQ(ReadBytes(folder / "s.ani"), FreshFileBytes() +
+                                               block.substr(0, block.size() - Lines({"1", "60", "330", "480"}).size()) +
+                                               Lines({"2", "250", "191,5", "410", "60", "330", "480", "@FROM", "0", "0",
+                                                      "4", "2", "20", "340", "490", "100", "320", "470"}));
+    SourceTarget loaded;
+    const files::LoadResult result = LoadPropertyFile(folder / "s.ani", loaded);
+    ASSERT_TRUE(result.loaded);
+    EXPECT_EQ(result.sourceProblem, u"");
+    EXPECT_EQ(loaded.source, t.source);
+}
+
 // No source: the file is byte for byte what it was, and a load empties the
 // source the window had.
 TEST(DataSourceBlock, EmptySourceWritesTheFileAsBefore) {
@@ -167,6 +191,14 @@ core::DataSource Texts(std::u16string document, std::u16string clause = {}, std:
 
 const std::u16string kDamaged = u"Источник данных в файле поврежден: ";
 
+core::DataSource WithMark(core::DataSource s, int row, std::vector<core::SourceRow> from) {
+    core::InterpolatedRow mark{u"60", u"330", u"480"};
+    mark.row = row;
+    mark.from = std::move(from);
+    s.interpolated.push_back(std::move(mark));
+    return s;
+}
+
 // clang-format off
 const DamagedCase kDamagedCases[] = {
     {"OtherLinesAreIgnored",   Lines({"@SOURCE ", "doc"}), {}, u""},
@@ -181,6 +213,18 @@ const DamagedCase kDamagedCases[] = {
     {"AfterTemperaturesToo",   Lines({"@TEMPERATURES", "1", "20", "@SOURCE", "doc"}), Texts(u"doc"),
      kDamaged + u"нет таблицы; загружено имеющееся."},
     {"LastLineWithoutLineEnd", Lines({"@SOURCE", "doc", "t", "p", "0"}) + "0", Texts(u"doc", u"t", u"p"), u""},
+    {"SourcesEndAfterTheMarker", Lines({"@SOURCE", "doc", "t", "p", "0", "1", "60", "330", "480", "@FROM"}),
+     WithMark(Texts(u"doc", u"t", u"p"), 0, {}),
+     kDamaged + u"номер интерполированной строки отсутствует; загружено имеющееся."},
+    {"SourcesOfOneRow",        Lines({"@SOURCE", "doc", "t", "p", "0", "1", "60", "330", "480", "@FROM", "2", "1"}),
+     WithMark(Texts(u"doc", u"t", u"p"), 2, {}),
+     kDamaged + u"число исходных строк «1» не равно ни 0, ни 2; загружено имеющееся."},
+    {"SourcesCutShort",        Lines({"@SOURCE", "doc", "t", "p", "0", "1", "60", "330", "480", "@FROM", "2", "2",
+                                      "20", "340", "490", "100"}),
+     WithMark(Texts(u"doc", u"t", u"p"), 2, {}),
+     kDamaged + u"список исходных строк оборван; загружено имеющееся."},
+    {"OtherLineAfterTheMarks", Lines({"@SOURCE", "doc", "t", "p", "0", "1", "60", "330", "480", "@NEXT", "1"}),
+     WithMark(Texts(u"doc", u"t", u"p"), 0, {}), u""},
 };
 // clang-format on
 

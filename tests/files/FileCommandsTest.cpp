@@ -177,8 +177,8 @@ TEST(FileCommandsSave, CharactersWithoutAByteAreAskedAboutFirst) {
     host.target = WithForeignCharacters();
     std::string current = folder / "steel.ani";
     const std::u16string question = kSubstitutesIntro +
-                                    u"Коэффициент запаса по пределу текучести: «1.5★» — «★»\n"
-                                    u"Строка 1, «Марка стали»: «AISI 321 ≈ 12Х18Н10Т ★» — «≈», «★»\n"
+                                    u"Коэффициент запаса по пределу текучести: «1.5★» — ★ → ?\n"
+                                    u"Строка 1, «Марка стали»: «AISI 321 ≈ 12Х18Н10Т ★» — ≈ → ?, ★ → ?\n"
                                     u"Сохранить с заменами?";
 
     host.yesNoAnswers = {false};
@@ -236,12 +236,12 @@ TEST(Substitutes, FindsEveryPlaceAndShowsWhatTheFileHolds) {
     EXPECT_EQ(found[2].part, files::UnencodableText::Part::Temperature);
     EXPECT_EQ(found[2].index, 2);
     EXPECT_EQ(files::SubstitutesQuestion(found),
-              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — «\U0001F600»\n" +
-                  u"Строка 2, «Предел текучести, МПа»: «2\u00B35» — «\u00B3»\n" +
-                  u"Расчетная температура 2: «100\u2009°» — «\u2009»\n" + u"Сохранить с заменами?");
+              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — \U0001F600 → ?\n" +
+                  u"Строка 2, «Предел текучести, МПа»: «2\u00B35» — \u00B3 → ?\n" +
+                  u"Расчетная температура 2: «100\u2009°» — \u2009 → пробел\n" + u"Сохранить с заменами?");
     EXPECT_EQ(files::SubstitutesQuestion(found, 1),
-              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — «\U0001F600»\n" + u"и ещё 2\n" +
-                  u"Сохранить с заменами?");
+              kSubstitutesIntro + u"Номер строки «Результат»: «\U0001F600\U0001F600» — \U0001F600 → ?\n" +
+                  u"и ещё 2\n" + u"Сохранить с заменами?");
 
     files::ShowStoredTexts(target, found);
     for (const files::UnencodableText& t : found) {
@@ -267,8 +267,8 @@ TEST(Substitutes, DataSourceTextsAreAskedAboutAndShownAsStored) {
     EXPECT_EQ(found[0].index, files::kSourceProduct);
     EXPECT_EQ(found[1].index, files::kSourceNote);
     EXPECT_EQ(files::SubstitutesQuestion(found),
-              kSubstitutesIntro + u"Источник данных, «Полуфабрикат и толщина»: «труба Ø57» — «Ø»\n" +
-                  u"Источник данных, «Примечание»: «σ ≥ 0\nвторая строка» — «σ», «≥»\n" + u"Сохранить с заменами?");
+              kSubstitutesIntro + u"Источник данных, «Полуфабрикат и толщина»: «труба Ø57» — Ø → O\n" +
+                  u"Источник данных, «Примечание»: «σ ≥ 0\nвторая строка» — σ → s, ≥ → ?\n" + u"Сохранить с заменами?");
     files::ShowStoredTexts(target, found);
     EXPECT_EQ(target.source.document, u"ГОСТ 34233.1-2017");
     EXPECT_EQ(target.source.product, files::DecodeCp1251(files::EncodeCp1251(u"труба Ø57")));

@@ -390,6 +390,15 @@ void DocumentTest::computedFiguresShowTheirPlaces() {
     QCOMPARE(data.temperatures.rows[0][4], marked(QStringLiteral("1.000")));
     QCOMPARE(data.yieldFactor, marked(QStringLiteral("1.5")));
     QCOMPARE(data.tensileFactor, marked(QStringLiteral("2.6")));
+    // The plot labels its marks as the table shows them (it showed "403,4" and "410" beside "403,40" and "410,0").
+    QCOMPARE(data.plot.marks.size(), std::size_t{3});
+    for (std::size_t i = 0; i < data.plot.marks.size(); ++i) {
+        const report::PlotMark& mark = data.plot.marks[i];
+        const QStringList& row = data.temperatures.rows[i];
+        QCOMPARE(mark.yieldText, row[1]);
+        QCOMPARE(mark.tensileText, row[2]);
+        QCOMPARE(mark.stressText, row[3]);
+    }
 }
 
 // No row of numbers: one sentence says so, not "вне диапазона" for each temperature.

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "core/CellStore.h"
+#include "core/DataSource.h"
+#include "core/Interpolation.h"
 #include "core/PropertyTable.h"
 #include "files/TableTarget.h"
 #include "report/OdtReport.h"
@@ -112,6 +114,7 @@ private slots:
     void everyStepIsPrinted();
     void temperaturesAscendEachOnce();
     void hintsHaveTheirSection();
+    void staleInterpolatedRowIsNamedWithItsSources();
     void kgfViewAddsBracketsOnly();
     void noTextLeavesThePage();
     void odtHoldsEveryFigure();
@@ -200,6 +203,33 @@ void TraceReportTest::hintsHaveTheirSection() {
     const QString sound = Joined(PdfText(
         Written(report::MakeReportData(TableOf(kSteel), u"1.5", u"2.6", {}, QString(), u'.', QDateTime()), dir)));
     QVERIFY(sound.contains(QStringLiteral("Замечанийнет.")));
+}
+
+// Row 2 interpolated from rows 3 and 1, then row 1's yield changed: the
+// report names where the row came from and, under "Замечания к данным", what
+// changed, on the rendered page under the comma mark.
+void TraceReportTest::staleInterpolatedRowIsNamedWithItsSources() {
+    QTemporaryDir dir;
+    core::CellStore table =
+        TableOf({{u"09Г2С", u"20", u"345", u"490"}, {u"09Г2С", u"60", u"", u""}, {u"09Г2С", u"100", u"315", u"470"}});
+    QCOMPARE(core::Interpolate(table, u"3", u"1", u"2", u',').outcome, core::InterpolationOutcome::Done);
+    report::ReportOptions options;
+    core::MarkInterpolated(options.source, table, 2, 3, 1);
+    const auto textOf = [&] {
+        return Joined(PdfText(Written(
+            report::MakeReportData(table, u"1.5", u"2.6", {}, QString(), u',', QDateTime::currentDateTime(), options),
+            dir)));
+    };
+    const QString fresh = textOf();
+    QVERIFY2(fresh.contains(QStringLiteral("Строка2полученаинтерполированиеммеждустроками3(100град)и1(20град).")),
+             qPrintable(fresh));
+    QVERIFY(fresh.contains(QStringLiteral("Замечанийнет.")));
+    table.SetCell(3, 1, u"345,5");
+    const QString stale = textOf();
+    QVERIFY2(stale.contains(QStringLiteral("Строка2полученаинтерполированиеммеждустроками3(100град)и1(20град),"
+                                           "новстроке1пределтекучеститеперь345,5(был345):выполните"
+                                           "«Интерполировать»заново")),
+             qPrintable(stale));
 }
 
 void TraceReportTest::kgfViewAddsBracketsOnly() {

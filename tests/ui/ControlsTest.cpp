@@ -307,6 +307,7 @@ void ControlsTest::saveDialogConfirmations() {
     capture.answers.assign(answers.begin(), answers.end());
     uitest::DialogAnswers dialog(ui::TSaveDialog::TestScript(), names);
     ui::TSaveDialog save;
+    save.CreatePrompt = true;  // as the property file's dialog
     save.FileName = QStringLiteral("start");
     QCOMPARE(save.Execute(nullptr), confirmed);
     QCOMPARE(dialog.offered.size(), showings);

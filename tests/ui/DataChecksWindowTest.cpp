@@ -25,6 +25,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "bridge/QtText.h"
+#include "core/DataChecks.h"
 #include "core/PropertyTable.h"
 #include "ui/DataChecker.h"
 #include "ui/TemperaturePage.h"
@@ -34,11 +35,7 @@ namespace {
 
 using Page = ui::TemperaturePage;
 
-QString Sep(const char* text) {
-    QString s = QString::fromUtf8(text);
-    s.replace(QLatin1Char('.'), uitest::ExpectedSeparator());
-    return s;
-}
+using uitest::Sep;
 
 // Rows 1..3: 20 °C, an empty 60 °C row, 100 °C; row 4 a 200 °C row.
 void Fill(TForm1& form) {
@@ -82,6 +79,8 @@ private slots:
 
     void sourceIsOneUndoStepAndGoesWithTheFile();
     void interpolatedRowIsMarkedAndHinted();
+    void typedOverMarkComesBackOnlyByUndo();
+    void staleMarkIsHintedUntilInterpolatedAgain();
     void faultyCellIsMarkedAndListed();
     void hintsFollowPastedAndMovedRows();
     void unitsOptionChangesTheDisplayOnly();
@@ -151,6 +150,89 @@ void DataChecksWindowTest::interpolatedRowIsMarkedAndHinted() {
     QCOMPARE(form->Checks->Current().interpolatedRows, std::vector<int>{2});
     form->sg_prop->SetCell(3, 2, u"1");
     QVERIFY(form->Checks->Current().interpolatedRows.empty());
+}
+
+// Regression "a mark that comes back by itself": 236.11 typed over with 236
+// and typed back is no longer what the command wrote; Save keeps no mark, and
+// only undoing the typing brings it back.
+void DataChecksWindowTest::typedOverMarkComesBackOnlyByUndo() {
+    QVERIFY(window->Show());
+    Fill(*form);
+    form->BitBtn1->click();  // 1, 3, 2: row 2 at 60 °C
+    const QString written = ui::ToQString(form->sg_prop->Cells(3, 2));
+    QCOMPARE(written, Sep("330"));
+    QCOMPARE(form->Checks->Current().interpolatedRows, std::vector<int>{2});
+    uitest::TypeIntoCell(*form->sg_prop, 3, 2, QStringLiteral("236"));
+    QVERIFY(form->Checks->Current().interpolatedRows.empty());
+    uitest::TypeIntoCell(*form->sg_prop, 3, 2, written);
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 2)), written);
+    QVERIFY(form->Checks->Current().interpolatedRows.empty());
+    QVERIFY(form->sg_prop->MarkOf(3, 2).note.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("typed.ani"));
+    window->SaveAsByMenu(path);
+    QVERIFY(!uitest::ReadFile(path).contains("@SOURCE"));
+    uitest::WindowFixture other;
+    other.LoadByMenu(path);
+    QVERIFY(other.Form().Checks->Current().interpolatedRows.empty());
+
+    form->NUndoClick();
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 2)), QStringLiteral("236"));
+    QVERIFY(form->Checks->Current().interpolatedRows.empty());
+    form->NUndoClick();
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 2)), written);
+    QCOMPARE(form->Checks->Current().interpolatedRows, std::vector<int>{2});
+    form->NRedoClick();
+    QVERIFY(form->Checks->Current().interpolatedRows.empty());
+}
+
+// Row 2 interpolated from rows 1 and 3, then row 3's yield retyped: the row's
+// cell and the changed one carry the hint, the third tab lists it; a save and
+// a load keep it; undo takes it away and redo back; "Интерполировать" again
+// clears it.
+void DataChecksWindowTest::staleMarkIsHintedUntilInterpolatedAgain() {
+    QVERIFY(window->Show());
+    Fill(*form);
+    form->CB_1->SetText(u"3");  // the two rows the other way round
+    form->CB_2->SetText(u"1");
+    form->BitBtn1->click();
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 2)), Sep("330"));
+    const auto stale = [](TForm1& f) {
+        for (const core::DataWarning& w : *f.Checks->Current().warnings)
+            if (w.kind == core::CheckKind::StaleInterpolation) return ui::ToQString(w.text);
+        return QString();
+    };
+    QCOMPARE(stale(*form), QString());
+    form->sg_prop->SetCell(3, 3, u"305");
+    const QString hint =
+        Sep("Строка 2 получена интерполированием между строками 3 (100 град) и 1 (20 град), но в строке 3 предел "
+            "текучести теперь 305 (был 315): выполните «Интерполировать» заново");
+    QCOMPARE(stale(*form), hint);
+    QVERIFY(form->sg_prop->MarkOf(3, 2).note.contains(hint));
+    QVERIFY(form->sg_prop->MarkOf(3, 3).note.contains(hint));
+    form->TS_Temp->Refresh();
+    QVERIFY2(form->TS_Temp->note->text().contains(hint), qPrintable(form->TS_Temp->note->text()));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stale.ani"));
+    window->SaveAsByMenu(path);
+    QVERIFY(uitest::ReadFile(path).contains("@FROM"));
+    uitest::WindowFixture other;
+    other.LoadByMenu(path);
+    QCOMPARE(other.Form().Checks->Current().interpolatedRows, std::vector<int>{2});
+    QCOMPARE(stale(other.Form()), hint);
+
+    form->NUndoClick();
+    QCOMPARE(stale(*form), QString());
+    form->NRedoClick();
+    QCOMPARE(stale(*form), hint);
+    form->BitBtn1->click();
+    QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 2)), Sep("325"));
+    QCOMPARE(stale(*form), QString());
+    QCOMPARE(form->Checks->Current().interpolatedRows, std::vector<int>{2});
+    form->NUndoClick();
+    QCOMPARE(stale(*form), hint);
 }
 
 void DataChecksWindowTest::faultyCellIsMarkedAndListed() {

@@ -139,7 +139,7 @@ private slots:
     void init();
     void cleanup();
 
-    void toolkitSpeaksTheLocale();
+    void toolkitSpeaksRussianUnderAnyLocale();
     void messageBoxesOverTheWindow();
     void addressStaysWhole_data();
     void addressStaysWhole();
@@ -208,12 +208,13 @@ QString DesktopTest::WriteFile(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
-// Run under a Russian and an English locale: the toolkit's own texts follow.
-void DesktopTest::toolkitSpeaksTheLocale() {
-    const bool russian = QLocale::system().language() == QLocale::Russian;
-    QCOMPARE(translated, russian);
+// Run under the C locale (point) and a Russian one (comma): the toolkit's own
+// texts are Russian under both, the decimal mark still the locale's.
+void DesktopTest::toolkitSpeaksRussianUnderAnyLocale() {
+    QVERIFY2(translated, "Qt's Russian translations (qtbase_ru.qm) are installed");
     capture.reset();  // real boxes and dialogs
     QVERIFY(ShowWindow());
+    QCOMPARE(QChar(form->DecimalSeparator()), uitest::ExpectedSeparator());
 
     QString yes;
     QString no;
@@ -224,26 +225,38 @@ void DesktopTest::toolkitSpeaksTheLocale() {
         }
     });
     QVERIFY(!ui::AskQuestion(QStringLiteral("Заменить?")));
-    QCOMPARE(yes, russian ? QStringLiteral("&Да") : QStringLiteral("&Yes"));
-    QCOMPARE(no, russian ? QStringLiteral("&Нет") : QStringLiteral("&No"));
+    QCOMPARE(yes, QStringLiteral("&Да"));
+    QCOMPARE(no, QStringLiteral("&Нет"));
 
     QString lookIn;
     QString cancel;
     WhenModalShows([&](QWidget* modal) {
         if (auto* label = modal->findChild<QLabel*>(QStringLiteral("lookInLabel"))) lookIn = label->text();
         for (auto* button : modal->findChildren<QPushButton*>())
-            if (button->text().remove(u'&').startsWith(russian ? QStringLiteral("Отмен") : QStringLiteral("Cancel")))
-                cancel = button->text();
+            if (button->text().remove(u'&').startsWith(QStringLiteral("Отмен"))) cancel = button->text();
     });
     QVERIFY(!form->OpenDialog1.Execute(form.get()));
-    QCOMPARE(lookIn, russian ? QStringLiteral("Перейти к:") : QStringLiteral("Look in:"));
-    QVERIFY2(!cancel.isEmpty(), "the dialog's cancel button speaks the locale");
+    QCOMPARE(lookIn, QStringLiteral("Перейти к:"));
+    QVERIFY2(!cancel.isEmpty(), "the dialog's cancel button speaks Russian");
+
+    // The print preview's commands.
+    QStringList commands;
+    WhenModalShows([&](QWidget* modal) {
+        for (const QAction* action : modal->findChildren<QAction*>())
+            if (!action->text().isEmpty()) commands << action->text().remove(u'&');
+    });
+    QAction* print = form->findChild<QAction*>(QStringLiteral("NPrint"));
+    QVERIFY(print != nullptr);
+    print->trigger();
+    QVERIFY2(!commands.isEmpty(), "the print preview opened");
+    for (const char* english : {"Print", "Page setup", "Next page", "Zoom in", "Landscape"})
+        QVERIFY2(!commands.contains(QLatin1StringView(english)), qPrintable(commands.join(u'|')));
+    QVERIFY2(commands.contains(QStringLiteral("Печать")), qPrintable(commands.join(u'|')));
 
     const std::unique_ptr<QMenu> menu(form->ed_np->createStandardContextMenu());
     QStringList items;
     for (QAction* action : menu->actions()) items << action->text().remove(u'&').section(u'\t', 0, 0);
-    QVERIFY2(items.contains(russian ? QStringLiteral("Копировать") : QStringLiteral("Copy")),
-             qPrintable(items.join(u'|')));
+    QVERIFY2(items.contains(QStringLiteral("Копировать")), qPrintable(items.join(u'|')));
     // The program's own failure texts stay as they are.
     QCOMPARE(ui::FailureText(QStringLiteral("File not found")), QStringLiteral("File not found."));
 }
@@ -453,7 +466,7 @@ void DesktopTest::droppedFileLoads() {
     QVERIFY(drop(form.get(), {QUrl::fromLocalFile(path)}));
     QCOMPARE(Cell(1, 1), QStringLiteral("09Г2С"));
     // Each change was unsaved: every drop after one asked first (answered Нет).
-    QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::kSaveChangesQuestion));
+    QCOMPARE(capture->Choices(), QStringList(2, uitest::texts::SaveChangesQuestion(QStringLiteral("drop.ani"))));
     QCOMPARE(capture->shown.size(), std::size_t{2});
 
     // An address on "localhost", as some programs spell a local file, names the same file.
@@ -734,9 +747,8 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
         exportPdf->trigger();
         QCOMPARE(save.offered, QStringList{ui::FromNativePath(pdf)});
     }
-    // Asked as about a new file (Да, the capture's default), and nothing else shown.
-    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(ui::FromNativePath(pdf))});
-    QCOMPARE(capture->shown.size(), std::size_t{1});
+    // A new report file is written without a question, and nothing is shown.
+    QCOMPARE(capture->shown.size(), std::size_t{0});
     QVERIFY(std::filesystem::file_size(pdf) > 1000);
 
     const QString shownNew = shownFolder + QStringLiteral("/новый.ani");
@@ -744,8 +756,7 @@ void DesktopTest::folderThatIsNoTextInTheDialogs() {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shownNew});
         form->N1->trigger();
     }
-    QCOMPARE(capture->Questions().size(), 2);
-    QCOMPARE(capture->Questions().back(), ui::TSaveDialog::CreateQuestion(shownNew));
+    QCOMPARE(capture->Questions(), QStringList{ui::TSaveDialog::CreateQuestion(shownNew)});
     const std::string written = folder + "/" + QFile::encodeName(QStringLiteral("новый.ani")).toStdString();
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(written));
     QVERIFY(std::filesystem::is_regular_file(written));

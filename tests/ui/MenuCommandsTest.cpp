@@ -1,7 +1,8 @@
 // The menus and keys of everyday use: "Файл → Новый" gives a fresh window's
 // state after the unsaved-changes question, as one undo step; the items and
 // shortcuts of "Файл" and "Правка"; the question before a save that creates a
-// file takes Enter as "Да" (a real box, answered by the keyboard).
+// property file takes Enter as "Да" (a real box, answered by the keyboard);
+// the report's and the picture's save dialogs ask only before replacing.
 
 #include <QMenu>
 #include <QMessageBox>
@@ -75,6 +76,8 @@ private slots:
     void newGivesAFreshWindow();
     void menusAndShortcuts();
     void createQuestionTakesEnterAsYes();
+    void saveDialogsAskOnlyWhatTheirFileNeeds_data();
+    void saveDialogsAskOnlyWhatTheirFileNeeds();
 
 private:
     std::unique_ptr<uitest::WindowFixture> window;
@@ -181,6 +184,7 @@ void MenuCommandsTest::createQuestionTakesEnterAsYes() {
 
     QString defaultButton;
     ui::TSaveDialog dialog;
+    dialog.CreatePrompt = true;
     {
         uitest::DialogAnswers answers(ui::TSaveDialog::TestScript(), {created});
         EnterInNextBox(defaultButton);
@@ -201,6 +205,53 @@ void MenuCommandsTest::createQuestionTakesEnterAsYes() {
     }
     QVERIFY2(defaultButton.remove(u'&') == QStringLiteral("Нет") || defaultButton == QStringLiteral("No"),
              qPrintable(defaultButton));
+}
+
+void MenuCommandsTest::saveDialogsAskOnlyWhatTheirFileNeeds_data() {
+    QTest::addColumn<QString>("command");  // a menu action's name, or the plot's save button
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("question");  // "create", "replace" or none
+    // clang-format off
+    QTest::newRow("property file, new: create?")      << "N1"   << "a.ani" << false << "create";
+    QTest::newRow("property file, existing: replace?") << "N1"  << "a.ani" << true  << "replace";
+    QTest::newRow("PDF report, new: no question")      << "NPdf" << "r.pdf" << false << "";
+    QTest::newRow("PDF report, existing: replace?")    << "NPdf" << "r.pdf" << true  << "replace";
+    QTest::newRow("ODT report, new: no question")      << "NOdt" << "r.odt" << false << "";
+    QTest::newRow("ODT report, existing: replace?")    << "NOdt" << "r.odt" << true  << "replace";
+    QTest::newRow("plot, new: no question")            << "plot" << "p.png" << false << "";
+    QTest::newRow("plot, existing: replace?")          << "plot" << "p.png" << true  << "replace";
+    // clang-format on
+}
+
+void MenuCommandsTest::saveDialogsAskOnlyWhatTheirFileNeeds() {
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QFETCH(QString, question);
+    const QString path = exists ? uitest::WriteFileIn(dir, name, QByteArrayLiteral("old")) : dir.filePath(name);
+    if (!exists) QFile::remove(path);
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
+        if (command == QStringLiteral("plot")) {
+            form->PageControl1->setCurrentWidget(form->TS_Temp);
+            form->TS_Temp->savePlotButton->click();
+        } else {
+            QAction* action = form->findChild<QAction*>(command);
+            QVERIFY(action != nullptr);
+            action->trigger();
+        }
+    }
+    const QStringList expected =
+        question == QStringLiteral("create")    ? QStringList{ui::TSaveDialog::CreateQuestion(path)}
+        : question == QStringLiteral("replace") ? QStringList{ui::TSaveDialog::OverwriteQuestion(path)}
+                                                : QStringList{};
+    QCOMPARE(window->Capture().Questions(), expected);
+    QVERIFY(window->Capture().Messages().isEmpty());
+    // Answered yes (or asked nothing), the file is written.
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll() != QByteArrayLiteral("old"));
 }
 
 QTEST_MAIN(MenuCommandsTest)

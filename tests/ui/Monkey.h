@@ -93,6 +93,11 @@ inline QString KindName(ui::ShownMessage::Kind kind) {
 
 inline std::string Native(const QString& path) { return ui::ToNativePath(path); }
 inline QString FromNative(const std::string& path) { return ui::FromNativePath(path); }
+// "Сохранить изменения?" as asked in a window whose current file is currentFile.
+inline QString SaveChangesQuestionFor(const std::string& currentFile) {
+    return currentFile.empty() ? uitest::texts::kSaveChangesQuestion
+                               : uitest::texts::SaveChangesQuestion(QFileInfo(FromNative(currentFile)).fileName());
+}
 
 // A name typed without an extension is saved with ".ani".
 inline QString WithSuffix(const QString& name) {
@@ -320,10 +325,17 @@ private:
     CellClick ClickDataCell(ui::TextGrid& grid, int col, int row, bool twice);
     void ClickCell(bool prop, bool twice);
     void ClickHeader(bool prop);
+    // Hovering a cell: its tooltip tells why a number cell holds no number
+    // (property table) or why a row has no stress (the second tab).
+    void HoverCell(bool prop);
+    // Whether a strength of the property table is a number beyond the double range.
+    bool StrengthBeyondRange() const;
     void TypeIntoCell(bool prop);
+    void TypeIntoCellAt(bool prop, int col, int row, const QString& text, bool finish);
     void PressKey(bool prop);
     void TurnWheel(bool prop);
     void TypeIntoSelector();
+    void TypeIntoSelectorAt(const SelectorRole& role, const QString& text);
     void ChooseSelectorEntry();
     void TypeIntoFactor();
     void ClickEditBox();
@@ -332,6 +344,7 @@ private:
     void AddRow();
     void DeleteRow();
     void Interpolate();
+    void RetypeInterpolationSource();
     void ShowSigmaTab();
     void ShowPropTab();
     void Save(bool as);

@@ -432,7 +432,8 @@ void Monkey::Load(OpenBy by) {
     // changed and came back by other steps.
     const bool changed = uitest::ContentOf(before_) != clean_;
     if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
-        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        Expect(shown.front().text == SaveChangesQuestionFor(before_.currentFile),
+               QStringLiteral("asked ") + Quoted(shown.front().text));
         shown.erase(shown.begin());
     } else {
         Expect(!changed, QStringLiteral("a load over unsaved work asked nothing"));

@@ -21,7 +21,12 @@
 // the seed alone (the dialogs answer from it, the files live in a fresh folder).
 
 #include "Monkey.h"
+#include "core/AllowableStress.h"
+#include "core/DataChecks.h"
+#include "core/NumberText.h"
+#include "core/PropertyTable.h"
 #include "core/TableNumbers.h"
+#include "ui/DataChecker.h"
 #include "tests/ExternalTool.h"
 
 namespace monkey {
@@ -59,6 +64,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add("double click sigma", 2, false, true, [this] { ClickCell(false, true); });
     add("click header", 2, true, false, [this] { ClickHeader(true); });
     add("click sigma header", 2, false, true, [this] { ClickHeader(false); });
+    add("hover cell", 3, true, false, [this] { HoverCell(true); });
+    add("hover sigma cell", 2, false, true, [this] { HoverCell(false); });
     add("type into cell", 18, true, false, [this] { TypeIntoCell(true); });
     add("type into sigma cell", 6, false, true, [this] { TypeIntoCell(false); });
     add("key", 8, true, false, [this] { PressKey(true); });
@@ -83,6 +90,7 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
         }
     });
     add("interpolate", 8, true, false, [this] { Interpolate(); });
+    add("retype an interpolated row's source", 3, true, false, [this] { RetypeInterpolationSource(); });
     add("show sigma tab", 4, true, false, [this] { ShowSigmaTab(); });
     add(
         "show prop tab", 8, false, true, [this] { ShowPropTab(); }, true);
@@ -546,13 +554,83 @@ void Monkey::ClickHeader(bool prop) {
         pos = QPoint(header->sectionViewportPosition(col - grid.FixedCols()) + 5, 5);
     } else {
         const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
-        Describe(QStringLiteral("click the number of row %1 of %2").arg(row).arg(prop ? "sg_prop" : "sg_sigma"));
+        // A plain click, a shift-click or a drag down over the numbers: none
+        // selects rows, as "Удалить строку" deletes the current row only.
+        const int gesture = rng_.Below(3);
+        const int last = std::min(row + rng_.Between(1, 3), grid.RowCount() - 1);
+        Describe(QStringLiteral("%1 the number of row %2 of %3")
+                     .arg(gesture == 0   ? QStringLiteral("click")
+                          : gesture == 1 ? QStringLiteral("shift-click")
+                                         : QStringLiteral("drag to row %1 from").arg(last))
+                     .arg(row)
+                     .arg(prop ? "sg_prop" : "sg_sigma"));
         grid.scrollTo(grid.Model()->IndexOf(grid.Col(), row));
         pos = QPoint(5, header->sectionViewportPosition(row - grid.FixedRows()) + 5);
+        if (gesture > 0) {
+            QWidget* numbers = header->viewport();
+            if (gesture == 1) {
+                QTest::mouseClick(numbers, Qt::LeftButton, Qt::ShiftModifier, pos);
+            } else {
+                const QPoint end(5, header->sectionViewportPosition(last - grid.FixedRows()) + 5);
+                QTest::mousePress(numbers, Qt::LeftButton, Qt::NoModifier, pos);
+                QTest::mouseMove(numbers, end);
+                QTest::mouseRelease(numbers, Qt::LeftButton, Qt::NoModifier, end);
+            }
+            TakeAfter();
+            Compare(before_);
+            const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+            Expect(selected.size() <= 1 &&
+                       (selected.isEmpty() || selected.front() == grid.Model()->IndexOf(grid.Col(), grid.Row())),
+                   QStringLiteral("%1 cells selected by the row numbers").arg(selected.size()));
+            return;
+        }
     }
     ClickAt(header->viewport(), pos);
     TakeAfter();
     Compare(before_);
+    if (!columnHeader) {
+        const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+        Expect(selected.size() <= 1, QStringLiteral("%1 cells selected by a row number").arg(selected.size()));
+    }
+}
+
+bool Monkey::StrengthBeyondRange() const {
+    for (int r = 1; r < form_.sg_prop->RowCount(); ++r)
+        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
+            if (core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange) return true;
+    return false;
+}
+
+void Monkey::HoverCell(bool prop) {
+    ui::TextGrid& grid = Grid(prop);
+    if (grid.IsEditing()) return;
+    const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
+    const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
+    Describe(QStringLiteral("hover %1 cell (%2, %3)").arg(prop ? "sg_prop" : "sg_sigma").arg(col).arg(row));
+    grid.scrollTo(grid.Model()->IndexOf(col, row));
+    QCoreApplication::processEvents();  // the checks of the last change have run, as for a user
+    const QString tip = uitest::ToolTipOver(grid, col, row);
+    TakeAfter();
+    Compare(before_);
+    const std::u16string& text = grid.Cells(col, row);
+    if (prop) {
+        if (col < core::property_table::kTemperatureColumn || col > core::property_table::kTensileColumn) return;
+        const core::CellNumber state = core::ParseCell(text).state;
+        if (state == core::CellNumber::NotNumber)
+            Expect(tip.contains(QStringLiteral("не является числом")),
+                   QStringLiteral("%1 shows the tooltip %2").arg(Quoted(ui::ToQString(text)), Quoted(tip)));
+        if (state == core::CellNumber::OutOfRange)
+            Expect(tip.contains(QStringLiteral("вне диапазона чисел")),
+                   QStringLiteral("%1 shows the tooltip %2").arg(Quoted(ui::ToQString(text)), Quoted(tip)));
+        return;
+    }
+    if (col != core::kSigmaStressColumn || !text.empty()) return;
+    // A strength beyond the double range stops the tab with the overflow
+    // failure: no row's reason is known then.
+    const bool beyondRange = StrengthBeyondRange();
+    Expect(tip == kFactorsMessage || tip.endsWith(QStringLiteral(": пустая ячейка")) ||
+               tip.endsWith(QStringLiteral(" не является числом")) || (tip.isEmpty() && beyondRange),
+           QStringLiteral("an empty stress shows the tooltip %1").arg(Quoted(tip)));
 }
 
 void Monkey::TypeIntoCell(bool prop) {
@@ -560,7 +638,11 @@ void Monkey::TypeIntoCell(bool prop) {
     const int col = rng_.Between(grid.FixedCols(), grid.ColCount() - 1);
     const int row = rng_.Between(grid.FixedRows(), grid.RowCount() - 1);
     const QString text = CellText();
-    const bool finish = rng_.Percent(90);
+    TypeIntoCellAt(prop, col, row, text, rng_.Percent(90));
+}
+
+void Monkey::TypeIntoCellAt(bool prop, int col, int row, const QString& text, bool finish) {
+    ui::TextGrid& grid = Grid(prop);
     Describe(QStringLiteral("type %1 into %2 cell (%3, %4)%5")
                  .arg(Quoted(text), prop ? QStringLiteral("sg_prop") : QStringLiteral("sg_sigma"))
                  .arg(col)
@@ -670,8 +752,11 @@ void Monkey::TurnWheel(bool prop) {
 
 void Monkey::TypeIntoSelector() {
     const SelectorRole role = PickSelector();
+    TypeIntoSelectorAt(role, SelectorText());
+}
+
+void Monkey::TypeIntoSelectorAt(const SelectorRole& role, const QString& text) {
     ui::Selector* selector = role.box;
-    const QString text = SelectorText();
     Describe(QStringLiteral("type %1 into %2").arg(Quoted(text), selector->objectName()));
     uitest::ReplaceText(selector->lineEdit(), text);
     TakeAfter();
@@ -805,6 +890,7 @@ void Monkey::AddRow() {
         QStringLiteral("press bb_main_add at row %1 of %2").arg(form_.sg_prop->Row()).arg(form_.sg_prop->RowCount()));
     QTest::mouseClick(form_.bb_main_add, Qt::LeftButton);
     TakeAfter();
+    Expect(QApplication::focusWidget() == form_.sg_prop, QStringLiteral("the table lost the keys to the button"));
     Snapshot expected = Committed();
     uitest::GridSnapshot& prop = expected.prop;
     const int current = prop.row;
@@ -918,6 +1004,116 @@ void Monkey::Interpolate() {
             Expect(ParsesExtended(now), QStringLiteral("result is no number: ") + where);
         }
     }
+}
+
+// "Интерполировать", then a strength of one of the two rows it read typed
+// anew: while the typed value is not the one the row had, the result row has
+// a hint naming both rows, on its cell too; the command run again on it
+// clears the hint.
+void Monkey::RetypeInterpolationSource() {
+    // Most times three rows are typed first, so that the command has what it needs.
+    const ui::TextGrid& grid = *form_.sg_prop;
+    const bool standard = grid.ColCount() == core::property_table::kColumns && grid.FixedCols() == 1 &&
+                          grid.FixedRows() == 1 && grid.RowCount() >= 4;
+    if (rng_.Percent(70) && standard) {
+        const auto next = [this] {
+            TrackEditor();
+            before_ = uitest::SnapshotOf(form_);
+            editorBefore_ = editor_;
+        };
+        std::vector<int> rows;
+        while (rows.size() < 3) {
+            const int r = rng_.Between(1, form_.sg_prop->RowCount() - 1);
+            if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+        }
+        const int low = rng_.Between(-50, 400);
+        const int high = low + rng_.Between(2, 300);
+        const int between = rng_.Between(low + 1, high - 1);
+        const int temperatures[3] = {low, high, between};
+        for (int i = 0; i < 3 && errors_.isEmpty(); ++i) {
+            TypeIntoCellAt(true, 2, rows[static_cast<std::size_t>(i)], QString::number(temperatures[i]), true);
+            next();
+            for (int c = 3; c < 5 && i < 2 && errors_.isEmpty(); ++c) {
+                TypeIntoCellAt(true, c, rows[static_cast<std::size_t>(i)], QString::number(rng_.Between(100, 600)),
+                               true);
+                next();
+            }
+        }
+        // The two rows in either order.
+        if (rng_.Percent(50)) std::swap(rows[0], rows[1]);
+        const SelectorRole roles[] = {{form_.CB_1, kFirstRowText, kSelectorStatus[0]},
+                                      {form_.CB_2, kLastRowText, kSelectorStatus[1]},
+                                      {form_.CB, kResultRowText, kSelectorStatus[2]}};
+        for (int i = 0; i < 3 && errors_.isEmpty(); ++i) {
+            TypeIntoSelectorAt(roles[i], QString::number(rows[static_cast<std::size_t>(i)]));
+            next();
+        }
+        if (!errors_.isEmpty()) return;
+    }
+    const auto rowOf = [](const QString& text) {
+        bool ok = false;
+        const int row = text.toInt(&ok);
+        return ok ? row : -1;
+    };
+    const int resultRow = rowOf(before_.texts[kResultRowText]);
+    const int firstRow = rowOf(before_.texts[kFirstRowText]);
+    const int secondRow = rowOf(before_.texts[kLastRowText]);
+    const core::CellStore& store = form_.sg_prop->Store();
+    const auto inTable = [&](int row) { return row >= 1 && row < store.RowCount(); };
+    const std::uint64_t tagBefore = inTable(resultRow) ? store.RowTag(resultRow) : 0;
+    Interpolate();
+    if (!errors_.isEmpty() || !inTable(resultRow) || !inTable(firstRow) || !inTable(secondRow)) return;
+    // A source's strength is retyped where the table shows it.
+    if (grid.ColCount() != core::property_table::kColumns || grid.FixedCols() != 1 || grid.FixedRows() != 1) return;
+    const std::uint64_t tag = store.RowTag(resultRow);
+    if (tag == 0 || tag == tagBefore) return;  // refused or failed: nothing to go stale
+    const auto staleHint = [&]() -> std::optional<core::DataWarning> {
+        for (const core::DataWarning& w : *form_.Checks->Current().warnings)
+            if (w.kind == core::CheckKind::StaleInterpolation && w.row == resultRow) return w;
+        return std::nullopt;
+    };
+    Expect(!staleHint(), QStringLiteral("a fresh interpolation of row %1 is hinted as stale").arg(resultRow));
+
+    const int source = rng_.Percent(50) ? firstRow : secondRow;
+    const int col = rng_.Percent(50) ? core::property_table::kYieldColumn : core::property_table::kTensileColumn;
+    const std::optional<double> was = core::CellValueOf(store.Cell(col, source));
+    const std::optional<double> temperature = core::CellValueOf(store.Cell(2, source));
+    const QString text = rng_.Percent(20) ? ui::ToQString(store.Cell(col, source)) : NumberText();
+    TrackEditor();
+    before_ = uitest::SnapshotOf(form_);
+    editorBefore_ = editor_;
+    TypeIntoCellAt(true, col, source, text, true);
+    if (!errors_.isEmpty()) return;
+    // Another row at the source's temperature may hold what the mark recorded: it is then the source.
+    bool twin = false;
+    for (int r = 1; r < store.RowCount(); ++r)
+        twin = twin || (r != source && r != resultRow && core::CellValueOf(store.Cell(2, r)) == temperature);
+    const std::optional<double> now = core::CellValueOf(store.Cell(col, source));
+    const std::optional<core::DataWarning> hint = staleHint();
+    ++counts_[QStringLiteral("(stale mark checked)")];
+    if (!twin && now != was) {
+        Expect(hint && hint->otherRow == source &&
+                   hint->text.find(u"в строке " + core::IntToStr(source) + u" ") != std::u16string::npos,
+               QStringLiteral("row %1 interpolated from %2 and %3 has no hint on the retyped row %4")
+                   .arg(resultRow)
+                   .arg(firstRow)
+                   .arg(secondRow)
+                   .arg(source));
+        Expect(form_.sg_prop->MarkOf(col, resultRow).note.contains(QStringLiteral("заново")) ||
+                   form_.sg_prop->MarkOf(2, resultRow).note.contains(QStringLiteral("заново")),
+               QStringLiteral("the stale row %1 shows no hint").arg(resultRow));
+    } else if (now == was) {
+        Expect(!hint,
+               QStringLiteral("row %1 hinted stale although row %2 holds its value again").arg(resultRow).arg(source));
+    }
+    TrackEditor();
+    before_ = uitest::SnapshotOf(form_);
+    editorBefore_ = editor_;
+    Interpolate();
+    if (!errors_.isEmpty()) return;
+    const std::uint64_t again = store.RowTag(resultRow);
+    if (again != 0 && again != tag)
+        Expect(!staleHint(), QStringLiteral("interpolating row %1 again left its stale hint").arg(resultRow));
 }
 
 void Monkey::ShowSigmaTab() {
@@ -1131,7 +1327,6 @@ void Monkey::ExportOdt() {
             fileName = path;
             return true;
         });
-        capture_.answers = {true};
         QAction* action = form_.findChild<QAction*>(QStringLiteral("NOdt"));
         if (!action) return Fail(QStringLiteral("no NOdt action"));
         action->trigger();
@@ -1139,14 +1334,11 @@ void Monkey::ExportOdt() {
     }
     // A strength beyond the double range stops the report as it stops the
     // stresses tab: with the overflow failure, and no file.
-    bool beyondRange = false;
-    for (int r = 1; r < form_.sg_prop->RowCount() && !beyondRange; ++r)
-        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
-            beyondRange =
-                beyondRange || core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange;
-    Boxes boxes{{ui::ShownMessage::Kind::Question, ui::TSaveDialog::CreateQuestion(path)}};
+    const bool beyondRange = StrengthBeyondRange();
+    // The file was removed first: a new report file is written unasked.
+    Boxes boxes;
     std::vector<ui::ShownMessage> shown = TakeMessages();
-    const bool overflow = beyondRange && shown.size() == 2 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
+    const bool overflow = beyondRange && shown.size() == 1 && shown.back().kind == ui::ShownMessage::Kind::Failure &&
                           shown.back().text == kOverflow;
     if (overflow) boxes << qMakePair(ui::ShownMessage::Kind::Failure, kOverflow);
     ExpectMessages(shown, boxes);
@@ -1294,7 +1486,8 @@ void Monkey::NewFile() {
     TakeAfter();
     const Snapshot base = Committed();
     if (!shown.empty() && shown.front().kind == ui::ShownMessage::Kind::Choice) {
-        Expect(shown.front().text == kSaveChangesQuestion, QStringLiteral("asked ") + Quoted(shown.front().text));
+        Expect(shown.front().text == SaveChangesQuestionFor(before_.currentFile),
+               QStringLiteral("asked ") + Quoted(shown.front().text));
         shown.erase(shown.begin());
     } else {
         Expect(uitest::ContentOf(base) == clean_, QStringLiteral("New over unsaved work asked nothing"));
@@ -1425,6 +1618,7 @@ void Monkey::AddTemperatureRow() {
     Describe(QStringLiteral("add a temperature row after row %1").arg(row));
     QTest::mouseClick(form_.TS_Temp->addButton, Qt::LeftButton);
     TakeAfter();
+    Expect(QApplication::focusWidget() == &grid, QStringLiteral("the list lost the keys to the button"));
     Snapshot expected = Committed();
     expected.temperatures.insert(row, expected.temperatures.at(row - 1));
     Compare(expected);

@@ -116,7 +116,7 @@ void ShownAsSavedTest::charactersWithoutAByteAreAskedAboutAndShownAsSaved() {
     const QString path = dir->filePath(QStringLiteral("steel.ani"));
     const QString question = QStringLiteral(
         "Этих символов нет в кодировке файла (Windows-1251), в файл они будут записаны заменами (похожими буквами "
-        "или «?»):\nСтрока 1, «Марка стали»: «AISI 321 ≈ 12Х18Н10Т ★» — «≈», «★»\nСохранить с заменами?");
+        "или «?»):\nСтрока 1, «Марка стали»: «AISI 321 ≈ 12Х18Н10Т ★» — ≈ → ?, ★ → ?\nСохранить с заменами?");
 
     capture->answers = {true, false};  // create the file; keep the characters
     window->SaveAsByMenu(path);
@@ -187,7 +187,7 @@ void ShownAsSavedTest::interpolatedRowKeepsItsMarkThroughSubstitutes() {
 
     TForm1 fresh;
     QVERIFY(fresh.LoadPropertyFile(path.toStdString()).loaded);
-    QVERIFY(fresh.Source().interpolated == form->Source().interpolated);
+    QVERIFY(fresh.SourceForFile().interpolated == form->SourceForFile().interpolated);
     QCOMPARE(core::InterpolatedRowsOf(fresh.sg_prop->Store(), fresh.Source().interpolated), std::vector<int>{2});
 }
 

@@ -48,11 +48,7 @@ const Row kSteel[] = {{"09Г2С", "20", "345", "490"},
                       {"09Г2С", "300", "255", "430"},
                       {"09Г2С", "250", "26a5", "440"}};
 
-QString Sep(const char* text) {
-    QString s = QString::fromUtf8(text);
-    s.replace(QLatin1Char('.'), uitest::ExpectedSeparator());
-    return s;
-}
+using uitest::Sep;
 
 void FillSteel(TForm1& form) {
     const int rows = static_cast<int>(std::size(kSteel)) + 1;
@@ -305,7 +301,9 @@ void TemperaturePageTest::outOfRangeBadTextAndSkippedRows() {
     QCOMPARE(Cell(list, Page::kNoteColumn, 3), QString());
     QCOMPARE(Cell(list, Page::kYieldColumn, 4), QStringLiteral("255"));
     QCOMPARE(form->TS_Temp->note->text(),
-             QStringLiteral("Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)"));
+             QStringLiteral("Пропущена строка 5 (Предел текучести, МПа: «26a5» не является числом)\n"
+                            "Замечания к данным:\n"
+                            "• Строка 5: предел текучести не является числом (нужны только цифры, без букв и единиц)"));
     // The trailing empty row is not part of the list; the one inside it is.
     QCOMPARE(form->TS_Temp->Temperatures().size(), std::size_t{4});
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #ifdef Q_OS_WIN
@@ -186,6 +189,20 @@ private:
 
 inline QPoint CellCentre(const ui::TextGrid& grid, int col, int row) { return grid.CellRect(col, row).center(); }
 
+// The tooltip shown over cell (col, row) of grid as plain text; empty when none shows.
+inline QString ToolTipOver(ui::TextGrid& grid, int col, int row) {
+    // The last one goes at once: hidden the usual way it would fade out first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel")) w->hide();
+    const QPoint at = CellCentre(grid, col, row);
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid.viewport(), &help);
+    if (!QToolTip::isVisible()) return QString();
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    return shown.toPlainText();
+}
+
 inline void ClickCell(ui::TextGrid& grid, int col, int row) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, col, row));
 }
@@ -354,6 +371,13 @@ private:
 inline QChar ExpectedSeparator() {
     const QString named = qEnvironmentVariable("INTERP_TEST_SEPARATOR");
     return named.isEmpty() ? QChar() : named.front();
+}
+
+// A number text written with ".", under the run's separator.
+inline QString Sep(const char* text) {
+    QString s = QString::fromUtf8(text);
+    s.replace(QLatin1Char('.'), ExpectedSeparator());
+    return s;
 }
 
 }  // namespace uitest

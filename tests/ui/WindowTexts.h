@@ -34,7 +34,12 @@ inline const QString kCheckInputMessage = QStringLiteral("Проверьте и�
 inline const QString kOutOfRangeMessage =
     QStringLiteral("Температура строки результата должна лежать строго между температурами первой и второй строк.\n");
 inline const QString kFactorsMessage = QStringLiteral("Проверьте значения коэффициентов запаса!");
-inline const QString kSaveChangesQuestion = QStringLiteral("Сохранить изменения?");
+// "Сохранить изменения?" for a window without a file, and for one with its file's name.
+inline const QString kSaveChangesQuestion =
+    QStringLiteral("Сохранить изменения? Данные ещё не сохранены ни в одном файле.");
+inline QString SaveChangesQuestion(const QString& fileName) {
+    return QStringLiteral("Сохранить изменения в файле %1?").arg(fileName);
+}
 
 // Failures: the number rules and the file layer.
 inline const QString kOverflow = QStringLiteral("Floating point overflow.");
@@ -105,7 +110,9 @@ inline bool IsKnownMessage(const ui::ShownMessage& m) {
                    QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
                                kInvalidNumeric, kTooManyColumns, kTooManyRows}
                        .contains(m.text);
-        case ui::ShownMessage::Kind::Choice: return m.text == kSaveChangesQuestion;
+        case ui::ShownMessage::Kind::Choice:
+            return m.text == kSaveChangesQuestion ||
+                   (m.text.startsWith(QStringLiteral("Сохранить изменения в файле ")) && m.text.endsWith(u'?'));
         case ui::ShownMessage::Kind::Question:
             return (m.text.startsWith(QStringLiteral("Файл ")) &&
                     (m.text.endsWith(QStringLiteral(" уже существует. Заменить его?")) ||
