@@ -41,6 +41,7 @@
 #include "files/FileCommands.h"
 #include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
+#include "ui/SignatureCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
@@ -94,6 +95,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
+    ui::InstallSignatureCommands(*this);
     ui::InstallUserGuideCommand(*this);
     move(188, 115);
     LayOutAsDesigned();
