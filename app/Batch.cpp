@@ -90,10 +90,7 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
 // The report would be written over the file it is made from (also through
 // a link, "./" or another relative name).
 bool IsTheInput(const QString& report, const QString& input) {
-    std::error_code error;
-    return std::filesystem::equivalent(report::FileSystemPath(NativeName(report)),
-                                       report::FileSystemPath(NativeName(input)), error) &&
-           !error;
+    return report::SameFile(NativeName(report), NativeName(input));
 }
 
 }  // namespace
