@@ -213,7 +213,7 @@ void TemperaturePage::Recompute() {
         if (!numbers) numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
         curve_ = checks && checks->curve ? checks->curve : std::make_shared<const core::PropertyCurve>(table, *numbers);
         factors_ = core::AcceptedFactors(*numbers, source_.yieldFactor(), source_.tensileFactor());
-        plotLines_ = report::MakePlotData(*curve_, factors_, {}, separator);
+        plotLines_ = report::MakePlotData(*curve_, factors_, table, {}, separator);
         sourceChanged_ = false;
     }
     const core::PropertyCurve& curve = *curve_;
@@ -257,7 +257,7 @@ void TemperaturePage::Recompute() {
     note->setText(text);
     note->setVisible(!text.isEmpty());
     report::PlotData shown = plotLines_;
-    report::AddPlotMarks(shown, figures_.factors, figures_.lines);
+    report::AddPlotMarks(shown, figures_.factors, source_.table(), figures_.lines);
     plot->SetData(std::move(shown));
 }
 
