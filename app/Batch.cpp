@@ -122,8 +122,10 @@ int RunBatch(const StartOptions& options) {
             // in the system's encoding with replacement marks.
             report::ReportOptions reportOptions;
             reportOptions.source = target.source;
+            reportOptions.signature = target.signature;
+            // The file's absolute name, as the window gives it.
+            reportOptions.nativeFileName = AbsoluteNativeName(options.file);
             reportOptions.designCode = target.designCode;
-            reportOptions.nativeFileName = NativeName(options.file);
             const report::ReportData data =
                 report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
                                        target.temperatures, report::FromNativePath(reportOptions.nativeFileName),
@@ -136,7 +138,7 @@ int RunBatch(const StartOptions& options) {
             QString reason;
             // The kind of report by the name's ending (the command line refused any other).
             const report::ReportType* type = report::ReportTypeOf(options.report);
-            if (!type || !type->write(NativeName(options.report), data, &reason)) {
+            if (!type || !type->write(NativeName(options.report), data, &reason, {})) {
                 Err(options.report + QStringLiteral(": не удалось записать отчет") +
                     (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
                 return kFailureExitCode;

@@ -4,12 +4,17 @@
 // limit 100 ms; the time after an edit of the table is printed beside it), a paint of the tab with
 // its plot for 1,000,000 rows against one for 1,000 rows (goal 3x: the plot's
 // lines are reduced to pixel columns), and the command line's --report for a
-// 1,000-row table, the whole program run (limit 2 s).
+// 1,000-row table, the whole program run (limit 2 s), and the print preview
+// of a 50,000-row table as the user waits for it against the PDF report of
+// 1,000 rows (goal 60x for 50x the rows: the preview at the PDF writer's pace).
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,7 +28,9 @@
 #include "core/PropertyTable.h"
 #include "core/TemperatureList.h"
 #include "files/TableTarget.h"
+#include "report/Report.h"
 #include "ui/DataChecker.h"
+#include "ui/ReportCommands.h"
 #include "ui/TemperaturePage.h"
 #include "ui/TextGrid.h"
 #include "ui/U_Main.h"
@@ -160,15 +167,60 @@ bool CommandLineReport() {
     return bench::ReportLimit("--report, 1,000-row table (whole program)", bench::Median(times), "s", 2);
 }
 
+// A window over rows rows and 20 design temperatures, as the report reads it.
+std::unique_ptr<TForm1> ReportWindow(int rows) {
+    auto form = bench::NewWindow();
+    form->sg_prop->SetRowCount(rows + 1);
+    form->sg_prop->EditCells([&](core::CellStore& cells) { FillTable(cells, rows); });
+    form->TS_Temp->SetTemperatures(Temperatures(20, rows));
+    return form;
+}
+
+bool PrintPreview() {
+    const auto large = ReportWindow(50'000);
+    const report::ReportData data = ui::ReportDataOf(*large);
+    // From the command to the first page on the screen, as "Печать…" opens it.
+    int pages = 0;
+    const auto preview = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog dialog(&printer, large.get());
+        ui::ConnectReportPreview(dialog, data, large.get());
+        dialog.show();
+        QApplication::processEvents();
+        pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+        dialog.hide();
+    };
+    const auto small = ReportWindow(1'000);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const auto write = [&] { Require(report::WriteReportPdf(pdf, ui::ReportDataOf(*small)), "the PDF is written"); };
+    std::vector<double> previews;
+    std::vector<double> writes;
+    for (int i = 0; i < 2; ++i) {
+        previews.push_back(bench::Seconds(preview));
+        Require(pages > 3'000, "the preview holds every page");
+    }
+    write();
+    for (int i = 0; i < 5; ++i) writes.push_back(bench::Seconds(write));
+    return bench::Report("Print preview, 50,000-row table", "PDF report, 1,000-row table",
+                         {bench::Median(previews), bench::Median(writes)}, 60.0);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     bench::UseOffscreenUnlessTold();
     QApplication application(argc, argv);
     bench::DropOffscreenWarnings();
+    // Figures named on the command line only (tab, paint, report, preview); all without.
+    const QStringList only = QApplication::arguments().mid(1);
+    const auto run = [&only](const char* name, bool (*figure)()) {
+        return !only.isEmpty() && !only.contains(QLatin1StringView(name)) ? true : figure();
+    };
     bool ok = true;
-    ok &= TabFigures();
-    ok &= TabPaint();
-    ok &= CommandLineReport();
+    ok &= run("tab", TabFigures);
+    ok &= run("paint", TabPaint);
+    ok &= run("report", CommandLineReport);
+    ok &= run("preview", PrintPreview);
     return ok ? 0 : 1;
 }

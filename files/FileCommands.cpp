@@ -110,6 +110,7 @@ std::vector<std::u16string> LoadWarnings(const LoadResult& result) {
     if (result.cutLine.part != CutLine::Part::None) warnings.push_back(CutLineMessage(result.cutLine));
     if (!result.temperatureProblem.empty()) warnings.push_back(result.temperatureProblem);
     if (!result.sourceProblem.empty()) warnings.push_back(result.sourceProblem);
+    if (!result.signatureProblem.empty()) warnings.push_back(result.signatureProblem);
     if (!result.designCodeProblem.empty()) warnings.push_back(result.designCodeProblem);
     return warnings;
 }

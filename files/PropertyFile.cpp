@@ -14,6 +14,7 @@
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
 #include "files/DataSourceBlock.h"
+#include "files/SignatureBlock.h"
 #include "files/DesignCodeBlock.h"
 #include "files/TemperatureBlock.h"
 
@@ -332,6 +333,7 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
     }
     WriteTemperatureBlock(source.Temperatures(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteDataSourceBlock(source.Source(), [&](std::u16string_view text) { AppendTextLine(block, text); });
+    WriteSignatureBlock(source.Signature(), [&](std::u16string_view text) { AppendTextLine(block, text); });
     WriteDesignCodeBlock(core::DesignCodeToKeep(source.DesignCode(), source.Text(Control::YieldFactor),
                                                 source.Text(Control::TensileFactor)),
                          [&](std::u16string_view text) { AppendTextLine(block, text); });
@@ -433,12 +435,16 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     // The data source's block peeks at its own optional part (the marks'
     // sources), so it reads from the lines themselves.
     DataSourceBlock dataSource = ReadDataSourceBlock(trailing);
+    SignatureBlock signature;
+    if (takeMarker(kSignatureMarker)) signature = ReadSignatureBlock(nextLine);
     const DesignCodeBlock designCode = ReadDesignCodeBlock(takeMarker(kDesignCodeMarker), nextLine);
     target.SetTemperatures(std::move(temperatures.texts));
     target.SetSource(std::move(dataSource.source));
+    target.SetSignature(std::move(signature.signature));
     target.SetDesignCode(designCode.code);
     result.temperatureProblem = std::move(temperatures.problem);
     result.sourceProblem = std::move(dataSource.problem);
+    result.signatureProblem = std::move(signature.problem);
     result.designCodeProblem = designCode.problem;
     file.Close();
     result.loaded = true;

@@ -4,14 +4,17 @@
 // line ending in CR LF, texts in Windows-1251. After the last cell an
 // optional block may hold the list of design temperatures (its format is in
 // files/TemperatureBlock.h), and after that one the data source
-// (files/DataSourceBlock.h) and the chosen design code
-// (files/DesignCodeBlock.h).
+// (files/DataSourceBlock.h), then the report's particulars
+// (files/SignatureBlock.h) and the chosen design code
+// (files/DesignCodeBlock.h). Each of these blocks is optional and starts with
+// its marker line; a reader looks at the next line's marker before it takes it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/DataSource.h"
+#include "core/ReportSignature.h"
 
 namespace files {
 
@@ -67,6 +70,11 @@ public:
     virtual core::DataSource Source() const { return {}; }
     virtual void SetSource(core::DataSource source) { static_cast<void>(source); }
 
+    // The report's particulars, kept in the optional block after the data
+    // source (files/SignatureBlock.h); set at the end of every load that read
+    // the cells, empty for a file without it.
+    virtual core::ReportSignature Signature() const { return {}; }
+    virtual void SetSignature(core::ReportSignature signature) { static_cast<void>(signature); }
     // The design code chosen (an index in core::kDesignCodes; nullopt: none,
     // the factors say it), kept in the optional block after the data source
     // when the factors alone would name another (core::DesignCodeToKeep); set
@@ -103,6 +111,7 @@ struct LoadResult {
     long long endedAtLine = 0;
     std::u16string temperatureProblem;  // a damaged temperature block (message text); empty otherwise
     std::u16string sourceProblem;       // a damaged data-source block (message text); empty otherwise
+    std::u16string signatureProblem;    // a damaged block of the report's particulars; empty otherwise
     std::u16string designCodeProblem;   // a damaged design-code block (message text); empty otherwise
     CutLine cutLine;                    // part None for a whole last line
 };

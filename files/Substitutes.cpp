@@ -1,5 +1,7 @@
 #include "files/Substitutes.h"
 
+#include <optional>
+
 #include "core/Interpolation.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
@@ -48,6 +50,8 @@ std::u16string PlaceOf(const UnencodableText& t) {
             if (t.index < kSourceDocument || t.index > kSourceNote) break;
             return u"Источник данных, " + pt::Quoted(names[t.index - kSourceDocument]);
         }
+        case UnencodableText::Part::Signature:
+            return u"Реквизиты отчета, " + pt::Quoted(core::SignatureFieldName(t.index));
     }
     return {};
 }
@@ -131,6 +135,14 @@ std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source) 
         entry.index = field;
         check(std::move(entry), SourceText(dataSource, field));
     }
+    const core::ReportSignature signature = source.Signature();
+    const auto fields = core::SignatureFields(signature);
+    for (int field = 0; field < core::kSignatureFields; ++field) {
+        UnencodableText entry;
+        entry.part = UnencodableText::Part::Signature;
+        entry.index = field;
+        check(std::move(entry), *fields[static_cast<std::size_t>(field)]);
+    }
     return found;
 }
 
@@ -178,6 +190,7 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
     // the rows as they were.
     core::DataSource dataSource = target.Source();
     bool sourceChanged = StoreMarks(dataSource.interpolated);
+    std::optional<core::ReportSignature> signature;
     for (const UnencodableText& t : found) {
         switch (t.part) {
             case UnencodableText::Part::Control: target.SetText(t.control, t.stored); break;
@@ -190,10 +203,16 @@ void ShowStoredTexts(PropertyFileTarget& target, const std::vector<UnencodableTe
                 SourceText(dataSource, t.index) = t.stored;
                 sourceChanged = true;
                 break;
+            case UnencodableText::Part::Signature:
+                if (t.index < 0 || t.index >= core::kSignatureFields) break;
+                if (!signature) signature = target.Signature();
+                *core::SignatureFields(*signature)[static_cast<std::size_t>(t.index)] = t.stored;
+                break;
         }
     }
     if (!temperatures.empty()) target.SetTemperatures(std::move(temperatures));
     if (sourceChanged) target.SetSource(std::move(dataSource));
+    if (signature) target.SetSignature(std::move(*signature));
 }
 
 }  // namespace files

@@ -16,7 +16,7 @@ namespace files {
 std::u16string CellPlace(int col, int row);
 
 struct UnencodableText {
-    enum class Part { Control, Cell, Temperature, Source };
+    enum class Part { Control, Cell, Temperature, Source, Signature };
     Part part = Part::Cell;
     Control control = Control::YieldFactor;  // Control
     int col = 0;                             // Cell
@@ -31,7 +31,8 @@ struct UnencodableText {
 enum SourceField { kSourceDocument = 1, kSourceClause, kSourceProduct, kSourceNote };
 
 // Every text that Save writes (the five controls, the data cells column by
-// column, the design temperatures, the data source's texts) with a character
+// column, the design temperatures, the data source's texts, the report's
+// particulars) with a character
 // outside the code page.
 std::vector<UnencodableText> UnencodableTexts(const PropertyFileTarget& source);
 

@@ -54,6 +54,8 @@ public:
     void SetTemperatures(std::vector<std::u16string> list) override { temperatures = std::move(list); }
     core::DataSource Source() const override { return source; }
     void SetSource(core::DataSource from) override { source = std::move(from); }
+    core::ReportSignature Signature() const override { return signature; }
+    void SetSignature(core::ReportSignature from) override { signature = std::move(from); }
     std::optional<int> DesignCode() const override { return designCode; }
     void SetDesignCode(std::optional<int> code) override { designCode = code; }
 
@@ -61,6 +63,7 @@ public:
     core::CellStore table;
     std::vector<std::u16string> temperatures;
     core::DataSource source;
+    core::ReportSignature signature;
     std::optional<int> designCode;  // the chosen code, nullopt: the factors say it
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/NumberText.h"
 #include "files/DataSourceBlock.h"
+#include "files/DesignCodeBlock.h"
+#include "files/SignatureBlock.h"
 
 namespace files {
 
@@ -41,7 +43,9 @@ std::optional<int> Count(std::u16string_view text) {
 
 // The marker of a block the writer puts after this one: a count larger than
 // the texts must not take it (and the block behind it) as temperatures.
-bool IsLaterMarker(const TrailingLine& line) { return line.text == kDataSourceMarker; }
+bool IsLaterMarker(const TrailingLine& line) {
+    return line.text == kDataSourceMarker || line.text == kSignatureMarker || line.text == kDesignCodeMarker;
+}
 
 // A later block's marker among the texts is a design temperature typed so
 // when the count holds: the file has the remaining texts and ends, or starts

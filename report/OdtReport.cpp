@@ -102,7 +102,10 @@ private:
 
 class OdfSink final : public ReportSink {
 public:
+    explicit OdfSink(ProgressCounter& progress) : progress_(progress) {}
+
     void Text(TextKind kind, const QString& text) override {
+        progress_.Tick();
         QString style;
         switch (kind) {
             case TextKind::Title: Heading(1, QStringLiteral("Heading_20_1"), text); return;
@@ -149,8 +152,10 @@ public:
         body_ += QStringLiteral("<table:table-header-rows>");
         Row(table.headings, cols, QStringLiteral("Heading_20_cell"), QStringLiteral("Table_20_heading"));
         body_ += QStringLiteral("</table:table-header-rows>\n");
-        for (const QStringList& row : table.rows)
+        for (const QStringList& row : table.rows) {
+            progress_.Tick();
             Row(row, cols, QStringLiteral("Table_20_cell"), QStringLiteral("Table_20_contents"));
+        }
         body_ += QStringLiteral("</table:table>\n");
     }
 
@@ -336,6 +341,7 @@ private:
         return out + QStringLiteral("</manifest:manifest>\n");
     }
 
+    ProgressCounter& progress_;
     WordMeasure measure_;
     QString styles_;
     QString body_;
@@ -345,19 +351,25 @@ private:
 
 }  // namespace
 
-QByteArray ReportOdt(const ReportData& data) {
-    OdfSink sink;
+QByteArray ReportOdt(const ReportData& data, const ReportProgress& progress) {
+    // The document, then its package (about as long again, in one call).
+    ProgressCounter counter(progress, 2 * ReportWork(data));
+    OdfSink sink(counter);
     LayReport(sink, data);
-    return sink.Package(QStringLiteral("Расчетные характеристики материала"));
+    counter.Tell();
+    QByteArray package = sink.Package(QStringLiteral("Расчетные характеристики материала"));
+    counter.Finish();  // a cancel pressed while the package was made still holds
+    return package;
 }
 
-bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason) {
+bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason,
+                    const ReportProgress& progress) {
     // The package is made in memory, then written whole.
-    return TryWriteWholeFile(nativePath, ReportOdt(data), reason);
+    return TryWriteWholeFile(nativePath, ReportOdt(data, progress), reason);
 }
 
-bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason) {
-    return WriteReportOdt(ToNativePath(path), data, reason);
+bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason, const ReportProgress& progress) {
+    return WriteReportOdt(ToNativePath(path), data, reason, progress);
 }
 
 }  // namespace report

@@ -17,13 +17,16 @@
 namespace report {
 
 // The package's bytes.
-QByteArray ReportOdt(const ReportData& data);
+// progress as for WriteReportPdf: a cancelled report throws ReportCancelled.
+QByteArray ReportOdt(const ReportData& data, const ReportProgress& progress = {});
 
 // Writes the document as every report is written (report/WholeFile.h): a
 // failed write leaves an earlier file as it was. False, and when reason is
 // given why, when it cannot be written. nativePath in the system's bytes.
-bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason = nullptr);
+bool WriteReportOdt(const std::string& nativePath, const ReportData& data, QString* reason = nullptr,
+                    const ReportProgress& progress = {});
 // The same for a name as the toolkit gives it (a file dialog's).
-bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason = nullptr);
+bool WriteReportOdt(const QString& path, const ReportData& data, QString* reason = nullptr,
+                    const ReportProgress& progress = {});
 
 }  // namespace report

@@ -117,8 +117,9 @@ private:
 // device's, draws, and is null in the first pass, which only counts the pages.
 class PageWriter {
 public:
-    PageWriter(QPagedPaintDevice& layout, QPagedPaintDevice& device, QPainter* painter, int totalPages)
-        : device_(layout), target_(device), painter_(painter), totalPages_(totalPages) {
+    PageWriter(QPagedPaintDevice& layout, QPagedPaintDevice& device, QPainter* painter, int totalPages,
+               ProgressCounter& progress)
+        : device_(layout), target_(device), painter_(painter), totalPages_(totalPages), progress_(progress) {
         mm_ = layout.logicalDpiY() / 25.4;
         width_ = layout.width();
         bottom_ = layout.height() - 10 * mm_;  // room for the footer
@@ -140,6 +141,7 @@ public:
         return font;
     }
     qreal LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
+    ProgressCounter& Progress() { return progress_; }
 
     // Room for height on this page, or a new page.
     void Need(qreal height) {
@@ -176,6 +178,7 @@ public:
         Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), widths, body_)));
         header();
         for (const QStringList& row : table.rows) {
+            progress_.Tick();
             const qreal rowHeight = RowHeight(row, widths, body_);
             if (y_ + rowHeight > bottom_) {
                 NewPage();
@@ -258,6 +261,7 @@ private:
     QPagedPaintDevice& target_;
     QPainter* painter_;
     int totalPages_;
+    ProgressCounter& progress_;
     qreal mm_ = 1;
     qreal width_ = 0;
     qreal bottom_ = 0;
@@ -274,6 +278,7 @@ public:
     explicit PageSink(PageWriter& out) : out_(out) {}
 
     void Text(TextKind kind, const QString& text) override {
+        out_.Progress().Tick();
         switch (kind) {
             case TextKind::Title: out_.Paragraph(text, out_.Font(15, true), 3); break;
             case TextKind::Head: out_.Paragraph(text, out_.Font(9.5), 0.8); break;
@@ -295,6 +300,14 @@ public:
         out_.Heading(heading, plotHeight + 2 * out_.Mm());
         out_.Picture(plotHeight, plot);
     }
+    // Room to sign on each line, all of them on one page.
+    void Signatures(const QStringList& lines) override {
+        const QFont font = out_.Font(9.5);
+        const qreal after = 7;
+        out_.Need(static_cast<qreal>(lines.size()) * (out_.LineHeight(font) + after * out_.Mm()) + 8 * out_.Mm());
+        out_.Paragraph(QString(), font, 8);
+        for (const QString& line : lines) out_.Paragraph(line, font, after);
+    }
 
 private:
     PageWriter& out_;
@@ -302,17 +315,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Lines to write on by hand where the user gave nothing.
+const QString kLongBlank = QStringLiteral("______________________________");
+const QString kShortBlank = QStringLiteral("______________");
+
+QString ByHand(const std::u16string& text, const QString& blank) { return text.empty() ? blank : ToQString(text); }
+
+// The file the data are from, and when it was changed; or that there is none.
+QString FileLine(const ReportData& data) {
+    if (data.fileName.isEmpty()) return QStringLiteral("нет — данные не сохранены ни в одном файле");
+    return data.fileName +
+           (data.fileModified.isEmpty() ? QString() : QStringLiteral(" (изменен ") + data.fileModified + u')');
+}
+
+}  // namespace
+
 void LayReport(ReportSink& out, const ReportData& data) {
     using enum ReportSink::TextKind;
     out.Text(Title, QStringLiteral("Расчетные характеристики материала"));
+    out.Text(Head, QStringLiteral("Объект (проект): ") + ByHand(data.signature.object, kLongBlank));
+    out.Text(Head, QStringLiteral("Номер документа: ") + ByHand(data.signature.documentNumber, kShortBlank));
     out.Text(Head, QStringLiteral("Дата: ") + data.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
                        QStringLiteral("; программа «Интерполирование», версия ") + data.programVersion);
-    out.Text(Head, QStringLiteral("Файл: ") + (data.fileName.isEmpty()
-                                                   ? QStringLiteral("не сохранен")
-                                                   : data.fileName + (data.fileModified.isEmpty()
-                                                                          ? QString()
-                                                                          : QStringLiteral(" (изменен ") +
-                                                                                data.fileModified + QLatin1Char(')'))));
+    out.Text(Head, QStringLiteral("Файл: ") + FileLine(data));
+    if (!data.fileName.isEmpty() && data.unsavedChanges)
+        out.Text(Head, QStringLiteral("Внимание: отчет показывает несохраненные изменения — данные отличаются "
+                                      "от сохраненных в этом файле."));
     out.Text(Head,
              QStringLiteral("Источник данных: ") + (data.source.isEmpty() ? QStringLiteral("не указан") : data.source));
     out.Text(Head,
@@ -365,6 +395,13 @@ void LayReport(ReportSink& out, const ReportData& data) {
     if (!data.stressNote.isEmpty()) out.Text(Note, data.stressNote);
 
     out.Plot(numbered(QStringLiteral("График")), data.plot);
+
+    const auto signLine = [](const QString& role, const std::u16string& name, const std::u16string& date) {
+        return role + ByHand(name, kLongBlank) + QStringLiteral("    ") + kShortBlank +
+               QStringLiteral(" (подпись)    Дата: ") + ByHand(date, kShortBlank);
+    };
+    out.Signatures({signLine(QStringLiteral("Выполнил: "), data.signature.performedBy, data.signature.performedDate),
+                    signLine(QStringLiteral("Проверил: "), data.signature.checkedBy, data.signature.checkedDate)});
 }
 
 namespace {
@@ -373,6 +410,7 @@ void Lay(PageWriter& out, const ReportData& data) {
     PageSink sink(out);
     LayReport(sink, data);
     out.Finish();
+    out.Progress().Tell();
 }
 
 }  // namespace
@@ -451,6 +489,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
                           const ReportOptions& options) {
     ReportData data;
     data.fileName = fileName;
+    data.unsavedChanges = options.unsavedChanges;
+    data.signature = options.signature;
     data.created = created;
     data.programVersion = ToQString(core::kProgramVersion);
     if (!fileName.isEmpty()) {
@@ -608,8 +648,27 @@ void SetPage(QPagedPaintDevice& device) {
 
 }  // namespace
 
-int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
+ProgressCounter::ProgressCounter(const ReportProgress& progress, long long total)
+    : progress_(progress), total_(std::max(total, 1LL)), step_(std::max(total_ / 500, 1LL)) {}
+
+void ProgressCounter::Tell() {
+    if (!progress_) return;
+    if (!progress_(std::min(done_, total_), total_)) throw ReportCancelled{};
+    next_ = done_ + step_;
+}
+
+long long ReportWork(const ReportData& data) {
+    long long work = 40;  // the head, the headings and the notes
+    for (const ReportTable* table : {&data.properties, &data.temperatures, &data.stresses})
+        work += static_cast<long long>(table->rows.size());
+    for (const ReportSteps& steps : data.steps) work += 1 + steps.lines.size();
+    return work + data.warnings.size();
+}
+
+int PaintReport(QPagedPaintDevice& device, const ReportData& data, const ReportProgress& progress) {
     SetPage(device);
+    // Two passes: the first counts the pages for the footers.
+    ProgressCounter counter(progress, 2 * ReportWork(data));
     // Texts measure differently at another resolution (a printer's 1200 dpi,
     // a preview's): measured on a PDF device of 300 dpi, the pages break
     // where the PDF's do, and the painter scales them to the device.
@@ -618,7 +677,7 @@ int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
     QPdfWriter layout(&discard);
     layout.setResolution(kLayoutDpi);
     SetPage(layout);
-    PageWriter counting(layout, device, nullptr, 0);
+    PageWriter counting(layout, device, nullptr, 0, counter);
     Lay(counting, data);
     const int pages = counting.Pages();
 
@@ -626,13 +685,14 @@ int PaintReport(QPagedPaintDevice& device, const ReportData& data) {
     if (!painter.begin(&device)) return 0;
     painter.scale(static_cast<qreal>(device.logicalDpiX()) / layout.logicalDpiX(),
                   static_cast<qreal>(device.logicalDpiY()) / layout.logicalDpiY());
-    PageWriter writer(layout, device, &painter, pages);
+    PageWriter writer(layout, device, &painter, pages, counter);
     Lay(writer, data);
     painter.end();
+    counter.Finish();
     return pages;
 }
 
-QByteArray ReportPdf(const ReportData& data) {
+QByteArray ReportPdf(const ReportData& data, const ReportProgress& progress) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -640,17 +700,18 @@ QByteArray ReportPdf(const ReportData& data) {
     pdf.setResolution(kLayoutDpi);
     pdf.setTitle(QStringLiteral("Расчетные характеристики материала"));
     pdf.setCreator(QStringLiteral("Интерполирование"));
-    if (PaintReport(pdf, data) == 0) return {};
+    if (PaintReport(pdf, data, progress) == 0) return {};
     return bytes;
 }
 
-bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason) {
-    const QByteArray bytes = ReportPdf(data);
+bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason,
+                    const ReportProgress& progress) {
+    const QByteArray bytes = ReportPdf(data, progress);
     return !bytes.isEmpty() && TryWriteWholeFile(nativePath, bytes, reason);
 }
 
-bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason) {
-    return WriteReportPdf(ToNativePath(path), data, reason);
+bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason, const ReportProgress& progress) {
+    return WriteReportPdf(ToNativePath(path), data, reason, progress);
 }
 
 }  // namespace report

@@ -22,6 +22,7 @@
 
 #include "core/CellStore.h"
 #include "core/DataSource.h"
+#include "core/ReportSignature.h"
 #include "core/TemperatureList.h"
 #include "report/Plot.h"
 
@@ -52,10 +53,17 @@ struct ReportOptions {
     // The design code chosen (core/DesignCodes.h), named while the factors
     // are its own; nullopt: the code the factors say.
     std::optional<int> designCode = {};
+    // The data differ from the file they are bound to (the window's unsaved
+    // changes): the head says the report shows unsaved changes.
+    bool unsavedChanges = false;
+    // The object, the document's number and who signs (blank lines when empty).
+    core::ReportSignature signature = {};
 };
 
 struct ReportData {
-    QString fileName;  // empty for a table never saved
+    QString fileName;             // absolute; empty for a table never saved
+    bool unsavedChanges = false;  // the data differ from the file's
+    core::ReportSignature signature;
     QDateTime created;
     QString programVersion;
     QString fileModified;  // the file's modification time; empty when there is no file
@@ -106,6 +114,10 @@ public:
     virtual void Heading(const QString& text) = 0;
     virtual void Table(const ReportTable& table) = 0;
     virtual void Plot(const QString& heading, const PlotData& plot) = 0;
+    // The signature lines at the end, kept together ("Выполнил", "Проверил").
+    virtual void Signatures(const QStringList& lines) {
+        for (const QString& line : lines) Text(TextKind::Body, line);
+    }
 };
 void LayReport(ReportSink& out, const ReportData& data);
 
@@ -116,17 +128,55 @@ void LayReport(ReportSink& out, const ReportData& data);
 std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
                                 const std::function<qreal(const QString& word, bool heading)>& wordWidth);
 
+// How far a long report has come, for a progress dialog: told now and then
+// the work done and the whole, in the same units (a few hundred times per
+// report at most); answering false cancels the report, which then throws
+// ReportCancelled out of the call that makes it. Empty: no one is told.
+using ReportProgress = std::function<bool(long long done, long long total)>;
+struct ReportCancelled {};
+
 // Lays the report out on A4 pages of device and paints it; returns the page
 // count. The layout is measured at the PDF's resolution whatever the
 // device's, so that print and PDF break their pages alike.
-int PaintReport(QPagedPaintDevice& device, const ReportData& data);
+int PaintReport(QPagedPaintDevice& device, const ReportData& data, const ReportProgress& progress = {});
 
 // Writes the report as a PDF file (A4, fonts embedded) the way WriteWholeFile
-// writes; false, and why in reason when given, when the file cannot be written.
-bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason = nullptr);
+// writes (made whole in memory first: a cancelled report writes nothing);
+// false, and why in reason when given, when the file cannot be written.
+bool WriteReportPdf(const QString& path, const ReportData& data, QString* reason = nullptr,
+                    const ReportProgress& progress = {});
 // The same for a name in the system's bytes.
-bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason = nullptr);
+bool WriteReportPdf(const std::string& nativePath, const ReportData& data, QString* reason = nullptr,
+                    const ReportProgress& progress = {});
 // The report's PDF bytes; empty when it could not be laid out.
-QByteArray ReportPdf(const ReportData& data);
+QByteArray ReportPdf(const ReportData& data, const ReportProgress& progress = {});
+
+// Counts the work of a report for its ReportProgress: ticks as parts are
+// laid out, telling the progress whenever another 1/500 of the whole is done.
+class ProgressCounter {
+public:
+    // total: the units the whole report takes (ReportWork, times the passes).
+    ProgressCounter(const ReportProgress& progress, long long total);
+    void Tick(long long units = 1) {
+        done_ += units;
+        if (done_ >= next_) Tell();
+    }
+    // Tells the progress now (also at the end of a pass); throws ReportCancelled.
+    void Tell();
+    // All done: tells the whole (a cancel pressed meanwhile still holds).
+    void Finish() {
+        done_ = total_;
+        Tell();
+    }
+
+private:
+    const ReportProgress& progress_;
+    long long total_;
+    long long step_;
+    long long done_ = 0;
+    long long next_ = 0;
+};
+// A pass over the report's parts in ticks: its table rows and listed lines.
+long long ReportWork(const ReportData& data);
 
 }  // namespace report

@@ -16,7 +16,8 @@ namespace report {
 
 // Writes the report to a file named in the system's bytes; false, and why in
 // reason when given, when it cannot be written (report/WholeFile.h).
-using ReportWriter = bool (*)(const std::string& nativePath, const ReportData& data, QString* reason);
+using ReportWriter = bool (*)(const std::string& nativePath, const ReportData& data, QString* reason,
+                              const ReportProgress& progress);
 
 struct ReportType {
     QStringView ending;      // with its dot, in lower case; matched in any case

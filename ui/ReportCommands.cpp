@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 #include "bridge/QtText.h"
 #include "report/ReportTypes.h"
@@ -24,6 +28,8 @@ report::ReportData ReportDataOf(TForm1& form) {
     options.designCode = form.DesignCode();
     options.kgf = form.TS_Temp->Kgf();
     options.nativeFileName = CurrentFileName;
+    options.unsavedChanges = form.Modified();
+    options.signature = form.Signature();
     return report::MakeReportData(form.sg_prop->Store(), ToU16(form.ed_np->text()), ToU16(form.ed_nm->text()),
                                   form.TS_Temp->Temperatures(), FromNativePath(CurrentFileName),
                                   form.DecimalSeparator(), QDateTime::currentDateTime(), options);
@@ -62,8 +68,55 @@ void ExportReport(TForm1& form, const report::ReportType& type) {
     if (!dialog.Execute(&form, fileName)) return;
     const report::ReportType* chosen = report::ReportTypeOf(dialog.FileName);
     if (!chosen) return;  // refused above
-    if (!chosen->write(fileName, ReportDataOf(form), nullptr))
-        ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
+    const report::ReportData data = ReportDataOf(form);
+    bool written = false;
+    try {
+        ReportProgressDialog progress(&form);
+        written = chosen->write(fileName, data, nullptr, progress.Progress());
+    } catch (const report::ReportCancelled&) {
+        return;  // nothing was written: an earlier file stays as it was
+    }
+    if (!written) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
+}
+
+ReportProgressDialog::ReportProgressDialog(QWidget* parent) : dialog_(new QProgressDialog(parent)) {
+    dialog_->setObjectName(QStringLiteral("ReportProgress"));
+    dialog_->setWindowTitle(QStringLiteral("Интерполирование"));
+    dialog_->setLabelText(QStringLiteral("Отчет готовится…"));
+    dialog_->setCancelButtonText(QStringLiteral("Отмена"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setMinimumDuration(kShowAfterMs);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setRange(0, kSteps);
+    dialog_->setValue(0);
+}
+
+ReportProgressDialog::~ReportProgressDialog() { delete dialog_; }
+
+report::ReportProgress ReportProgressDialog::Progress() {
+    return [this](long long done, long long total) {
+        // Per mille: setValue lets the dialog paint and take the click on "Отмена".
+        dialog_->setValue(static_cast<int>(done * kSteps / std::max(total, 1LL)));
+        return !dialog_->wasCanceled();
+    };
+}
+
+void ConnectReportPreview(QPrintPreviewDialog& preview, const report::ReportData& data, QWidget* parent) {
+    // Each time the preview paints its pages (also after a change of page
+    // setup); a cancel closes it.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&data, &preview, parent](QPrinter* target) {
+                         RunGuarded([&] {
+                             try {
+                                 ReportProgressDialog progress(parent);
+                                 report::PaintReport(*target, data, progress.Progress());
+                             } catch (const report::ReportCancelled&) {
+                                 // The preview paints before it shows: it closes once it is up.
+                                 QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+                             }
+                         });
+                     });
 }
 
 namespace {
@@ -73,8 +126,7 @@ void PrintReport(TForm1& form) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, &form);
     preview.setWindowTitle(QStringLiteral("Печать"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &form,
-                     [&data](QPrinter* target) { RunGuarded([&] { report::PaintReport(*target, data); }); });
+    ConnectReportPreview(preview, data, &form);
     preview.exec();
 }
 

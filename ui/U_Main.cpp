@@ -315,6 +315,14 @@ void TForm1::SetSource(core::DataSource source) {
     if (Checks) Checks->Invalidate();
 }
 
+void TForm1::SetSignature(core::ReportSignature signature) {
+    if (signature == signature_) return;
+    const ui::EditHistory::Step step(history_, u"реквизиты отчета");
+    history_.RecordState<core::ReportSignature>(
+        &signature_, [this] { return signature_; }, [this](const core::ReportSignature& state) { signature_ = state; });
+    signature_ = std::move(signature);
+}
+
 core::DataSource TForm1::SourceForFile() const {
     core::DataSource out = source_;
     out.interpolated = core::MarksInUse(sg_prop->Store(), source_.interpolated);
@@ -465,6 +473,7 @@ void TForm1::NNewClick() {
     ChooseDesignCode(std::nullopt);
     TS_Temp->SetTemperatures({});
     SetSource(core::DataSource{});
+    SetSignature(core::ReportSignature{});
     CurrentFileName.clear();
     if (PageControl1->currentWidget() == TS_Sigma) TS_SigmaShow();
     MarkSaved();

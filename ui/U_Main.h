@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "core/DataSource.h"
+#include "core/ReportSignature.h"
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
 #include "ui/EditHistory.h"
@@ -203,6 +204,9 @@ public:
     void SetSource(core::DataSource source);
     // The source as a file keeps it: only the interpolation marks some row still holds.
     core::DataSource SourceForFile() const;
+    // The report's particulars (core/ReportSignature.h), recorded like the source.
+    const core::ReportSignature& Signature() const { return signature_; }
+    void SetSignature(core::ReportSignature signature);
     // The design code in effect, the one RG_Norm checks (an index in
     // core::kDesignCodes; nullopt while none is checked).
     std::optional<int> DesignCode() const;
@@ -278,6 +282,7 @@ private:
 
     ui::EditHistory history_;
     core::DataSource source_;
+    core::ReportSignature signature_;
     std::optional<int> chosenCode_;
     // Why rows of sg_sigma have no stress (core::RebuildAllowableStresses),
     // and whether the factors were refused, as of the last TS_SigmaShow

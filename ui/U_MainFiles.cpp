@@ -61,6 +61,9 @@ core::DataSource TForm1::FileAccess::Source() const { return form_.SourceForFile
 
 void TForm1::FileAccess::SetSource(core::DataSource source) { form_.SetSource(std::move(source)); }
 
+core::ReportSignature TForm1::FileAccess::Signature() const { return form_.Signature(); }
+
+void TForm1::FileAccess::SetSignature(core::ReportSignature signature) { form_.SetSignature(std::move(signature)); }
 std::optional<int> TForm1::FileAccess::DesignCode() const { return form_.DesignCode(); }
 
 void TForm1::FileAccess::SetDesignCode(std::optional<int> code) { form_.ChooseDesignCode(code); }

@@ -29,6 +29,8 @@ public:
     void SetTemperatures(std::vector<std::u16string> texts) override;
     core::DataSource Source() const override;
     void SetSource(core::DataSource source) override;
+    core::ReportSignature Signature() const override;
+    void SetSignature(core::ReportSignature signature) override;
     std::optional<int> DesignCode() const override;
     void SetDesignCode(std::optional<int> code) override;
     bool ExecuteOpenDialog(std::string& fileName) override;

@@ -41,6 +41,7 @@
 #include "files/FileCommands.h"
 #include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
+#include "ui/SignatureCommands.h"
 #include "ui/Desktop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
@@ -95,6 +96,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     TS_Temp->OpenPropertyFile = [] { return CurrentFileName; };
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
+    ui::InstallSignatureCommands(*this);
     ui::InstallUserGuideCommand(*this);
     move(188, 115);
     LayOutAsDesigned();

@@ -430,8 +430,9 @@ void CommandLineTest::reportHeadNamesTheFile() {
     QVERIFY(program.waitForFinished(60'000));
     QCOMPARE(program.exitCode(), 3);  // the steel file has a row without figures
     const QString text = externaltool::PdfText(report);
-    const QString head =
-        QStringLiteral("Файл: ") + QFile::decodeName(name) + QStringLiteral(" (изменен 05.03.2024 14:07:09)");
+    // Named absolute, though given relative.
+    const QString head = QStringLiteral("Файл: ") + QFile::decodeName(QByteArray::fromStdString(path)) +
+                         QStringLiteral(" (изменен 05.03.2024 14:07:09)");
     QVERIFY2(text.contains(head), qPrintable(text));
 #endif
 }

@@ -400,6 +400,8 @@ private:
     void Resize();
     void UndoAndRedo();
     void EditSource();
+    void EditSignature();
+    void UndoAndRedoDialog(const Snapshot& base, Snapshot expected);
     void ChooseUnits();
     void ExportOdt();
 

@@ -19,6 +19,7 @@ uitest::FileContent AsStored(uitest::FileContent content) {
         for (QString& cell : row) cell = AsStoredText(cell);
     for (QString& text : content.temperatures) text = AsStoredText(text);
     for (QString& text : content.source) text = AsStoredText(text);
+    for (QString& text : content.signature) text = AsStoredText(text);
     return content;
 }
 
@@ -37,6 +38,9 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
     target.source.clause = ui::ToU16(content.source.value(1));
     target.source.product = ui::ToU16(content.source.value(2));
     target.source.note = ui::ToU16(content.source.value(3));
+    const auto fields = core::SignatureFields(target.signature);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = ui::ToU16(content.signature.value(static_cast<qsizetype>(i)));
     target.designCode = uitest::CodeOrNone(content.designCode);
     return target;
 }
@@ -48,6 +52,7 @@ void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) 
             s.prop.SetCell(c, r, stored.cells.at(static_cast<std::size_t>(r - 1)).value(c));
     for (qsizetype i = 0; i < stored.temperatures.size(); ++i) s.temperatures[i] = stored.temperatures[i];
     if (!stored.source.isEmpty()) s.source = stored.source;
+    if (!stored.signature.isEmpty()) s.signature = stored.signature;
 }
 
 void Monkey::Save(bool as) {
@@ -461,6 +466,7 @@ void Monkey::Load(OpenBy by) {
         expected.prop = after_.prop;
         expected.temperatures = after_.temperatures;
         expected.source = after_.source;  // checked against the file's below
+        expected.signature = after_.signature;
         expected.chosenCode = file.loads->designCode;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);

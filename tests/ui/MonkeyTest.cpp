@@ -133,6 +133,8 @@ Monkey::Monkey(TForm1& form, uitest::MessageCapture& capture, const QString& fol
     add(
         "data source", 3, true, true, [this] { EditSource(); }, true);
     add(
+        "report particulars", 3, true, true, [this] { EditSignature(); }, true);
+    add(
         "units", 3, false, false, [this] { ChooseUnits(); }, true);
     add(
         "export odt", 1, true, true, [this] { ExportOdt(); }, true);
@@ -1211,7 +1213,23 @@ void Monkey::UndoAndRedo() {
     Expect(!form_.sg_prop->IsEditing(), QStringLiteral("the cell editor stayed open"));
 }
 
-// ---- The data source, the units, the ODT report
+// ---- The data source, the report's particulars, the units, the ODT report
+
+// After a dialog's change (one step): undo gives base back and redo expected;
+// the page may follow the change.
+void Monkey::UndoAndRedoDialog(const Snapshot& base, Snapshot expected) {
+    form_.NUndo->trigger();
+    Snapshot undone = base;
+    const Snapshot afterUndo = uitest::SnapshotOf(form_);
+    AllowSelection(undone, afterUndo);
+    undone.page = afterUndo.page;
+    for (const QString& d : uitest::Differences(undone, afterUndo)) Fail(QStringLiteral("after undo: ") + d);
+    form_.NRedo->trigger();
+    TakeAfter();
+    AllowSelection(expected, after_);
+    expected.page = after_.page;
+    Compare(expected);
+}
 
 // "Правка → Источник данных…" answered with other texts for some fields (a
 // note of several lines, blanks, a character the code page lacks) or
@@ -1262,17 +1280,61 @@ void Monkey::EditSource() {
     Compare(expected);
     if (cancel || texts == base.source || !errors_.isEmpty()) return;
 
-    form_.NUndo->trigger();
-    Snapshot undone = base;
-    const Snapshot afterUndo = uitest::SnapshotOf(form_);
-    AllowSelection(undone, afterUndo);
-    undone.page = afterUndo.page;
-    for (const QString& d : uitest::Differences(undone, afterUndo)) Fail(QStringLiteral("after undo: ") + d);
-    form_.NRedo->trigger();
+    UndoAndRedoDialog(base, std::move(expected));
+}
+
+// "Правка → Реквизиты отчета…" answered with other texts for some fields
+// (line breaks, markup, blanks, a character the code page lacks) or
+// cancelled. OK with other texts is one step named "реквизиты отчета": the
+// window holds them with each line break as a blank, undo gives the old ones
+// back and redo the new; Save and Load then take them (the snapshot and the
+// file's content hold them).
+void Monkey::EditSignature() {
+    static const QStringList kTexts[2] = {
+        {"Сосуд В-1", "", "  ", "две\nстроки", "<b>&amp;</b>", "Łódź", "проект\r\n№ 5\r"},
+        {"Иванов И. И.", "", "17.12.2026", "O'Brien & Co", "строка\n", "\u2028после"},
+    };
+    const bool cancel = rng_.Percent(15);
+    QStringList typed = before_.signature;
+    for (int i = 0; i < core::kSignatureFields; ++i)
+        if (rng_.Percent(50)) typed[i] = rng_.Pick(kTexts[i < 2 ? 0 : 1]);
+    Describe(QStringLiteral("report particulars dialog, answers [%1]%2")
+                 .arg(typed.join(QStringLiteral(" | ")), cancel ? QStringLiteral(", cancelled") : QString()));
+    bool answered = false;
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, &form_, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || dialog->objectName() != QStringLiteral("SignatureDialog") || !dialog->isVisible()) continue;
+            const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+            if (edits.size() != core::kSignatureFields) return;
+            for (int i = 0; i < core::kSignatureFields; ++i) edits[i]->setText(typed[i]);
+            answered = true;
+            cancel ? dialog->reject() : dialog->accept();
+        }
+    });
+    answer.start(0);
+    QAction* action = form_.findChild<QAction*>(QStringLiteral("NSignature"));
+    if (!action) return Fail(QStringLiteral("no NSignature action"));
+    {
+        const uitest::ModalFocusLoss modal;
+        action->trigger();
+    }
+    Expect(answered, QStringLiteral("the report particulars dialog did not open"));
+    ExpectMessages(TakeMessages(), {});
     TakeAfter();
-    AllowSelection(expected, after_);
-    expected.page = after_.page;
+    const Snapshot base = Committed();  // the dialog took the focus
+    Snapshot expected = base;
+    QStringList entered;
+    for (const QString& text : typed) entered << ui::ToQString(core::OneLine(ui::ToU16(text)));
+    if (!cancel) expected.signature = entered;
     Compare(expected);
+    if (cancel || entered == base.signature || !errors_.isEmpty()) return;
+
+    Expect(form_.NUndo->text() == QStringLiteral("&Отменить: реквизиты отчета"),
+           QStringLiteral("the undo item reads %1").arg(Quoted(form_.NUndo->text())));
+    UndoAndRedoDialog(base, std::move(expected));
 }
 
 // "Единицы" on the third tab: the figures are also shown in kgf/mm² or not.

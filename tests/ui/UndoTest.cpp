@@ -210,9 +210,10 @@ void UndoTest::editMenu() {
     QCOMPARE(bar.at(1)->menu(), form->NEdit);
     QList<QAction*> edit = form->NEdit->actions();
     edit.removeIf([](const QAction* item) { return item->isSeparator(); });
-    QCOMPARE(edit.size(), 6);  // then "Источник данных…"
+    QCOMPARE(edit.size(), 7);  // then "Источник данных…" and "Реквизиты отчета…"
     QCOMPARE(edit.mid(0, 5), (QList<QAction*>{form->NUndo, form->NRedo, form->NCut, form->NCopy, form->NPaste}));
     QCOMPARE(edit.at(5)->objectName(), QStringLiteral("NSource"));
+    QCOMPARE(edit.at(6)->objectName(), QStringLiteral("NSignature"));
     QCOMPARE(form->NUndo->text().remove(u'&'), QStringLiteral("Отменить"));
     QCOMPARE(form->NRedo->text().remove(u'&'), QStringLiteral("Повторить"));
     QCOMPARE(form->NUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});

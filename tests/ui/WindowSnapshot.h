@@ -22,6 +22,7 @@
 #include "UiTestSupport.h"
 #include "bridge/QtText.h"
 #include "core/DataSource.h"
+#include "core/ReportSignature.h"
 #include "core/DesignCodes.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
@@ -184,6 +185,8 @@ struct WindowSnapshot {
     QStringList temperatures;
     // "Источник данных": document, table or clause, product, note.
     QStringList source;
+    // "Реквизиты отчета": its six fields in file order.
+    QStringList signature;
 
     bool operator==(const WindowSnapshot&) const = default;
 };
@@ -192,6 +195,13 @@ struct WindowSnapshot {
 inline QStringList SourceTextsOf(const core::DataSource& source) {
     return {ui::ToQString(source.document), ui::ToQString(source.clause), ui::ToQString(source.product),
             ui::ToQString(source.note)};
+}
+
+// The report's particulars, in the order of WindowSnapshot::signature.
+inline QStringList SignatureTextsOf(const core::ReportSignature& signature) {
+    QStringList texts;
+    for (const std::u16string* field : core::SignatureFields(signature)) texts << ui::ToQString(*field);
+    return texts;
 }
 
 inline WindowSnapshot SnapshotOf(const TForm1& form) {
@@ -211,6 +221,7 @@ inline WindowSnapshot SnapshotOf(const TForm1& form) {
     for (int r = 1; r < temp.RowCount(); ++r)
         s.temperatures << ui::ToQString(temp.Cells(ui::TemperaturePage::kTemperatureColumn, r));
     s.source = SourceTextsOf(form.Source());
+    s.signature = SignatureTextsOf(form.Signature());
     return s;
 }
 
@@ -270,6 +281,7 @@ inline QStringList Differences(const WindowSnapshot& expected, const WindowSnaps
     detail::CompareGrids(out, QStringLiteral("sg_sigma"), expected.sigma, actual.sigma);
     Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
     Compare(out, QStringLiteral("data source"), expected.source, actual.source);
+    Compare(out, QStringLiteral("report particulars"), expected.signature, actual.signature);
     return out;
 }
 
@@ -283,6 +295,7 @@ struct FileContent {
     std::vector<QStringList> cells;  // cells[r - 1][c] for data rows r >= 1
     QStringList temperatures;        // without empty rows at the end
     QStringList source;              // the data source's texts (WindowSnapshot::source); empty: none
+    QStringList signature;           // the report's particulars (WindowSnapshot::signature); empty: none
     int designCode = -1;             // the code kept (KeptDesignCodeOf); -1: none, the factors say it
 
     bool operator==(const FileContent&) const = default;
@@ -299,6 +312,8 @@ inline FileContent ContentOf(const WindowSnapshot& s) {
     // Four empty texts are no block in the file.
     if (std::any_of(s.source.begin(), s.source.end(), [](const QString& t) { return !t.isEmpty(); }))
         f.source = s.source;
+    if (std::any_of(s.signature.begin(), s.signature.end(), [](const QString& t) { return !t.isEmpty(); }))
+        f.signature = s.signature;
     f.designCode = KeptDesignCodeOf(s.chosenCode, s.texts);
     return f;
 }
@@ -317,6 +332,7 @@ inline QStringList Differences(const FileContent& expected, const FileContent& a
     }
     Compare(out, QStringLiteral("temperatures"), expected.temperatures, actual.temperatures);
     Compare(out, QStringLiteral("data source"), expected.source, actual.source);
+    Compare(out, QStringLiteral("report particulars"), expected.signature, actual.signature);
     Compare(out, QStringLiteral("design code"), expected.designCode, actual.designCode);
     return out;
 }
