@@ -20,6 +20,12 @@ constexpr int kTensileColumn = property_table::kTensileColumn;
 constexpr int kStressColumn = 3;
 constexpr int kTenths = -1;
 
+// Whether every strength of row r is empty: such a row has no stress to explain.
+bool StrengthsEmpty(const CellStore& prop, int r) {
+    return std::all_of(property_table::kStrengthColumns.begin(), property_table::kStrengthColumns.end(),
+                       [&](int c) { return prop.Cell(c, r).empty(); });
+}
+
 // A text's number as stored, nullopt when it is not one. A number beyond the
 // double range throws EOverflow as StrToFloat does.
 std::optional<double> StoredNumber(std::u16string_view text) {
@@ -185,9 +191,7 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
                                                             stress ? FloatToStr(*stress, separator) : std::u16string());
                                               if (stress || noStress == nullptr) return;
                                               const std::u16string& text = prop.Cell(missingColumn, r);
-                                              if (text.empty() && prop.Cell(kYieldColumn, r).empty() &&
-                                                  prop.Cell(kTensileColumn, r).empty())
-                                                  return;
+                                              if (text.empty() && StrengthsEmpty(prop, r)) return;
                                               noStress->emplace(r, NoNumberReason(text, missingColumn));
                                           });
     } catch (...) {

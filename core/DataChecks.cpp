@@ -23,6 +23,21 @@ std::u16string StrengthName(int column) {
     return column == pt::kYieldColumn ? u"предел текучести" : u"предел прочности";
 }
 
+// A checked column's number, its state and its text in a mark's source row,
+// by the column's identity.
+double ValueIn(const RowNumbers& r, int column) {
+    return column == pt::kTemperatureColumn ? r.temperature : column == pt::kYieldColumn ? r.yield : r.tensile;
+}
+double ValueIn(const CurveNode& n, int column) {
+    return column == pt::kTemperatureColumn ? n.temperature : column == pt::kYieldColumn ? n.yield : n.tensile;
+}
+CellNumber StateIn(const RowNumbers& r, int column) {
+    return column == pt::kTemperatureColumn ? r.temperatureState
+           : column == pt::kYieldColumn     ? r.yieldState
+                                            : r.tensileState;
+}
+std::u16string TextIn(const SourceRow& r, int column) { return column == pt::kYieldColumn ? r.yield : r.tensile; }
+
 }  // namespace
 
 void CheckYieldAboveTensile(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out) {
@@ -41,10 +56,9 @@ void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator,
                            Row(r.row) + u"температура " + FloatToStr(r.temperature, separator) +
                                u" град ниже абсолютного нуля (" + FloatToStr(kAbsoluteZero, separator) + u" град)"});
         }
-        for (const int column : {pt::kYieldColumn, pt::kTensileColumn}) {
-            const bool has = column == pt::kYieldColumn ? r.HasYield() : r.HasTensile();
-            const double value = column == pt::kYieldColumn ? r.yield : r.tensile;
-            if (!has || value > 0.0) continue;
+        for (const int column : pt::kStrengthColumns) {
+            const double value = ValueIn(r, column);
+            if (StateIn(r, column) != CellNumber::Number || value > 0.0) continue;
             out.push_back({CheckKind::NotPositive, r.row, 0, column,
                            Row(r.row) + StrengthName(column) + u" " + FloatToStr(value, separator) +
                                u": прочность должна быть больше 0"});
@@ -66,9 +80,9 @@ void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vec
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const CurveNode& a = nodes[i - 1];
         const CurveNode& b = nodes[i];
-        for (const int column : {pt::kYieldColumn, pt::kTensileColumn}) {
-            const double va = column == pt::kYieldColumn ? a.yield : a.tensile;
-            const double vb = column == pt::kYieldColumn ? b.yield : b.tensile;
+        for (const int column : pt::kStrengthColumns) {
+            const double va = ValueIn(a, column);
+            const double vb = ValueIn(b, column);
             // A strength of 0 or below has its own hint; a ratio to it means nothing.
             if (!(va > 0.0) || !(vb > 0.0)) continue;
             const double low = std::min(va, vb);
@@ -108,14 +122,6 @@ void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std:
 
 namespace {
 
-constexpr int kStrengthColumns[] = {pt::kYieldColumn, pt::kTensileColumn};
-
-double ValueIn(const RowNumbers& r, int column) { return column == pt::kYieldColumn ? r.yield : r.tensile; }
-CellNumber StateIn(const RowNumbers& r, int column) {
-    return column == pt::kYieldColumn ? r.yieldState : r.tensileState;
-}
-std::u16string TextIn(const SourceRow& r, int column) { return column == pt::kYieldColumn ? r.yield : r.tensile; }
-
 // A cell's number as a hint names it.
 std::u16string NumberText(CellNumber state, double value, char16_t separator) {
     switch (state) {
@@ -149,7 +155,7 @@ void CheckSourcedMark(const std::vector<RowNumbers>& rows, const MarkedRow& m, c
         }
         if (now.same) continue;
         const RowNumbers& r = rows[static_cast<std::size_t>(now.row - 1)];
-        for (const int c : kStrengthColumns) {
+        for (const int c : pt::kStrengthColumns) {
             const ParsedCell was = ParseCell(TextIn(from, c));
             if (was.state == StateIn(r, c) && (was.state != CellNumber::Number || was.value == ValueIn(r, c))) continue;
             if (!changed.empty()) changed += u"; ";
@@ -170,7 +176,7 @@ void CheckSourcedMark(const std::vector<RowNumbers>& rows, const MarkedRow& m, c
     const std::optional<double> t2 = CellValueOf(m.mark->from[1].temperature);
     if (!t1 || !t2) return;
     std::u16string off;
-    for (const int c : kStrengthColumns) {
+    for (const int c : pt::kStrengthColumns) {
         const std::optional<double> v1 = CellValueOf(TextIn(m.mark->from[0], c));
         const std::optional<double> v2 = CellValueOf(TextIn(m.mark->from[1], c));
         if (!v1 || !v2) continue;
@@ -211,7 +217,7 @@ void CheckMarkAgainstNeighbours(const std::vector<RowNumbers>& rows, const Marke
     }
     std::u16string off;
     int column = 0;
-    for (const int c : kStrengthColumns) {
+    for (const int c : pt::kStrengthColumns) {
         if (StateIn(own, c) != CellNumber::Number) continue;
         const double line = StoreDouble(InterpolateUnrounded(below->temperature, above->temperature, own.temperature,
                                                              ValueIn(*below, c), ValueIn(*above, c)));
@@ -253,10 +259,8 @@ void CheckInterpolatedRows(const std::vector<RowNumbers>& rows, const std::vecto
 
 void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out) {
     for (const RowNumbers& r : rows) {
-        const std::pair<int, CellNumber> cells[] = {{pt::kTemperatureColumn, r.temperatureState},
-                                                    {pt::kYieldColumn, r.yieldState},
-                                                    {pt::kTensileColumn, r.tensileState}};
-        for (const auto& [column, state] : cells) {
+        for (const int column : pt::kCheckedColumns) {
+            const CellNumber state = StateIn(r, column);
             if (state != CellNumber::NotNumber && state != CellNumber::OutOfRange) continue;
             const std::u16string name = column == pt::kTemperatureColumn ? u"температура" : StrengthName(column);
             out.push_back(
@@ -329,7 +333,9 @@ std::u16string SkippedPointHint(const CellStore& table, int firstRow, int second
         const std::optional<double> t = CellValueOf(table.Cell(pt::kTemperatureColumn, r));
         if (!t || !(*t > low && *t < high)) continue;
         // A measured point needs its strengths; a row of a temperature alone is no point.
-        if (!CellValueOf(table.Cell(pt::kYieldColumn, r)) && !CellValueOf(table.Cell(pt::kTensileColumn, r))) continue;
+        if (std::none_of(pt::kStrengthColumns.begin(), pt::kStrengthColumns.end(),
+                         [&](int c) { return CellValueOf(table.Cell(c, r)).has_value(); }))
+            continue;
         return u"Между строками " + IntToStr(firstRow) + u" и " + IntToStr(secondRow) + u" есть строка " + IntToStr(r) +
                u" (" + FloatToStr(*t, separator) + u" град): прямая пропускает эту точку";
     }

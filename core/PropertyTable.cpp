@@ -8,8 +8,9 @@ namespace core::property_table {
 
 void SetUp(CellStore& table) {
     // A mark of "Интерполировать" is on what the command read and wrote.
-    table.SetTagColumns((std::uint64_t{1} << kTemperatureColumn) | (std::uint64_t{1} << kYieldColumn) |
-                        (std::uint64_t{1} << kTensileColumn));
+    std::uint64_t read = std::uint64_t{1} << kTemperatureColumn;
+    for (const int col : kStrengthColumns) read |= std::uint64_t{1} << col;
+    table.SetTagColumns(read);
     table.SetCell(0, 1, u"1");
     table.SetCell(0, 2, u"2");
     table.SetCell(0, 3, u"3");
@@ -23,9 +24,9 @@ bool IsInterpolated(int col) { return col >= 0 && col < kColumns && kColumnList[
 std::u16string_view Status(int col) { return col >= 0 && col < kColumns ? kColumnList[col].status : u""; }
 
 std::vector<int> NumberColumns() {
-    std::vector<int> columns{kTemperatureColumn};
+    std::vector<int> columns;
     for (int col = 0; col < kColumns; ++col)
-        if (kColumnList[col].interpolated) columns.push_back(col);
+        if (kColumnList[col].number) columns.push_back(col);
     return columns;
 }
 

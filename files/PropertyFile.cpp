@@ -1,5 +1,6 @@
 #include "files/PropertyFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/DesignCodes.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
+#include "core/PropertyTable.h"
 #include "files/CodePage.h"
 #include "files/FileSystem.h"
 #include "files/InOutError.h"
@@ -360,7 +362,10 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     if (colCount > kMaxColCount) {
         ThrowTooMany("столбцов", kMaxColCount);
     }
-    target.SetColCount(colCount);
+    // The table keeps the columns that came after the file was written (none
+    // is lost until "Новый", and a save keeps them), beside the file's own.
+    const int tableCols = core::property_table::ColumnsAfterLoad(colCount);
+    target.SetColCount(tableCols);
 
     const std::int32_t rowCount = CheckedCount(reader.ReadCountLine());
     if (rowCount > kMaxRowCount) {
@@ -371,12 +376,13 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     }
     target.SetRowCount(rowCount);
 
-    // The counts as the table took them.
+    // The counts as the table took them, and the columns the file holds.
     const int cols = target.ColCount();
     const int rows = target.RowCount();
+    const int fileCols = tableCols > colCount ? std::min(cols, static_cast<int>(colCount)) : cols;
     int lastCol = -1;  // the cell read last
     int lastRow = 0;
-    for (int c = 0; c < cols; ++c) {
+    for (int c = 0; c < fileCols; ++c) {
         for (int r = 1; r < rows; ++r) {
             if (reader.ValueMissing()) {
                 // Every further text reads as empty: clear the rest at once.
@@ -388,6 +394,9 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
             lastRow = r;
         }
     }
+    // The table's columns that came after the file was written stand empty
+    // beside the file's.
+    for (int c = fileCols; c < cols; ++c) target.ClearColumn(c, 1, rows);
     // Where the cells ended is known before the optional block is read.
     result.endedAtLine = reader.EndedAtLine();
     // Every line the writer writes ends in CR LF: a last line without its end

@@ -512,28 +512,43 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     std::vector<int> interpolated;
     for (const core::MarkedRow& m : marked) interpolated.push_back(m.row);
     QStringList grades;
+    // The report's own note on interpolated rows goes into the table's column
+    // of that heading when it has one, else into a column of its own.
+    const int noteColumn = pt::ColumnHeaded(pt::kNoteHeading);
+    const bool ownNoteColumn = !interpolated.empty() && noteColumn < 0;
     for (int c = 0; c < pt::kColumns; ++c) {
         const pt::Column& column = pt::kColumnList[c];
-        data.properties.headings << (c == 0 ? QStringLiteral("№")
-                                            : ToQString(column.heading) + (column.interpolated ? unitNote : QString()));
+        data.properties.headings << (column.report == pt::ReportForm::RowNumber  ? QStringLiteral("№")
+                                     : column.report == pt::ReportForm::Strength ? ToQString(column.heading) + unitNote
+                                                                                 : ToQString(column.heading));
         data.properties.widths.push_back(column.reportShare);
     }
-    if (!interpolated.empty()) {
-        data.properties.headings << QStringLiteral("Примечание");
+    if (ownNoteColumn) {
+        data.properties.headings << ToQString(pt::kNoteHeading);
         data.properties.widths.push_back(1.6);
     }
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
-            row << (pt::IsInterpolated(c)         ? strength(core::WithDecimalMark(table.Cell(c, r), separator))
-                    : c == pt::kTemperatureColumn ? NumberText(table.Cell(c, r), separator)
-                                                  : ToQString(table.Cell(c, r)));
+            const std::u16string& text = table.Cell(c, r);
+            switch (pt::kColumnList[c].report) {
+                case pt::ReportForm::Strength: row << strength(core::WithDecimalMark(text, separator)); break;
+                case pt::ReportForm::Number: row << NumberText(text, separator); break;
+                case pt::ReportForm::RowNumber:
+                case pt::ReportForm::Text: row << ToQString(text); break;
+            }
         }
-        if (!interpolated.empty()) {
-            row << (std::binary_search(interpolated.begin(), interpolated.end(), r) ? QStringLiteral("интерполирована")
-                                                                                    : QString());
+        const QString note = std::binary_search(interpolated.begin(), interpolated.end(), r)
+                                 ? QStringLiteral("интерполирована")
+                                 : QString();
+        if (ownNoteColumn) {
+            row << note;
+        } else if (noteColumn >= 0 && !note.isEmpty()) {
+            QString& cell = row[noteColumn];
+            cell = cell.isEmpty() ? note : cell + QStringLiteral("; ") + note;
         }
-        if (!row[1].isEmpty() && !grades.contains(row[1])) grades << row[1];
+        const QString& grade = row[pt::kGradeColumn];
+        if (!grade.isEmpty() && !grades.contains(grade)) grades << grade;
         data.properties.rows.push_back(row);
     }
     data.grades = grades.join(QStringLiteral(", "));

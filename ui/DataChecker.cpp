@@ -39,7 +39,7 @@ DataChecker::DataChecker(TextGrid& table, std::function<const core::DataSource&(
             mark.note = ToQString(hint->second);
             mark.colour = kHintColour;
         }
-        if ((col == pt::kYieldColumn || col == pt::kTensileColumn) &&
+        if (pt::IsInterpolated(col) &&
             std::binary_search(result.interpolatedRows.begin(), result.interpolatedRows.end(), row)) {
             if (!mark.note.isEmpty()) mark.note += QLatin1Char('\n');
             mark.note += QStringLiteral("Значение получено командой «Интерполировать»");

@@ -1,21 +1,36 @@
 #pragma once
 // The window's designed sizes and geometry rules, free of Qt so that plain
-// unit tests reach them: how much the window grows when a row is added, and
-// where the row buttons stand.
+// unit tests reach them: how wide the window is for the property table's
+// columns, how much it grows when a row is added, and where the row buttons
+// stand.
 
 #include <climits>
 #include <cstdint>
 
+#include "core/PropertyTable.h"
+
 namespace ui::layout {
+
+// The width of the property table's columns from first to last.
+constexpr int ColumnsWidth(int first, int last) {
+    int width = 0;
+    for (int c = first; c < last; ++c) width += core::property_table::kColumnList[c].width;
+    return width;
+}
+// The designed window holds the columns every property file has; each column
+// after them widens the window by its own width, so that the whole table
+// stays in view.
+inline constexpr int kExtraColumnsWidth =
+    ColumnsWidth(core::property_table::kColumnsOfEveryFile, core::property_table::kColumns);
 
 // The designed client area (below the menu bar) and the window's outer size
 // limits, frame included: the width is held, the height kept at least.
-inline constexpr int kClientWidth = 675;
+inline constexpr int kClientWidth = 675 + kExtraColumnsWidth;
 inline constexpr int kClientHeight = 524;
-inline constexpr int kOuterWidth = 683;
+inline constexpr int kOuterWidth = 683 + kExtraColumnsWidth;
 inline constexpr int kMinOuterHeight = 345;
 // The designed size of a tab page's content.
-inline constexpr int kPageWidth = 667;
+inline constexpr int kPageWidth = 667 + kExtraColumnsWidth;
 inline constexpr int kPageHeight = 496;
 
 inline constexpr int kPixelsPerRow = 22;

@@ -53,11 +53,12 @@ bool Delete(CellStore& table, int current) {
 }
 
 void ExpectHeaders(const CellStore& table) {
-    EXPECT_EQ(table.Cell(0, 0), u"");
-    EXPECT_EQ(table.Cell(1, 0), u"Марка стали");
-    EXPECT_EQ(table.Cell(2, 0), u"Температура, град");
-    EXPECT_EQ(table.Cell(3, 0), u"Предел текучести, МПа");
-    EXPECT_EQ(table.Cell(4, 0), u"Предел прочности, МПа");
+    EXPECT_EQ(table.Cell(pt::kRowNumberColumn, 0), u"");
+    EXPECT_EQ(table.Cell(pt::kGradeColumn, 0), u"Марка стали");
+    EXPECT_EQ(table.Cell(pt::kTemperatureColumn, 0), u"Температура, град");
+    EXPECT_EQ(table.Cell(pt::kYieldColumn, 0), u"Предел текучести, МПа");
+    EXPECT_EQ(table.Cell(pt::kTensileColumn, 0), u"Предел прочности, МПа");
+    for (int c = 0; c < pt::kColumns; ++c) EXPECT_EQ(table.Cell(c, 0), pt::Heading(c)) << "column " << c;
 }
 
 // Data rows 1.. read the letters of rows, each numbered with its index.
@@ -74,7 +75,7 @@ void ExpectRows(const CellStore& table, const std::string& rows) {
 TEST(PropertyTable, FreshTableHasHeadersNumbersAndEmptyDataCells) {
     const CellStore table = FreshTable();
     EXPECT_EQ(table.RowCount(), 4);
-    EXPECT_EQ(table.ColCount(), 5);
+    EXPECT_EQ(table.ColCount(), pt::kColumns);
     EXPECT_EQ(table.FixedRows(), 1);
     EXPECT_EQ(table.FixedCols(), 1);
     ExpectHeaders(table);
@@ -82,7 +83,7 @@ TEST(PropertyTable, FreshTableHasHeadersNumbersAndEmptyDataCells) {
     EXPECT_EQ(table.Cell(0, 2), u"2");
     EXPECT_EQ(table.Cell(0, 3), u"3");
     for (int r = 1; r < 4; ++r)
-        for (int c = 1; c < 5; ++c) EXPECT_EQ(table.Cell(c, r), u"") << c << ", " << r;
+        for (int c = 1; c < pt::kColumns; ++c) EXPECT_EQ(table.Cell(c, r), u"") << c << ", " << r;
 }
 
 // ---- Row commands -----------------------------------------------------------------
@@ -136,28 +137,29 @@ TEST(PropertyTable, DeletingTheLastRowThenAddingNeverShowsItsOldTexts) {
 
 TEST(PropertyTable, ResultStoredBeyondTheTableIsOverwrittenWhenItsRowComesIntoView) {
     CellStore table = TableOf("ABC");
-    table.SetCell(3, 4, u"278.78");
-    table.SetCell(4, 4, u"431.88");
+    table.SetCell(pt::kYieldColumn, 4, u"278.78");
+    table.SetCell(pt::kTensileColumn, 4, u"431.88");
     AddAfter(table, 1);
     ExpectRows(table, "AABC");
 }
 
 TEST(PropertyTable, RowCommandsKeepTextsOfWiderLoadedTables) {
-    // A table loaded with seven columns and shown with five keeps the texts of
-    // columns 5 and 6; the row commands then copy the visible columns only.
+    // A table loaded with two columns more than it shows keeps the texts of
+    // those columns; the row commands then copy the visible columns only.
+    const int wide = pt::kColumns + 1;
     CellStore table = TableOf("ABCD");
-    table.SetCell(6, 2, u"wide B");
+    table.SetCell(wide, 2, u"wide B");
     AddAfter(table, 1);
     ExpectRows(table, "AABCD");
-    EXPECT_EQ(table.Cell(6, 2), u"wide B");
-    EXPECT_EQ(table.Cell(6, 3), u"");
+    EXPECT_EQ(table.Cell(wide, 2), u"wide B");
+    EXPECT_EQ(table.Cell(wide, 3), u"");
     ASSERT_TRUE(Delete(table, 2));
     ExpectRows(table, "ABCD");
-    EXPECT_EQ(table.Cell(6, 2), u"wide B");
+    EXPECT_EQ(table.Cell(wide, 2), u"wide B");
 }
 
 TEST(PropertyTable, RenumberWritesEveryDataRowAndNothingElse) {
-    CellStore table(5, 6);
+    CellStore table(pt::kColumns, 6);
     table.SetCell(0, 1, u"7");
     table.SetCell(0, 5, u"?");
     table.SetCell(0, 6, u"hidden");
@@ -165,6 +167,95 @@ TEST(PropertyTable, RenumberWritesEveryDataRowAndNothingElse) {
     EXPECT_EQ(table.Cell(0, 0), u"");
     for (int r = 1; r < 6; ++r) EXPECT_EQ(table.Cell(0, r), core::IntToStr(r));
     EXPECT_EQ(table.Cell(0, 6), u"hidden");
+}
+
+// ---- The columns -----------------------------------------
+
+// The five columns every property file holds, in their places, as the window,
+// the file and the report have always had them.
+struct DesignedColumn {
+    const char* name;
+    pt::ColumnId id;
+    int place;
+    const char16_t* heading;
+    int width;
+    bool number;
+    bool interpolated;
+    bool checked;
+    pt::ReportForm report;
+};
+
+// clang-format off
+const DesignedColumn kDesignedColumns[] = {
+    {"RowNumber",   pt::ColumnId::RowNumber,   0, u"",                      25,  false, false, false, pt::ReportForm::RowNumber},
+    {"Grade",       pt::ColumnId::Grade,       1, u"Марка стали",           150, false, false, false, pt::ReportForm::Text},
+    {"Temperature", pt::ColumnId::Temperature, 2, u"Температура, град",     150, true,  false, true,  pt::ReportForm::Number},
+    {"Yield",       pt::ColumnId::Yield,       3, u"Предел текучести, МПа", 150, true,  true,  true,  pt::ReportForm::Strength},
+    {"Tensile",     pt::ColumnId::Tensile,     4, u"Предел прочности, МПа", 150, true,  true,  true,  pt::ReportForm::Strength},
+};
+// clang-format on
+
+class DesignedColumnTest : public ::testing::TestWithParam<DesignedColumn> {};
+
+TEST_P(DesignedColumnTest, KeepsItsPlaceHeadingWidthAndRoles) {
+    const DesignedColumn& d = GetParam();
+    ASSERT_EQ(pt::ColumnOf(d.id), d.place);
+    ASSERT_LT(d.place, pt::kColumnsOfEveryFile);
+    const pt::Column& column = pt::kColumnList[d.place];
+    EXPECT_EQ(column.heading, std::u16string_view(d.heading));
+    EXPECT_EQ(column.width, d.width);
+    EXPECT_EQ(column.number, d.number);
+    EXPECT_EQ(column.interpolated, d.interpolated);
+    EXPECT_EQ(column.checked, d.checked);
+    EXPECT_EQ(column.report, d.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DesignedColumnTest, ::testing::ValuesIn(kDesignedColumns), core_test::CaseName());
+
+TEST(PropertyTable, EveryFileHoldsTheDesignedColumns) {
+    EXPECT_EQ(pt::kColumnsOfEveryFile, static_cast<int>(std::size(kDesignedColumns)));
+    EXPECT_GE(pt::kColumns, pt::kColumnsOfEveryFile);
+}
+
+// The sets every layer iterates follow the list's flags, in the list's order,
+// and each identity and heading names one column.
+TEST(PropertyTable, ColumnSetsFollowTheList) {
+    std::vector<int> strengths;
+    std::vector<int> checked;
+    std::vector<int> numbers;
+    for (int c = 0; c < pt::kColumns; ++c) {
+        const pt::Column& column = pt::kColumnList[c];
+        if (column.interpolated) strengths.push_back(c);
+        if (column.checked) checked.push_back(c);
+        if (column.number) numbers.push_back(c);
+        EXPECT_EQ(pt::ColumnOf(column.id), c) << "column " << c;
+        if (!column.heading.empty()) {
+            EXPECT_EQ(pt::ColumnHeaded(column.heading), c) << "column " << c;
+        }
+        EXPECT_EQ(pt::IsInterpolated(c), column.interpolated) << "column " << c;
+        EXPECT_EQ(pt::Heading(c), column.heading) << "column " << c;
+        // A strength is a number the checks read and the report gives in MPa.
+        if (column.interpolated) {
+            EXPECT_TRUE(column.number && column.checked) << "column " << c;
+            EXPECT_EQ(column.report, pt::ReportForm::Strength) << "column " << c;
+        }
+    }
+    EXPECT_EQ(std::vector<int>(pt::kStrengthColumns.begin(), pt::kStrengthColumns.end()), strengths);
+    EXPECT_EQ(std::vector<int>(pt::kCheckedColumns.begin(), pt::kCheckedColumns.end()), checked);
+    EXPECT_EQ(pt::NumberColumns(), numbers);
+    EXPECT_EQ(pt::Heading(-1), u"");
+    EXPECT_EQ(pt::Heading(pt::kColumns), u"");
+    EXPECT_FALSE(pt::IsInterpolated(pt::kColumns));
+    EXPECT_EQ(pt::ColumnHeaded(u"нет такого"), -1);
+}
+
+// A file of the designed columns or more keeps its count, and the list's
+// later columns come beside a file written before them; a file of fewer
+// columns than every file holds keeps its count, as it always did.
+TEST(PropertyTable, ColumnsAfterLoadKeepTheFilesAndAddTheLaterOnes) {
+    for (int n = 0; n < pt::kColumnsOfEveryFile; ++n) EXPECT_EQ(pt::ColumnsAfterLoad(n), n) << n;
+    for (int n = pt::kColumnsOfEveryFile; n < pt::kColumns; ++n) EXPECT_EQ(pt::ColumnsAfterLoad(n), pt::kColumns) << n;
+    for (int n = pt::kColumns; n < pt::kColumns + 3; ++n) EXPECT_EQ(pt::ColumnsAfterLoad(n), n) << n;
 }
 
 // ---- Selectors -----------------------------------------
