@@ -732,27 +732,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
             "В таблице свойств нет строк с числами: величины при расчетных температурах не вычисляются.");
         lines.clear();
     }
-    // A line's figures in MPa as the report shows them: at a row's temperature
-    // the row's values as typed, else interpolated to hundredths; the stress
-    // to tenths. The table and the plot's labels show the same texts.
-    struct LineTexts {
-        std::u16string yield, tensile, stress;
-    };
-    const auto textsOf = [&](const core::TemperatureLine& line) {
-        const auto figure = [&](const std::u16string& text, int column) {
-            if (!line.hasFigures) return text;
-            if (line.figures.status == core::FigureStatus::AtRow)
-                return core::WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
-            return computed(text, 2);
-        };
-        return LineTexts{figure(line.yield, pt::kYieldColumn), figure(line.tensile, pt::kTensileColumn),
-                         line.quotients ? computed(line.stress, 1) : line.stress};
-    };
     for (const core::TemperatureLine& line : lines) {
         // A number is written with the regional mark, like every figure.
         const QString temperature =
             line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
-        const LineTexts texts = textsOf(line);
+        // The table and the plot's labels show the same texts.
+        const core::ShownFigures texts = core::ShownFiguresOf(line, table, separator);
         data.temperatures.rows.push_back(
             {temperature, strength(texts.yield), strength(texts.tensile), strength(texts.stress),
              ToQString(core::StressRatioText(at20, line, separator)), ToQString(line.note)});
@@ -807,18 +792,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     if (!withoutStress.isEmpty())
         data.stressNote = QStringLiteral("Допускаемое напряжение не определено: ") + withoutStress.join(u"; ");
 
-    data.plot = MakePlotData(curve, factors, lines, separator);
-    // Each mark is the first line of its temperature (AddPlotMarks).
-    for (PlotMark& mark : data.plot.marks) {
-        const auto line = std::find_if(lines.begin(), lines.end(), [&mark](const core::TemperatureLine& l) {
-            return l.hasFigures && l.temperatureValue == mark.point.temperature;
-        });
-        if (line == lines.end()) continue;
-        const LineTexts texts = textsOf(*line);
-        mark.yieldText = ToQString(texts.yield);
-        mark.tensileText = ToQString(texts.tensile);
-        mark.stressText = ToQString(texts.stress);
-    }
+    data.plot = MakePlotData(curve, factors, table, lines, separator);
     return data;
 }
 

@@ -284,27 +284,45 @@ void ReportTest::atPrintsTheFigures() {
     QCOMPARE(run.out, QStringLiteral("Температура, град\tПредел текучести, МПа\tПредел прочности, МПа\t"
                                      "Доп. напряжение, МПа\tОткуда\n"
                                      "20\t345\t490\t188.5\tстрока 1\n"
-                                     "150\t300\t460\t176.9\tстроки 2 и 3\n"
+                                     "150\t300.00\t460.00\t176.9\tстроки 2 и 3\n"
                                      "37.5\t338.44\t485.62\t186.8\tстроки 1 и 2\n"
                                      "1000\tвне диапазона\tвне диапазона\tвне диапазона\tтаблица от 20 до 300 град\n"
                                      "abc\t\t\t\t«abc» не является числом\n"));
     QVERIFY(run.err.contains(QStringLiteral("Пропущена строка 5")));
     QCOMPARE(run.code, 3);  // 1000 and abc have no figures
+    // The figures as the report shows them (an interpolated 300 was "300"
+    // beside the report's "300,00"): one rule for both.
+    files::TableTarget target;
+    QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
+    const report::ReportData data =
+        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                               {u"20", u"150", u"37.5"}, QString(), u'.', QDateTime());
+    // The report lists them ascending: 20, 37.5, 150.
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    QCOMPARE(data.temperatures.rows.size(), std::size_t{3});
+    for (const auto& [line, row] : {std::pair{1, 0}, std::pair{2, 2}, std::pair{3, 1}})
+        QCOMPARE(lines.value(line).split(QLatin1Char('\t')).mid(0, 4),
+                 data.temperatures.rows[static_cast<std::size_t>(row)].mid(0, 4));
 }
 
 // Settings whose mark is neither a point nor a comma get the point, which
 // every reader of the numbers (this program's own included) takes.
 void ReportTest::atUsesTheRegionalMark_data() {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("line");
-    QTest::newRow("comma") << QStringLiteral("ru_RU.UTF-8")
+    QTest::newRow("comma") << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("37.5")
                            << QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2");
-    QTest::newRow("arabic mark") << QStringLiteral("ar_EG.UTF-8")
+    QTest::newRow("comma, an interpolated whole number shows its places")
+        << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("150")
+        << QStringLiteral("150\t300,00\t460,00\t176,9\tстроки 2 и 3");
+    QTest::newRow("arabic mark") << QStringLiteral("ar_EG.UTF-8") << QStringLiteral("37.5")
                                  << QStringLiteral("37.5\t338.44\t485.62\t186.8\tстроки 1 и 2");
 }
 
 void ReportTest::atUsesTheRegionalMark() {
     QFETCH(QString, locale);
+    QFETCH(QString, at);
     QFETCH(QString, line);
 #ifdef Q_OS_WIN
     // The program started from here has the regional settings of this test,
@@ -312,7 +330,7 @@ void ReportTest::atUsesTheRegionalMark() {
     if (locale != QStringLiteral("ru_RU.UTF-8") || QLocale::system().decimalPoint() != QStringLiteral(","))
         QSKIP("the program gets this test's regional settings (report_tests_ru has the comma)");
 #endif
-    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, locale);
+    const Run run = RunProgram({QStringLiteral("--at"), at, kFixture}, locale);
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), line);
 }
@@ -372,12 +390,15 @@ void ReportTest::exitCodesTellWhatIsMissing_data() {
         << Fixture() << QStringList{report} << 3 << QString() << QString();
     QTest::newRow("both factors tiny, --at")
         << Fixture("1E-308", "1E-308", false) << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 3
-        << refused << QStringLiteral("50\t333.75\t482.5\tнет коэффициентов\tстроки 1 и 2");
+        << refused << QStringLiteral("50\t333.75\t482.50\tнет коэффициентов\tстроки 1 и 2");
     QTest::newRow("both factors tiny, report")
         << Fixture("1E-308", "1E-308", false) << QStringList{report} << 3 << refused << QString();
     QTest::newRow("tiny np, --at") << Fixture("1E-308", "2.6", false)
                                    << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 0 << QString()
-                                   << QStringLiteral("50\t333.75\t482.5\t185.6\t");
+                                   << QStringLiteral("50\t333.75\t482.50\t185.6\t");
+    QTest::newRow("a whole stress shows its tenths")
+        << Fixture("3", "2.6", false) << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 0 << QString()
+        << QStringLiteral("20\t345\t490\t115.0\tстрока 1");
     QTest::newRow("tiny np, report") << Fixture("1E-308", "2.6", false) << QStringList{report} << 0 << QString()
                                      << QString();
     QTest::newRow("cut off") << Fixture("1.5", "2.6", false, 60)
