@@ -680,6 +680,18 @@ void TForm1::NCopyClick() {
 }
 
 void TForm1::NPasteClick() {
+    // In an open cell editor the menu pastes as Ctrl+V there does: a block of
+    // several cells goes to the grid's paste at the edited cell, not into the
+    // editor's one text.
+    const core::TextBlock block = core::ParseTextBlock(ui::ToU16(QGuiApplication::clipboard()->text()));
+    if (block.size() > 1 || core::TextBlockWidth(block) > 1) {
+        for (ui::TextGrid* grid : {sg_prop, TS_Temp->grid}) {
+            if (grid->IsEditing() && grid->isAncestorOf(QApplication::focusWidget())) {
+                grid->PasteAtCurrent();
+                return;
+            }
+        }
+    }
     ClipboardCommand([](QLineEdit& edit) { edit.paste(); }, [](ui::TextGrid& grid) { grid.PasteAtCurrent(); });
 }
 

@@ -357,14 +357,26 @@ void ClipboardTest::addedRowsHoldOnlyWhatTheCommandWrote() {
 
 void ClipboardTest::pasteIntoOpenEditor_data() {
     QTest::addColumn<bool>("temperatures");
-    QTest::newRow("property table") << false;
-    QTest::newRow("temperature tab") << true;
+    QTest::addColumn<bool>("menu");  // Правка → Вставить instead of Ctrl+V
+    QTest::newRow("property table, Ctrl+V") << false << false;
+    QTest::newRow("temperature tab, Ctrl+V") << true << false;
+    // The menu's paste once put the whole block, tabs and all, into the one cell.
+    QTest::newRow("property table, menu paste of a block into one cell") << false << true;
+    QTest::newRow("temperature tab, menu paste of a block into one cell") << true << true;
 }
 
-// Clicking the current cell opens its editor; Ctrl+V there with a block of
-// several cells pastes the block at the cell, a single text goes into the editor.
+// Clicking the current cell opens its editor; Ctrl+V or Правка → Вставить
+// there with a block of several cells pastes the block at the cell, a single
+// text goes into the editor.
 void ClipboardTest::pasteIntoOpenEditor() {
     QFETCH(bool, temperatures);
+    QFETCH(bool, menu);
+    const auto paste = [this, menu] {
+        if (menu)
+            form->NPaste->trigger();
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    };
     if (temperatures) form->PageControl1->setCurrentWidget(form->TS_Temp);
     QApplication::processEvents();
     ui::TextGrid& grid = temperatures ? *form->TS_Temp->grid : *form->sg_prop;
@@ -372,7 +384,7 @@ void ClipboardTest::pasteIntoOpenEditor() {
     uitest::ClickCell(grid, 1, 1);  // the current cell at start-up: the editor opens
     QTRY_VERIFY(grid.IsEditing());
     QGuiApplication::clipboard()->setText(QStringLiteral("20\t245\n100\t235\n"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    paste();
     QTRY_VERIFY(!grid.IsEditing());
     QCOMPARE(grid.Cells(1, 1), u"20");
     QCOMPARE(grid.Cells(1, 2), u"100");
@@ -385,7 +397,7 @@ void ClipboardTest::pasteIntoOpenEditor() {
     QTRY_VERIFY(grid.IsEditing());
     uitest::TypeText(QStringLiteral("1"));
     QGuiApplication::clipboard()->setText(QStringLiteral("50"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    paste();
     QVERIFY(grid.IsEditing());
     QCOMPARE(grid.Cells(1, 1), u"150");
     QCOMPARE(grid.Cells(1, 2), u"");
