@@ -83,7 +83,7 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
                QLatin1Char('\n');
     }
     Print(stdout, out);
-    const std::u16string note = core::SkippedRowsNote(figures.skipped, 20);
+    const std::u16string note = core::SkippedRowsNote(figures.skipped, figures.skippedCount, 20);
     if (!note.empty()) Err(ToQString(note));
     if (!figures.factors.accepted) Err(ToQString(core::kCheckFactorsMessage));
     return AllFigures(figures);

@@ -83,6 +83,7 @@ TemperatureTable ComputeTemperatureTable(const CellStore& table, std::u16string_
     out.lines.reserve(temperatures.size());
     for (const std::u16string& text : temperatures) out.lines.push_back(FiguresAt(curve, out.factors, text, separator));
     out.skipped = curve.Skipped();
+    out.skippedCount = curve.SkippedCount();
     return out;
 }
 

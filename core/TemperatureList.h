@@ -35,7 +35,8 @@ struct TemperatureLine {
 
 struct TemperatureTable {
     std::vector<TemperatureLine> lines;
-    std::vector<SkippedRow> skipped;
+    std::vector<SkippedRow> skipped;  // the curve's first ones
+    std::size_t skippedCount = 0;     // all of them
     SafetyFactors factors;
 };
 

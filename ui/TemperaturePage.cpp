@@ -220,6 +220,7 @@ void TemperaturePage::Recompute() {
     figures_ = {};
     figures_.factors = factors_;
     figures_.skipped = curve.Skipped();
+    figures_.skippedCount = curve.SkippedCount();
     const int rows = grid->RowCount();
     figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
     for (int r = 1; r < rows; ++r)
@@ -243,15 +244,15 @@ void TemperaturePage::Recompute() {
     });
     writing_ = false;
 
-    QString text = ToQString(core::SkippedRowsNote(figures_.skipped, kListedSkippedRows));
+    QString text = ToQString(core::SkippedRowsNote(figures_.skipped, figures_.skippedCount, kListedSkippedRows));
     if (!figures_.factors.accepted) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += ToQString(core::kCheckFactorsMessage);
     }
-    if (checks && !checks->warnings.empty()) {
+    if (checks && !checks->warnings->empty()) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += QStringLiteral("Замечания к данным:");
-        for (const std::u16string& line : core::WarningLines(checks->warnings, kListedWarnings))
+        for (const std::u16string& line : core::WarningLines(*checks->warnings, kListedWarnings))
             text += QStringLiteral("\n• ") + ToQString(line);
     }
     note->setText(text);

@@ -100,6 +100,8 @@ private slots:
     void firstPageIsNotBlank();
     void longTableRepeatsItsHeader();
     void rowWithoutNumbersHasNoStress();
+    void longCellWithoutBlanksIsPrintedWhole_data();
+    void longCellWithoutBlanksIsPrintedWhole();
     void atPrintsTheFigures();
     void atUsesTheRegionalMark_data();
     void atUsesTheRegionalMark();
@@ -231,6 +233,48 @@ void ReportTest::rowWithoutNumbersHasNoStress() {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     QVERIFY(report::WriteReportPdf(pdf, data));
     QVERIFY(PdfText(pdf).contains(QStringLiteral("Допускаемое напряжение не определено")));
+}
+
+// A grade without a blank, longer than a line of its column and (the longer
+// case) than a page: every character reaches the PDF, in order, the row going
+// on over the pages it needs (a text laid out as one block ran off the page's
+// foot; its layout once took minutes for 300,000 characters).
+void ReportTest::longCellWithoutBlanksIsPrintedWhole_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("shorter than a page") << 300;
+    QTest::newRow("laid out line by line, over many pages") << 20'000;
+}
+
+void ReportTest::longCellWithoutBlanksIsPrintedWhole() {
+    QFETCH(int, length);
+    // Letters that no other text of the report holds, in an order that shows a lost or doubled line.
+    std::u16string grade;
+    for (int i = 0; i < length; ++i) grade += u"qxz"[(i * i + i / 7) % 3];
+    core::CellStore table(5, 3);
+    core::property_table::SetUp(table);
+    core::property_table::Renumber(table);
+    table.SetCell(1, 1, grade);
+    table.SetCell(2, 1, u"20");
+    table.SetCell(3, 1, u"250");
+    table.SetCell(4, 1, u"500");
+    table.SetCell(1, 2, u"12Х18Н10Т");
+    table.SetCell(2, 2, u"100");
+    table.SetCell(3, 2, u"240");
+    table.SetCell(4, 2, u"490");
+    const report::ReportData data =
+        report::MakeReportData(table, u"1.5", u"2.6", {u"50"}, QString(), u'.', QDateTime::currentDateTime());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(report::WriteReportPdf(pdf, data));
+    const QString text = PdfText(pdf, false);
+    QString letters;
+    for (const QChar c : text)
+        if (c == u'q' || c == u'x' || c == u'z') letters += c;
+    // The grade is in the head ("Марка стали: …"), the property table and the stresses' table.
+    const QString expected = QString::fromStdU16String(grade).repeated(3);
+    QVERIFY2(letters == expected,
+             qPrintable(QStringLiteral("%1 letters of %2").arg(letters.size()).arg(expected.size())));
+    QVERIFY(text.contains(QStringLiteral("12Х18Н10Т")));
 }
 
 void ReportTest::atPrintsTheFigures() {
