@@ -749,7 +749,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
-            const std::u16string& text = table.Cell(c, r);
+            const std::u16string& text = table.InTable(c, r);
             switch (pt::kColumnList[c].report) {
                 case pt::ReportForm::Strength: row << strength(core::WithDecimalMark(text, separator)); break;
                 case pt::ReportForm::Number: row << NumberText(text, separator); break;
@@ -841,10 +841,10 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
-                        NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
-        const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
-        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
+        QStringList row{ToQString(table.InTable(0, r)), ToQString(table.InTable(1, r)),
+                        NumberText(table.InTable(pt::kTemperatureColumn, r), separator)};
+        const std::optional<core::Extended> yield = core::ParseFloatExt(table.InTable(pt::kYieldColumn, r));
+        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.InTable(pt::kTensileColumn, r));
         if (rebuilt && yield && tensile) {
             const core::StressQuotients q = core::AllowableStressQuotients(
                 core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
@@ -856,8 +856,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         row << (rebuilt ? strength(computed(sigma.Cell(3, r), 1)) : QString());
         data.stresses.rows.push_back(row);
         if (rebuilt && sigma.Cell(3, r).empty()) {
-            const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
-            const std::u16string& tensileText = table.Cell(pt::kTensileColumn, r);
+            const std::u16string& yieldText = table.InTable(pt::kYieldColumn, r);
+            const std::u16string& tensileText = table.InTable(pt::kTensileColumn, r);
             const int column =
                 core::AllowableStressOfRow(yieldText, tensileText, factors.yield, factors.tensile).missingColumn;
             const std::u16string& text = column == pt::kYieldColumn ? yieldText : tensileText;
