@@ -23,6 +23,7 @@
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
 #include "bridge/QtText.h"
+#include "core/PropertyTable.h"
 #include "ui/Layout.h"
 #include "ui/U_Main.h"
 
@@ -68,7 +69,7 @@ void MainWindowFileTest::loadFailureKeepsEarlierValues() {
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.4"));
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
     QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"7", "8", "9"}));
-    QCOMPARE(form->sg_prop->ColCount(), 5);
+    QCOMPARE(form->sg_prop->ColCount(), core::property_table::kColumns);
     QCOMPARE(form->sg_prop->RowCount(), 4);
     QCOMPARE(form->info->text(), kTensileStatus);
     QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("3")));
