@@ -76,12 +76,14 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
         // A number is written with the regional mark, like every figure.
         const QString temperature =
             line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
-        out += temperature + QLatin1Char('\t') + ToQString(line.yield) + QLatin1Char('\t') + ToQString(line.tensile) +
-               QLatin1Char('\t') + ToQString(line.stress) + QLatin1Char('\t') + ToQString(line.note) +
+        // The figures as the report shows them: "169,0", "253,50".
+        const core::ShownFigures shown = core::ShownFiguresOf(line, target.table, separator);
+        out += temperature + QLatin1Char('\t') + ToQString(shown.yield) + QLatin1Char('\t') + ToQString(shown.tensile) +
+               QLatin1Char('\t') + ToQString(shown.stress) + QLatin1Char('\t') + ToQString(line.note) +
                QLatin1Char('\n');
     }
     Print(stdout, out);
-    const std::u16string note = core::SkippedRowsNote(figures.skipped, 20);
+    const std::u16string note = core::SkippedRowsNote(figures.skipped, figures.skippedCount, 20);
     if (!note.empty()) Err(ToQString(note));
     if (!figures.factors.accepted) Err(ToQString(core::kCheckFactorsMessage));
     return AllFigures(figures);
@@ -90,10 +92,7 @@ bool PrintFigures(const files::TableTarget& target, const std::vector<std::u16st
 // The report would be written over the file it is made from (also through
 // a link, "./" or another relative name).
 bool IsTheInput(const QString& report, const QString& input) {
-    std::error_code error;
-    return std::filesystem::equivalent(report::FileSystemPath(NativeName(report)),
-                                       report::FileSystemPath(NativeName(input)), error) &&
-           !error;
+    return report::SameFile(NativeName(report), NativeName(input));
 }
 
 }  // namespace

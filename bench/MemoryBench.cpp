@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
         "told\n",
         windowBytes / 1e6, peakBytes / 1e6, peakBytes / static_cast<double>(kCells));
     ok &= bench::Report("Peak memory above the window, per cell", "one std::u16string (32 bytes)",
-                        {perCell, static_cast<double>(sizeof(std::u16string))}, 2.0, "B ", 1.0);
+                        {perCell, static_cast<double>(sizeof(std::u16string))}, 1.5, "B ", 1.0);
 
     const long long longCells = bench::LongCellCount(kDataRows);
     std::printf(

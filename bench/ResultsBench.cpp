@@ -8,6 +8,8 @@
 // of a 50,000-row table as the user waits for it against the PDF report of
 // 1,000 rows (goal 60x for 50x the rows: the preview at the PDF writer's pace).
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include "bench/WindowFixture.h"
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
+#include "core/TableNumbers.h"
 #include "core/TemperatureList.h"
 #include "files/TableTarget.h"
 #include "report/Report.h"
@@ -89,19 +92,23 @@ bool TabFigures() {
         form->TS_Temp->InvalidateList();
         times.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
     }
-    // An edit of a cell of the table: read again (once, for the checks and
-    // the tab), sorted, the factors checked on every row, the checks run.
+    // An edit of one cell of the table, as the cell editor writes it (the
+    // yield strength of the middle row, to and fro): the checks and the tab
+    // follow it, the checks included in the time.
     std::vector<double> whole;
-    for (int i = 0; i < 3; ++i) {
-        const std::u16string grade = i % 2 == 0 ? u"09Г2С-Ш" : u"09Г2С";
-        form->sg_prop->EditCells([&](core::CellStore& cells) { cells.SetCell(1, 1, grade); });
+    const int edited = kRows / 2;
+    const std::u16string kept = form->sg_prop->Cells(3, edited);
+    for (int i = 0; i < 9; ++i) {
+        const std::u16string yield = i % 2 == 0 ? core::FloatToStr(399.5, u'.') : kept;
+        form->sg_prop->SetCell(3, edited, yield);
         whole.push_back(bench::Seconds([&] { form->TS_Temp->Refresh(); }));
-        Require(form->Checks->Current().curve && form->Checks->Current().curve->Nodes().size() == kRows &&
-                    form->Checks->Current().warnings.empty(),
+        const ui::DataChecker::Result& checks = form->Checks->Current();
+        Require(checks.curve && checks.curve->Nodes().size() == kRows && checks.warnings->empty() &&
+                    checks.numbers->rows[static_cast<std::size_t>(edited - 1)].yield == core::CellValueOf(yield),
                 "the checks read the edited table");
     }
-    std::printf("    note: after an edit of the table the tab (checks included) takes %.3f ms\n",
-                bench::Median(whole) * 1e3);
+    const bool editMet =
+        bench::ReportLimit("Third tab after one cell edit, 1,000,000 rows", bench::Median(whole) * 1e3, "ms", 20);
     std::vector<double> core;
     for (int i = 0; i < 9; ++i) {
         core.push_back(bench::Seconds([&] {
@@ -111,7 +118,8 @@ bool TabFigures() {
         }));
     }
     std::printf("    note: the core's part (parse, sort, 1,000 searches) takes %.3f ms\n", bench::Median(core) * 1e3);
-    return bench::ReportLimit("Tab figures, 1,000 temps x 1,000,000 rows", bench::Median(times) * 1e3, "ms", 100);
+    return bench::ReportLimit("Tab figures, 1,000 temps x 1,000,000 rows", bench::Median(times) * 1e3, "ms", 100) &&
+           editMet;
 }
 
 // A window showing the tab over rows rows and 20 design temperatures, its figures computed.
@@ -167,6 +175,35 @@ bool CommandLineReport() {
     return bench::ReportLimit("--report, 1,000-row table (whole program)", bench::Median(times), "s", 2);
 }
 
+// --at 20 on a file of a few bytes that names 4,194,304 rows and holds none:
+// the whole program, its time and its peak memory, against fixed limits.
+bool CommandLineEmptyRows() {
+    QTemporaryDir dir;
+    const QString ani = dir.filePath(QStringLiteral("rows.ani"));
+    {
+        QFile file(ani);
+        Require(
+            file.open(QIODevice::WriteOnly) && file.write("1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\n4\r\n4194304\r\n") > 0,
+            "the file is written");
+    }
+    const auto run = [&] {
+        QProcess process;
+        process.start(QStringLiteral(INTERP_PROGRAM), {QStringLiteral("--at"), QStringLiteral("20"), ani});
+        Require(process.waitForFinished(120000), "--at ends");
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        Require(err.contains(QStringLiteral("и ещё 4194283")), "the note lists a screenful and counts the rest");
+    };
+    run();
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) times.push_back(bench::Seconds(run));
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    bool ok = bench::ReportLimit("--at 20, a file naming 4,194,304 rows", bench::Median(times), "s", 1);
+    ok &= bench::ReportLimit("  its peak memory (largest child so far)", static_cast<double>(usage.ru_maxrss) / 1024,
+                             "MB", 300);
+    return ok;
+}
+
 // A window over rows rows and 20 design temperatures, as the report reads it.
 std::unique_ptr<TForm1> ReportWindow(int rows) {
     auto form = bench::NewWindow();
@@ -212,7 +249,7 @@ int main(int argc, char* argv[]) {
     bench::UseOffscreenUnlessTold();
     QApplication application(argc, argv);
     bench::DropOffscreenWarnings();
-    // Figures named on the command line only (tab, paint, report, preview); all without.
+    // Figures named on the command line only (tab, paint, rows, report, preview); all without.
     const QStringList only = QApplication::arguments().mid(1);
     const auto run = [&only](const char* name, bool (*figure)()) {
         return !only.isEmpty() && !only.contains(QLatin1StringView(name)) ? true : figure();
@@ -220,6 +257,7 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     ok &= run("tab", TabFigures);
     ok &= run("paint", TabPaint);
+    ok &= run("rows", CommandLineEmptyRows);
     ok &= run("report", CommandLineReport);
     ok &= run("preview", PrintPreview);
     return ok ? 0 : 1;

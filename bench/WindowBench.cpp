@@ -33,7 +33,9 @@
 #include "bench/TableFile.h"
 #include "bench/WindowFixture.h"
 #include "bridge/QtText.h"
+#include "ui/DataChecker.h"
 #include "ui/Messages.h"
+#include "ui/TextGrid.h"
 #include "ui/U_Main.h"
 
 extern char** environ;
@@ -60,9 +62,10 @@ void Note(const char* format, Args... args) {
     std::fflush(stdout);
 }
 
-// 1. LoadPropertyFile into a fresh window against reading the same file and
-// converting its bytes whole with iconv. Both read the file (from the page
-// cache); neither includes making the window.
+// 1. LoadPropertyFile into a fresh window and the window settling after it
+// (layout, the checks, the repaint: what the event loop does next) against
+// reading the same file and converting its bytes whole with iconv. Both read
+// the file (from the page cache); neither includes making the window.
 bool Load(const std::string& path, std::unique_ptr<TForm1>& form) {
     bench::Iconv decoder("UTF-16LE", "CP1251");
     long long decoded = 0;
@@ -75,28 +78,30 @@ bool Load(const std::string& path, std::unique_ptr<TForm1>& form) {
     };
 
     constexpr int kRuns = 5;
-    std::vector<double> subject, base, settle;
+    std::vector<double> subject, load, base, settle;
     for (int i = 0; i <= kRuns; ++i) {
         form.reset();
         form = NewWindow();
         files::LoadResult result;
         const double s = Seconds([&] { result = form->LoadPropertyFile(path); });
         Require(result.loaded, "the benchmark file is accepted");
-        // What the event loop does next (layout, scroll range, repaint).
+        // What the event loop does next (layout, scroll range, the checks, repaint).
         const double t = Seconds([] { QApplication::processEvents(); });
+        Require(form->Checks->Current().numbers->rows.size() == kDataRows, "the checks ran on the loaded table");
         const double b = Seconds(baseline);
         if (i == 0) {
             CheckLoaded(*form, kDataRows);  // the warm-up run is the check
             continue;
         }
-        subject.push_back(s);
+        subject.push_back(s + t);
+        load.push_back(s);
         settle.push_back(t);
         base.push_back(b);
     }
     const Pair p{Median(subject), Median(base)};
-    Note("file of %lld bytes; the window settles in %.1f ms after the load (not counted)",
-         static_cast<long long>(decoded / 2), Median(settle) * 1e3);
-    return Report("Load, 5 x 1,000,000 cells", "read + iconv CP1251 -> UTF-16", p, 3.0);
+    Note("file of %lld bytes; the load takes %.1f ms, the window settles in %.1f ms after it (both counted)",
+         static_cast<long long>(decoded / 2), Median(load) * 1e3, Median(settle) * 1e3);
+    return Report("Load, 5 x 1,000,000 cells, window settled", "read + iconv CP1251 -> UTF-16", p, 1.0);
 }
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -363,6 +368,66 @@ bool HistoryBound(const std::string& path) {
     return ok;
 }
 
+// 11. Sizes a hostile file brings. A file of a few bytes that names
+// 4,194,304 rows of 4 columns (the most the reader takes) and holds none:
+// its load with the window settled, and a typed cell after it (the checks
+// and the repaint included), each against a fixed limit, and the heap the
+// table takes then. A cell of 5,000,000 characters without a blank: a full
+// repaint of the grid showing it against the same grid with a short text.
+bool Hostile(const bench::TempFolder& folder, const std::string& smallPath) {
+    bool ok = true;
+    {
+        const std::string path = folder.File("rows.ani");
+        {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            Require(fd >= 0, "the hostile file is created");
+            const std::string bytes = "1.0\r\n1.5\r\n2.6\r\n1\r\n3\r\n2\r\n4\r\n4194304\r\n";
+            WriteAll(fd, bytes.data(), bytes.size());
+            Require(::close(fd) == 0, "the hostile file is closed");
+        }
+        std::unique_ptr<TForm1> form = NewWindow();
+        const double empty = HeapInUse();
+        const double load = Seconds([&] {
+            Require(form->LoadPropertyFile(path).loaded, "the hostile file is accepted");
+            QApplication::processEvents();
+        });
+        Require(form->sg_prop->RowCount() == 4'194'304 && form->sg_prop->ColCount() == 4,
+                "the file's counts are taken");
+        std::vector<double> typed;
+        for (int i = 0; i < 5; ++i) {
+            const QModelIndex at = form->sg_prop->Model()->IndexOf(2, 3);
+            typed.push_back(Seconds([&] {
+                form->sg_prop->Model()->setData(at, i % 2 == 0 ? QStringLiteral("20") : QString(), Qt::EditRole);
+                QApplication::processEvents();
+            }));
+            Require(form->Checks->Current().numbers->rows[2].HasTemperature() == (i % 2 == 0),
+                    "the checks see the typed cell");
+        }
+        const double heap = HeapInUse() - empty;
+        ok &= bench::ReportLimit("Load of a file naming 4,194,304 rows", load * 1e3, "ms", 1000);
+        ok &= bench::ReportLimit("  a typed cell after it (checks, repaint)", Median(typed) * 1e3, "ms", 100);
+        ok &= bench::ReportLimit("  heap then", heap / 1e6, "MB", 400);
+        form.reset();
+    }
+    {
+        const auto big = NewWindow();
+        const auto small = NewWindow();
+        for (TForm1* form : {big.get(), small.get()})
+            Require(form->LoadPropertyFile(smallPath).loaded, "the small file is accepted");
+        std::u16string text(5'000'000, u'7');
+        big->sg_prop->SetCell(1, 1, std::move(text));
+        QApplication::processEvents();
+        QImage image(big->sg_prop->size(), QImage::Format_ARGB32_Premultiplied);
+        Require(CheckEveryVisibleCellDrawn(*big->sg_prop, image) == CheckEveryVisibleCellDrawn(*small->sg_prop, image),
+                "both grids draw the same cells");
+        const auto paint = [&image](ui::TextGrid& grid) { return [&image, &grid] { grid.render(&image); }; };
+        const Pair p = Compare(paint(*big->sg_prop), paint(*small->sg_prop), 5);
+        ok &= Report("Repaint of sg_prop with a 5,000,000-char cell", "the same with a short one", p, 1.5);
+    }
+    Form1 = nullptr;
+    return ok;
+}
+
 // 7. Start-up to the window first shown against a window of the same widgets
 // from Qt's stock classes (the baseline): whole processes, spawned and waited
 // for in turns. A bare Qt program that shows an empty QMainWindow runs in the
@@ -383,7 +448,7 @@ bool Startup() {
 }  // namespace
 
 // Runs every figure, or those named on the command line (load, save, paint,
-// startup, undo, undocost, bound; save and paint load first). Start-up goes first, while this
+// startup, undo, undocost, bound, hostile; save and paint load first). Start-up goes first, while this
 // process is still small.
 int main(int argc, char* argv[]) {
     std::set<std::string> figures(argv + 1, argv + argc);
@@ -396,7 +461,7 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     if (wanted("startup")) ok &= Startup();
     if (!wanted("load") && !wanted("save") && !wanted("paint") && !wanted("undo") && !wanted("undocost") &&
-        !wanted("bound"))
+        !wanted("bound") && !wanted("hostile"))
         return ok ? 0 : 1;
 
     Require(bench::DecodeWithIconv(bench::kGradeBytes[0]) == bench::kGrades[0] &&
@@ -415,6 +480,7 @@ int main(int argc, char* argv[]) {
         ok &= UndoCostsTheChange(rows100k);
     }
     if (wanted("bound")) ok &= HistoryBound(table);
+    if (wanted("hostile")) ok &= Hostile(folder, small);
     if (wanted("load") || wanted("save") || wanted("paint")) {
         std::unique_ptr<TForm1> form;
         ok &= Load(table, form);

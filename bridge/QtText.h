@@ -72,6 +72,21 @@ inline bool NativeFileExists(const std::string& fileName) {
     return std::filesystem::exists(FileSystemPath(fileName), error);
 }
 
+// Whether two names (as the files layer takes them) are one file: the same
+// file also through a link or another spelling of its path, or, where
+// neither exists, the same absolute path.
+inline bool SameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    const std::filesystem::path a = FileSystemPath(first);
+    const std::filesystem::path b = FileSystemPath(second);
+    if (std::filesystem::equivalent(a, b, error) && !error) return true;
+    if (std::filesystem::exists(a, error) || std::filesystem::exists(b, error)) return false;
+    const std::filesystem::path absoluteA = std::filesystem::absolute(a, error);
+    if (error) return false;
+    const std::filesystem::path absoluteB = std::filesystem::absolute(b, error);
+    return !error && absoluteA.lexically_normal() == absoluteB.lexically_normal();
+}
+
 }  // namespace bridge
 
 // The layers that use the bridge name its functions as their own

@@ -211,7 +211,9 @@ std::u16string WithKgfPerMm2(std::u16string_view mpaText, char16_t separator) {
     if (!mpa) return std::u16string(mpaText);
     const Extended kgf = *mpa / static_cast<Extended>(kMpaPerKgfMm2);
     try {
-        return std::u16string(mpaText) + u" (" + FloatToStr(StoreDouble(RoundTo(kgf, -2)), separator) + u")";
+        // Rounded to hundredths, so shown with them: "100 (10,20)", as a computed MPa figure shows its places.
+        const std::u16string shown = WithDecimals(FloatToStr(StoreDouble(RoundTo(kgf, -2)), separator), 2, separator);
+        return std::u16string(mpaText) + u" (" + shown + u")";
     } catch (const EOverflow&) {
         return std::u16string(mpaText);  // beyond the double range: no figure to convert
     }

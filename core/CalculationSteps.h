@@ -52,8 +52,9 @@ std::vector<std::u16string> OrderedDesignTemperatures(const std::vector<std::u16
 
 // A figure in MPa with its value in kgf/mm² in brackets, as documents under
 // the older codes print them: "186,8 (19,05)" (÷ 9.80665 in extended
-// precision, rounded to hundredths). A text that is not a number is returned
-// as it is. Display only: nothing is computed from the bracketed value.
+// precision, rounded to hundredths and shown with both places: "100 (10,20)").
+// A text that is not a number is returned as it is. Display only: nothing is
+// computed from the bracketed value.
 std::u16string WithKgfPerMm2(std::u16string_view mpaText, char16_t separator);
 
 }  // namespace core

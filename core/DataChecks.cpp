@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/Errors.h"
@@ -66,34 +67,36 @@ void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator,
     }
 }
 
+void CheckSameTemperature(const CurveNode& node, char16_t separator, std::vector<DataWarning>& out) {
+    if (node.conflictRow == 0) return;
+    out.push_back({CheckKind::SameTemperature, node.row, node.conflictRow, pt::kTemperatureColumn,
+                   Rows(node.row, node.conflictRow) + u"одна температура " + FloatToStr(node.temperature, separator) +
+                       u" град, разные значения"});
+}
+
 void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out) {
-    for (const CurveNode& node : curve.Nodes()) {
-        if (node.conflictRow == 0) continue;
-        out.push_back({CheckKind::SameTemperature, node.row, node.conflictRow, pt::kTemperatureColumn,
-                       Rows(node.row, node.conflictRow) + u"одна температура " +
-                           FloatToStr(node.temperature, separator) + u" град, разные значения"});
-    }
+    for (const CurveNode& node : curve.Nodes()) CheckSameTemperature(node, separator, out);
 }
 
 void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out) {
     const std::vector<CurveNode>& nodes = curve.Nodes();
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        const CurveNode& a = nodes[i - 1];
-        const CurveNode& b = nodes[i];
-        for (const int column : pt::kStrengthColumns) {
-            const double va = ValueIn(a, column);
-            const double vb = ValueIn(b, column);
-            // A strength of 0 or below has its own hint; a ratio to it means nothing.
-            if (!(va > 0.0) || !(vb > 0.0)) continue;
-            const double low = std::min(va, vb);
-            const double high = std::max(va, vb);
-            if (!(high > kJumpFactor * low)) continue;
-            out.push_back({CheckKind::StrengthJump, a.row, b.row, column,
-                           Rows(a.row, b.row) + StrengthName(column) + u" меняется с " + FloatToStr(va, separator) +
-                               u" до " + FloatToStr(vb, separator) + u" между " + FloatToStr(a.temperature, separator) +
-                               u" и " + FloatToStr(b.temperature, separator) + u" град, более чем в " +
-                               FloatToStr(kJumpFactor, separator) + u" раза: не потеряна ли или не лишняя ли цифра?"});
-        }
+    for (std::size_t i = 1; i < nodes.size(); ++i) CheckStrengthJump(nodes[i - 1], nodes[i], separator, out);
+}
+
+void CheckStrengthJump(const CurveNode& a, const CurveNode& b, char16_t separator, std::vector<DataWarning>& out) {
+    for (const int column : pt::kStrengthColumns) {
+        const double va = ValueIn(a, column);
+        const double vb = ValueIn(b, column);
+        // A strength of 0 or below has its own hint; a ratio to it means nothing.
+        if (!(va > 0.0) || !(vb > 0.0)) continue;
+        const double low = std::min(va, vb);
+        const double high = std::max(va, vb);
+        if (!(high > kJumpFactor * low)) continue;
+        out.push_back({CheckKind::StrengthJump, a.row, b.row, column,
+                       Rows(a.row, b.row) + StrengthName(column) + u" меняется с " + FloatToStr(va, separator) +
+                           u" до " + FloatToStr(vb, separator) + u" между " + FloatToStr(a.temperature, separator) +
+                           u" и " + FloatToStr(b.temperature, separator) + u" град, более чем в " +
+                           FloatToStr(kJumpFactor, separator) + u" раза: не потеряна ли или не лишняя ли цифра?"});
     }
 }
 
@@ -195,7 +198,8 @@ void CheckSourcedMark(const std::vector<RowNumbers>& rows, const MarkedRow& m, c
 // A mark of an older file: the nearest rows below and above in temperature
 // with both strengths that no mark names are the line it must lie on.
 void CheckMarkAgainstNeighbours(const std::vector<RowNumbers>& rows, const MarkedRow& m,
-                                const std::vector<int>& markedRows, char16_t separator, std::vector<DataWarning>& out) {
+                                const std::vector<int>& markedRows, char16_t separator, std::vector<DataWarning>& out,
+                                std::vector<TemperatureRange>* reach) {
     const RowNumbers& own = rows[static_cast<std::size_t>(m.row - 1)];
     const RowNumbers* below = nullptr;
     const RowNumbers* above = nullptr;
@@ -205,6 +209,11 @@ void CheckMarkAgainstNeighbours(const std::vector<RowNumbers>& rows, const Marke
         if (r.temperature < own.temperature && (below == nullptr || r.temperature > below->temperature)) below = &r;
         if (r.temperature > own.temperature && (above == nullptr || r.temperature < above->temperature)) above = &r;
     }
+    // A row between the two (or beyond, where one is missing) could take
+    // either's place; one at their very temperature, too, ahead of it.
+    if (reach != nullptr)
+        reach->push_back({below == nullptr ? -std::numeric_limits<double>::infinity() : below->temperature,
+                          above == nullptr ? std::numeric_limits<double>::infinity() : above->temperature});
     const std::u16string head = Row(m.row) + u"отмечена как полученная командой «Интерполировать», но ";
     const std::u16string t = FloatToStr(own.temperature, separator);
     if (below == nullptr || above == nullptr) {
@@ -239,22 +248,29 @@ void CheckMarkAgainstNeighbours(const std::vector<RowNumbers>& rows, const Marke
 
 }  // namespace
 
+void CheckInterpolatedRow(const std::vector<RowNumbers>& rows, const MarkedRow& m, const std::vector<int>& markedRows,
+                          char16_t separator, std::vector<DataWarning>& out, std::vector<TemperatureRange>* reach) {
+    if (m.mark == nullptr || m.row < 1 || static_cast<std::size_t>(m.row) > rows.size()) return;
+    // The row's temperature is what the command read; a mark on a row
+    // without one is no interpolation to check.
+    if (!rows[static_cast<std::size_t>(m.row - 1)].HasTemperature()) return;
+    if (m.mark->HasSources()) {
+        // The source rows are found at their recorded temperatures alone.
+        if (reach != nullptr)
+            for (const SourceRow& from : m.mark->from)
+                if (const std::optional<double> t = CellValueOf(from.temperature)) reach->push_back({*t, *t});
+        CheckSourcedMark(rows, m, separator, out);
+    } else {
+        CheckMarkAgainstNeighbours(rows, m, markedRows, separator, out, reach);
+    }
+}
+
 void CheckInterpolatedRows(const std::vector<RowNumbers>& rows, const std::vector<MarkedRow>& marked,
                            char16_t separator, std::vector<DataWarning>& out) {
     std::vector<int> markedRows;
     for (const MarkedRow& m : marked) markedRows.push_back(m.row);
     std::sort(markedRows.begin(), markedRows.end());
-    for (const MarkedRow& m : marked) {
-        if (m.mark == nullptr || m.row < 1 || static_cast<std::size_t>(m.row) > rows.size()) continue;
-        // The row's temperature is what the command read; a mark on a row
-        // without one is no interpolation to check.
-        if (!rows[static_cast<std::size_t>(m.row - 1)].HasTemperature()) continue;
-        if (m.mark->HasSources()) {
-            CheckSourcedMark(rows, m, separator, out);
-        } else {
-            CheckMarkAgainstNeighbours(rows, m, markedRows, separator, out);
-        }
-    }
+    for (const MarkedRow& m : marked) CheckInterpolatedRow(rows, m, markedRows, separator, out);
 }
 
 void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out) {

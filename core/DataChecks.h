@@ -69,6 +69,10 @@ void CheckPhysicalRange(const std::vector<RowNumbers>& rows, char16_t separator,
 void CheckSameTemperature(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
 // Between distinct temperatures neighbouring on the curve, each strength.
 void CheckStrengthJumps(const PropertyCurve& curve, char16_t separator, std::vector<DataWarning>& out);
+// The same for one node and for one pair of neighbouring nodes (a below b):
+// what core::CheckedTable runs again where an edit changed the curve.
+void CheckSameTemperature(const CurveNode& node, char16_t separator, std::vector<DataWarning>& out);
+void CheckStrengthJump(const CurveNode& a, const CurveNode& b, char16_t separator, std::vector<DataWarning>& out);
 void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std::vector<DataWarning>& out);
 // Each row "Интерполировать" wrote (marked) against the rows it came from: a
 // source row that no longer holds the values the mark recorded, or is gone,
@@ -79,13 +83,27 @@ void CheckKgfUnits(const std::vector<RowNumbers>& rows, char16_t separator, std:
 // marks: a change of any row can change its hints.
 void CheckInterpolatedRows(const std::vector<RowNumbers>& rows, const std::vector<MarkedRow>& marked,
                            char16_t separator, std::vector<DataWarning>& out);
+// The same for one marked row m; markedRows: the rows of all marks,
+// ascending. The temperatures at which it read other rows are added to reach
+// as closed ranges: a change of a row whose temperature was and is outside
+// them all (other than m's own row) leaves the hint as it is.
+struct TemperatureRange {
+    double lowest;
+    double highest;
+};
+void CheckInterpolatedRow(const std::vector<RowNumbers>& rows, const MarkedRow& m, const std::vector<int>& markedRows,
+                          char16_t separator, std::vector<DataWarning>& out,
+                          std::vector<TemperatureRange>* reach = nullptr);
 // Each cell of the temperature and strength columns whose text is no number
 // ("2l5", "Rp0,2", "245 МПа") or a number beyond the double range: every
 // command skips or refuses it, so it is hinted where it was typed.
 void CheckNumberTexts(const std::vector<RowNumbers>& rows, std::vector<DataWarning>& out);
 
 // Every rule over the table's numbers and the curve built from them, and
-// the interpolated rows (MarkedRows) when given.
+// the interpolated rows (MarkedRows) when given. The window keeps the same
+// hints up to date edit by edit (core::CheckedTable): a rule added here is
+// added there too, where its test of random edits checks that both give the
+// same hints.
 std::vector<DataWarning> CheckData(const TableNumbers& numbers, const PropertyCurve& curve, char16_t separator,
                                    const std::vector<MarkedRow>& marked = {});
 // The same over a table, each cell parsed once, with the data source's marks.

@@ -18,7 +18,10 @@
 
 namespace core {
 
-// A data row of the table left out of the curve, and why.
+// A data row of the table left out of the curve, and why. The curve keeps
+// the first kSkippedRowsKept of them and counts the rest, so that a table of
+// millions of empty rows costs no memory or time per row for its note.
+inline constexpr std::size_t kSkippedRowsKept = 100;
 struct SkippedRow {
     int row;
     std::u16string reason;
@@ -56,6 +59,8 @@ struct PointFigures {
 // The table's data rows as a curve over temperature.
 class PropertyCurve {
 public:
+    // No rows.
+    PropertyCurve() = default;
     // Reads data rows 1 .. RowCount - 1: a row whose temperature, yield or
     // tensile strength is empty, not a number or beyond the double range is
     // skipped and listed. Throws nothing.
@@ -66,18 +71,39 @@ public:
 
     // Distinct temperatures, ascending.
     const std::vector<CurveNode>& Nodes() const { return nodes_; }
-    // In table order.
+    // The first kSkippedRowsKept skipped rows, in table order.
     const std::vector<SkippedRow>& Skipped() const { return skipped_; }
+    // All the skipped rows.
+    std::size_t SkippedCount() const { return skippedCount_; }
 
     PointFigures At(double temperature) const;
 
+    // Data row before.row now holds what numbers says (it held before; the
+    // counts are as they were): the nodes at its old and new temperature and
+    // the skipped rows follow. Costs a search and a move of the nodes above
+    // the place, not a sort; the rows are read again only for a temperature
+    // that several rows share, when its first or its conflicting row changed.
+    // The temperatures whose nodes changed, came or went are added to touched.
+    void UpdateRow(const CellStore& table, const TableNumbers& numbers, const RowNumbers& before,
+                   std::vector<double>& touched);
+
 private:
+    std::size_t Find(double temperature) const;
+    void Remove(const TableNumbers& numbers, const RowNumbers& before);
+    void Add(const TableNumbers& numbers, const RowNumbers& now);
+    // Node i again from every row at its temperature.
+    void Rescan(const TableNumbers& numbers, std::size_t i);
+    void UpdateSkipped(const CellStore& table, const TableNumbers& numbers, int row, bool wasSkipped, bool isSkipped);
+
     std::vector<CurveNode> nodes_;
+    std::vector<int> counts_;  // the rows at each node's temperature
     std::vector<SkippedRow> skipped_;
+    std::size_t skippedCount_ = 0;
 };
 
 // "Пропущены строки …" for the note under the list, naming at most maxListed
-// rows and the count of the rest; empty when nothing was skipped.
-std::u16string SkippedRowsNote(const std::vector<SkippedRow>& skipped, std::size_t maxListed);
+// rows of skipped (the first of count skipped rows) and the count of the
+// rest; empty when nothing was skipped.
+std::u16string SkippedRowsNote(const std::vector<SkippedRow>& skipped, std::size_t count, std::size_t maxListed);
 
 }  // namespace core

@@ -62,6 +62,17 @@ TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& facto
     return line;
 }
 
+ShownFigures ShownFiguresOf(const TemperatureLine& line, const CellStore& table, char16_t separator) {
+    const auto strength = [&](const std::u16string& text, int column) {
+        if (!line.hasFigures) return text;
+        if (line.figures.status == FigureStatus::AtRow)
+            return WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
+        return WithDecimals(text, 2, separator);
+    };
+    return {strength(line.yield, pt::kYieldColumn), strength(line.tensile, pt::kTensileColumn),
+            line.quotients ? WithDecimals(line.stress, 1, separator) : line.stress};
+}
+
 TemperatureTable ComputeTemperatureTable(const CellStore& table, std::u16string_view yieldFactor,
                                          std::u16string_view tensileFactor,
                                          const std::vector<std::u16string>& temperatures, char16_t separator) {
@@ -72,6 +83,7 @@ TemperatureTable ComputeTemperatureTable(const CellStore& table, std::u16string_
     out.lines.reserve(temperatures.size());
     for (const std::u16string& text : temperatures) out.lines.push_back(FiguresAt(curve, out.factors, text, separator));
     out.skipped = curve.Skipped();
+    out.skippedCount = curve.SkippedCount();
     return out;
 }
 

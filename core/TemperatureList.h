@@ -35,7 +35,8 @@ struct TemperatureLine {
 
 struct TemperatureTable {
     std::vector<TemperatureLine> lines;
-    std::vector<SkippedRow> skipped;
+    std::vector<SkippedRow> skipped;  // the curve's first ones
+    std::size_t skippedCount = 0;     // all of them
     SafetyFactors factors;
 };
 
@@ -46,5 +47,17 @@ TemperatureTable ComputeTemperatureTable(const CellStore& table, std::u16string_
                                          const std::vector<std::u16string>& temperatures, char16_t separator);
 TemperatureLine FiguresAt(const PropertyCurve& curve, const SafetyFactors& factors, std::u16string_view temperature,
                           char16_t separator);
+
+// A line's figures in MPa as the report's table, its plot, the window's plot
+// and --at show them: at a row's temperature the row's values as typed (the
+// decimal mark the separator), else interpolated to hundredths with both
+// places ("253,50"); the stress to tenths with its place ("169,0"). Texts
+// that are no figures ("вне диапазона", "нет коэффициентов") stay as they are.
+struct ShownFigures {
+    std::u16string yield;
+    std::u16string tensile;
+    std::u16string stress;
+};
+ShownFigures ShownFiguresOf(const TemperatureLine& line, const CellStore& table, char16_t separator);
 
 }  // namespace core

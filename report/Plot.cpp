@@ -169,7 +169,8 @@ QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFacto
 }
 
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
-                      const std::vector<core::TemperatureLine>& lines, char16_t separator) {
+                      const core::CellStore& table, const std::vector<core::TemperatureLine>& lines,
+                      char16_t separator) {
     PlotData data;
     data.separator = separator;
     const std::vector<core::CurveNode>& nodes = curve.Nodes();
@@ -188,11 +189,12 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
         for (std::size_t s = 0; s < kPlotSeries; ++s)
             data.lines[s] = ReduceLine(full[s], nodes.front().temperature, nodes.back().temperature, kPlotColumns);
     }
-    AddPlotMarks(data, factors, lines);
+    AddPlotMarks(data, factors, table, lines);
     return data;
 }
 
-void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std::vector<core::TemperatureLine>& lines) {
+void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const core::CellStore& table,
+                  const std::vector<core::TemperatureLine>& lines) {
     for (const core::TemperatureLine& line : lines) {
         if (!line.hasFigures) continue;
         // A temperature listed twice (20 and 20,0) is drawn and labelled once.
@@ -205,9 +207,10 @@ void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std:
                 core::AllowableStress(line.figures.yield, line.figures.tensile, factors.yield, factors.tensile);
         }
         mark.temperatureText = Text(core::WithDecimalMark(line.temperature, data.separator));
-        mark.yieldText = Text(line.yield);
-        mark.tensileText = Text(line.tensile);
-        mark.stressText = Text(line.stress);
+        const core::ShownFigures shown = core::ShownFiguresOf(line, table, data.separator);
+        mark.yieldText = Text(shown.yield);
+        mark.tensileText = Text(shown.tensile);
+        mark.stressText = Text(shown.stress);
         data.marks.push_back(mark);
     }
 }

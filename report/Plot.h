@@ -27,7 +27,7 @@ struct PlotPoint {
     std::optional<double> stress;  // when the factors are accepted
 };
 
-// A temperature of the list with figures, and their texts as the grid shows them.
+// A temperature of the list with figures, and their texts as the report's table shows them.
 struct PlotMark {
     PlotPoint point;
     QString temperatureText;
@@ -60,11 +60,15 @@ struct PlotData {
 // than the pixels of any plot drawn, so that the reduction does not show.
 inline constexpr int kPlotColumns = 4096;
 
-// The plot's data from the curve (its distinct temperatures) and the list.
+// The plot's data from the curve (its distinct temperatures) and the list
+// over table (the property table the curve was read from).
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
-                      const std::vector<core::TemperatureLine>& lines, char16_t separator);
-// Adds a mark for each line of the list with figures, each temperature once.
-void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const std::vector<core::TemperatureLine>& lines);
+                      const core::CellStore& table, const std::vector<core::TemperatureLine>& lines,
+                      char16_t separator);
+// Adds a mark for each line of the list with figures, each temperature once,
+// labelled as the report's table shows its figures (core::ShownFiguresOf).
+void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const core::CellStore& table,
+                  const std::vector<core::TemperatureLine>& lines);
 
 // The caption of a saved picture: the table's grades (distinct, in table
 // order, the first five) and the factor texts as typed, a number's mark the

@@ -14,9 +14,11 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "bridge/QtText.h"
 #include "core/AllowableStress.h"
@@ -81,32 +83,111 @@ QString GovernsText(core::Governs governs) {
 // wider than the width (a long grade, a number of 120 digits) breaks where it
 // must, so that no text runs past its cell or the margin. A line break in the
 // text starts a new line.
+//
+// A long text is laid out one line at a time, each from a window of the text
+// that reaches past the line's end (Qt's own layout of a long run without a
+// blank measures the rest of the run for every line, which costs time in the
+// square of the length). Only where each line starts is kept; drawing lays
+// out each line again, so memory stays that of the text.
 class WrappedText {
 public:
     WrappedText(const QString& text, const QFont& font, qreal width, QPaintDevice* device, bool centred)
-        : layout_(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font, device),
+        : text_(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)),
+          font_(font),
+          device_(device),
           width_(std::max<qreal>(width, 1)),
           centred_(centred) {
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout_.setTextOption(option);
+        option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const qreal leading = QFontMetricsF(font, device).leading();
-        layout_.beginLayout();
-        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(width_);
-            const qreal x = centred_ ? (width_ - line.naturalTextWidth()) / 2 : 0;
-            line.setPosition(QPointF(std::max<qreal>(x, 0), height_));
-            height_ += line.height() + leading;
+        if (text_.size() <= kWholeLayoutUpTo) {
+            whole_.emplace(text_, font_, device_);
+            whole_->setTextOption(option_);
+            whole_->beginLayout();
+            for (QTextLine line = whole_->createLine(); line.isValid(); line = whole_->createLine()) {
+                line.setLineWidth(width_);
+                line.setPosition(QPointF(Offset(line), height_));
+                lines_.push_back({line.textStart(), line.textLength(), line.x(), height_, line.height()});
+                height_ += line.height() + leading;
+            }
+            whole_->endLayout();
+        } else {
+            qsizetype window = 256;
+            for (qsizetype start = 0; start < text_.size();) {
+                const qsizetype rest = text_.size() - start;
+                for (;;) {
+                    const qsizetype take = std::min(window, rest);
+                    QTextLayout layout(text_.mid(start, take), font_, device_);
+                    layout.setTextOption(option_);
+                    layout.beginLayout();
+                    QTextLine line = layout.createLine();
+                    line.setLineWidth(width_);
+                    const qsizetype used = std::max<qsizetype>(1, line.textLength());
+                    // A line that ends inside the window is the line the whole text gets.
+                    if (used < take || take == rest) {
+                        lines_.push_back({start, used, Offset(line), height_, line.height()});
+                        height_ += line.height() + leading;
+                        layout.endLayout();
+                        start += used;
+                        window = std::max<qsizetype>(64, 2 * used + 16);
+                        break;
+                    }
+                    layout.endLayout();
+                    window *= 2;
+                }
+            }
         }
-        layout_.endLayout();
         if (height_ > 0) height_ -= leading;
     }
 
     qreal Height() const { return height_; }
-    void Draw(QPainter& painter, const QPointF& topLeft) const { layout_.draw(&painter, topLeft); }
+    std::size_t LineCount() const { return lines_.size(); }
+    qreal LineTop(std::size_t i) const { return lines_[i].y; }
+    qreal LineBottom(std::size_t i) const { return lines_[i].y + lines_[i].height; }
+
+    void Draw(QPainter& painter, const QPointF& topLeft) const { DrawLines(painter, topLeft, 0, lines_.size()); }
+    // Lines first .. last - 1, each at its place below topLeft.
+    void DrawLines(QPainter& painter, const QPointF& topLeft, std::size_t first, std::size_t last) const {
+        for (std::size_t i = first; i < last && i < lines_.size(); ++i) {
+            const Line& l = lines_[i];
+            if (whole_) {
+                whole_->lineAt(static_cast<int>(i)).draw(&painter, topLeft);
+                continue;
+            }
+            QTextLayout layout(text_.mid(l.start, l.length), font_, device_);
+            layout.setTextOption(option_);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(width_);
+            line.setPosition(QPointF(l.x, l.y));
+            layout.endLayout();
+            layout.draw(&painter, topLeft);
+        }
+    }
 
 private:
-    QTextLayout layout_;
+    // Longer texts are laid out line by line.
+    static constexpr qsizetype kWholeLayoutUpTo = 2000;
+
+    struct Line {
+        qsizetype start;
+        qsizetype length;
+        qreal x;
+        qreal y;
+        qreal height;
+    };
+
+    qreal Offset(QTextLine& line) const {
+        line.setLineWidth(width_);
+        const qreal x = centred_ ? (width_ - line.naturalTextWidth()) / 2 : 0;
+        return std::max<qreal>(x, 0);
+    }
+
+    QString text_;
+    QFont font_;
+    QPaintDevice* device_;
+    QTextOption option_;
+    std::optional<QTextLayout> whole_;
+    std::vector<Line> lines_;
     qreal width_;
     bool centred_;
     qreal height_ = 0;
@@ -148,14 +229,22 @@ public:
         if (y_ + height > bottom_ && y_ > 0) NewPage();
     }
 
+    // A paragraph taller than a page goes on over the next pages, each line
+    // on the page where it fits whole.
     void Paragraph(const QString& text, const QFont& font, qreal after = 1.5, qreal indent = 0) {
         const WrappedText wrapped(text, font, width_ - indent, &device_, false);
         Need(wrapped.Height());
-        if (painter_) {
-            painter_->setPen(Qt::black);
-            wrapped.Draw(*painter_, QPointF(indent, y_));
+        if (painter_) painter_->setPen(Qt::black);
+        qreal top = y_;  // where the text's first line starts on this page
+        for (std::size_t i = 0; i < wrapped.LineCount(); ++i) {
+            if (top + wrapped.LineBottom(i) > bottom_ && top + wrapped.LineTop(i) > 0) {
+                NewPage();
+                if (painter_) painter_->setPen(Qt::black);
+                top = -wrapped.LineTop(i);
+            }
+            if (painter_) wrapped.DrawLines(*painter_, QPointF(indent, top), i, i + 1);
         }
-        y_ += wrapped.Height() + after * mm_;
+        y_ = top + wrapped.Height() + after * mm_;
     }
 
     // A heading never stays alone at the foot of a page: keep is the height
@@ -184,7 +273,11 @@ public:
                 NewPage();
                 header();
             }
-            DrawRow(row, widths, rowHeight, body_, Qt::white);
+            if (y_ + rowHeight > bottom_) {
+                DrawTallRow(row, widths, rowHeight, header);
+            } else {
+                DrawRow(row, widths, rowHeight, body_, Qt::white);
+            }
         }
         y_ += 2 * mm_;
     }
@@ -255,6 +348,57 @@ private:
             }
         }
         y_ += height;
+    }
+
+    // A row taller than a page, in slices page by page: each slice ends
+    // before the first line (of any cell) that would cross the page's foot,
+    // and the table's header starts every page after the first.
+    template <class Header>
+    void DrawTallRow(const QStringList& texts, const std::vector<qreal>& widths, qreal height, const Header& header) {
+        std::vector<std::unique_ptr<WrappedText>> cells;
+        std::vector<qreal> tops;  // where each cell's text starts within the row
+        std::vector<std::size_t> next;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            cells.push_back(
+                std::make_unique<WrappedText>(CellText(texts, c), body_, widths[c] - 2 * Pad(), &device_, true));
+            tops.push_back((height - cells.back()->Height()) / 2);
+            next.push_back(0);
+        }
+        for (qreal done = 0; done < height;) {
+            const qreal room = std::max(bottom_ - y_, mm_);
+            qreal end = height;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const WrappedText& text = *cells[c];
+                for (std::size_t i = next[c]; i < text.LineCount(); ++i) {
+                    if (tops[c] + text.LineBottom(i) - done <= room) continue;
+                    end = std::min(end, tops[c] + text.LineTop(i));
+                    break;
+                }
+            }
+            if (end <= done) end = std::min(height, done + room);  // a line taller than a page
+            if (painter_) {
+                qreal x = 0;
+                for (std::size_t c = 0; c < cells.size(); ++c) {
+                    const QRectF cell(x, y_, widths[c], end - done);
+                    painter_->fillRect(cell, Qt::white);
+                    painter_->setPen(QPen(QColor(120, 120, 120), 0.2 * mm_));
+                    painter_->drawRect(cell);
+                    painter_->setPen(Qt::black);
+                    std::size_t last = next[c];
+                    while (last < cells[c]->LineCount() && tops[c] + cells[c]->LineTop(last) < end) ++last;
+                    cells[c]->DrawLines(*painter_, QPointF(x + Pad(), y_ + tops[c] - done), next[c], last);
+                    x += widths[c];
+                }
+            }
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                while (next[c] < cells[c]->LineCount() && tops[c] + cells[c]->LineTop(next[c]) < end) ++next[c];
+            y_ += end - done;
+            done = end;
+            if (done < height) {
+                NewPage();
+                header();
+            }
+        }
     }
 
     QPagedPaintDevice& device_;  // the layout's
@@ -588,27 +732,12 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
             "В таблице свойств нет строк с числами: величины при расчетных температурах не вычисляются.");
         lines.clear();
     }
-    // A line's figures in MPa as the report shows them: at a row's temperature
-    // the row's values as typed, else interpolated to hundredths; the stress
-    // to tenths. The table and the plot's labels show the same texts.
-    struct LineTexts {
-        std::u16string yield, tensile, stress;
-    };
-    const auto textsOf = [&](const core::TemperatureLine& line) {
-        const auto figure = [&](const std::u16string& text, int column) {
-            if (!line.hasFigures) return text;
-            if (line.figures.status == core::FigureStatus::AtRow)
-                return core::WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
-            return computed(text, 2);
-        };
-        return LineTexts{figure(line.yield, pt::kYieldColumn), figure(line.tensile, pt::kTensileColumn),
-                         line.quotients ? computed(line.stress, 1) : line.stress};
-    };
     for (const core::TemperatureLine& line : lines) {
         // A number is written with the regional mark, like every figure.
         const QString temperature =
             line.isNumber ? ToQString(core::FloatToStr(line.temperatureValue, separator)) : ToQString(line.temperature);
-        const LineTexts texts = textsOf(line);
+        // The table and the plot's labels show the same texts.
+        const core::ShownFigures texts = core::ShownFiguresOf(line, table, separator);
         data.temperatures.rows.push_back(
             {temperature, strength(texts.yield), strength(texts.tensile), strength(texts.stress),
              ToQString(core::StressRatioText(at20, line, separator)), ToQString(line.note)});
@@ -618,7 +747,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         for (const std::u16string& text : steps.lines) block.lines << ToQString(text);
         data.steps.push_back(std::move(block));
     }
-    data.temperatureNote = ToQString(core::SkippedRowsNote(curve.Skipped(), 50));
+    data.temperatureNote = ToQString(core::SkippedRowsNote(curve.Skipped(), curve.SkippedCount(), 50));
     if (!factors.accepted) {
         if (!data.temperatureNote.isEmpty()) data.temperatureNote += QLatin1Char('\n');
         data.temperatureNote += ToQString(core::kCheckFactorsMessage);
@@ -663,18 +792,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     if (!withoutStress.isEmpty())
         data.stressNote = QStringLiteral("Допускаемое напряжение не определено: ") + withoutStress.join(u"; ");
 
-    data.plot = MakePlotData(curve, factors, lines, separator);
-    // Each mark is the first line of its temperature (AddPlotMarks).
-    for (PlotMark& mark : data.plot.marks) {
-        const auto line = std::find_if(lines.begin(), lines.end(), [&mark](const core::TemperatureLine& l) {
-            return l.hasFigures && l.temperatureValue == mark.point.temperature;
-        });
-        if (line == lines.end()) continue;
-        const LineTexts texts = textsOf(*line);
-        mark.yieldText = ToQString(texts.yield);
-        mark.tensileText = ToQString(texts.tensile);
-        mark.stressText = ToQString(texts.stress);
-    }
+    data.plot = MakePlotData(curve, factors, table, lines, separator);
     return data;
 }
 

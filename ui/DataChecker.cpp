@@ -24,8 +24,11 @@ DataChecker::DataChecker(TextGrid& table, std::function<const core::DataSource&(
                          std::function<char16_t()> separator, QObject* parent)
     : QObject(parent), table_(table), source_(std::move(source)), separator_(std::move(separator)) {
     const auto invalidate = [this] { Invalidate(); };
-    const QAbstractItemModel* model = table_.Model();
-    connect(model, &QAbstractItemModel::dataChanged, this, invalidate);
+    const CellModel* model = table_.Model();
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this, model](const QModelIndex& from, const QModelIndex& to) {
+                InvalidateRows(model->GridRow(from), model->GridRow(to));
+            });
     connect(model, &QAbstractItemModel::modelReset, this, invalidate);
     connect(model, &QAbstractItemModel::rowsInserted, this, invalidate);
     connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate);
@@ -50,6 +53,19 @@ DataChecker::DataChecker(TextGrid& table, std::function<const core::DataSource&(
 }
 
 void DataChecker::Invalidate() {
+    whole_ = true;
+    Schedule();
+}
+
+void DataChecker::InvalidateRows(int first, int last) {
+    if (!whole_) {
+        firstChanged_ = firstChanged_ == 0 ? first : std::min(firstChanged_, first);
+        lastChanged_ = std::max(lastChanged_, last);
+    }
+    Schedule();
+}
+
+void DataChecker::Schedule() {
     dirty_ = true;
     if (scheduled_) return;
     scheduled_ = true;
@@ -69,15 +85,25 @@ const DataChecker::Result& DataChecker::Current() {
 void DataChecker::Recompute() {
     dirty_ = false;
     const core::CellStore& table = table_.Store();
-    auto numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
-    auto curve = std::make_shared<const core::PropertyCurve>(table, *numbers);
-    const std::vector<core::MarkedRow> marked = core::MarkedRows(table, source_().interpolated);
-    result_.warnings = core::CheckData(*numbers, *curve, separator_(), marked);
-    result_.numbers = std::move(numbers);
-    result_.curve = std::move(curve);
-    result_.cells = core::WarningsByCell(result_.warnings);
-    result_.interpolatedRows.clear();
-    for (const core::MarkedRow& m : marked) result_.interpolatedRows.push_back(m.row);
+    const char16_t separator = separator_();
+    const std::vector<core::InterpolatedRow>& marks = source_().interpolated;
+    const bool whole = whole_ || separator != checkedSeparator_ ||
+                       checked_->Numbers().rows.size() != static_cast<std::size_t>(std::max(0, table.RowCount() - 1)) ||
+                       lastChanged_ - firstChanged_ >= core::CheckedTable::kMostRowsUpdated;
+    if (whole) {
+        checked_->Rebuild(table, separator, marks);
+    } else {
+        checked_->Update(table, firstChanged_, lastChanged_, marks);
+    }
+    whole_ = false;
+    firstChanged_ = lastChanged_ = 0;
+    checkedSeparator_ = separator;
+    // The numbers and the curve are the checked table's own, updated in place.
+    result_.numbers = std::shared_ptr<const core::TableNumbers>(checked_, &checked_->Numbers());
+    result_.curve = std::shared_ptr<const core::PropertyCurve>(checked_, &checked_->Curve());
+    result_.warnings = std::shared_ptr<const std::vector<core::DataWarning>>(checked_, &checked_->Warnings());
+    result_.cells = core::WarningsByCell(checked_->Warnings());
+    result_.interpolatedRows = checked_->MarkedRowNumbers();
     table_.viewport()->update();
     emit Changed();
 }

@@ -8,7 +8,10 @@
 // Data flow: every change of the property table's model or of the data
 // source marks the result stale; it is computed again once per turn of the
 // event loop, or at once when Current() is asked for it, and Changed() is
-// raised. The checks only read: they never block a command or change a cell.
+// raised. Cells changed in place (the model's dataChanged over a few rows)
+// are checked again alone (core::CheckedTable); any other change of the
+// model, of the separator or of many rows reads the table whole. The checks
+// only read: they never block a command or change a cell.
 
 #include <QObject>
 
@@ -19,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CheckedTable.h"
 #include "core/DataChecks.h"
 #include "core/DataSource.h"
 #include "core/PropertyCurve.h"
@@ -37,7 +41,9 @@ public:
         // cell again).
         std::shared_ptr<const core::TableNumbers> numbers;
         std::shared_ptr<const core::PropertyCurve> curve;
-        std::vector<core::DataWarning> warnings;
+        // The checked table's own hints (shared, not copied).
+        std::shared_ptr<const std::vector<core::DataWarning>> warnings =
+            std::make_shared<const std::vector<core::DataWarning>>();
         std::map<std::pair<int, int>, std::u16string> cells;  // hint texts by {col, row}
         std::vector<int> interpolatedRows;                    // ascending
     };
@@ -49,18 +55,26 @@ public:
 
     // The data source changed (a load, an edit, an interpolation, undo).
     void Invalidate();
+    // Data rows first .. last changed in place.
+    void InvalidateRows(int first, int last);
     const Result& Current();
 
 signals:
     void Changed();
 
 private:
+    void Schedule();
     void Recompute();
 
     TextGrid& table_;
     std::function<const core::DataSource&()> source_;
     std::function<char16_t()> separator_;
     Result result_;
+    std::shared_ptr<core::CheckedTable> checked_ = std::make_shared<core::CheckedTable>();
+    bool whole_ = true;     // the next computation reads the whole table
+    int firstChanged_ = 0;  // else these rows changed (0: none)
+    int lastChanged_ = 0;
+    char16_t checkedSeparator_ = u'\0';  // the separator of the hints' texts
     bool dirty_ = true;
     bool scheduled_ = false;
 };

@@ -37,8 +37,9 @@ public:
     static DialogScript& TestScript();
 };
 
-// The save-file dialog: "*.ani" files unless Filter says otherwise, "." and
-// DefaultExt appended to a name without an extension, confirmation before
+// The save-file dialog: "*.ani" files unless Filter says otherwise; a name
+// without an extension gets the ending of the filter chosen (FilterIndex on
+// return), or DefaultExt for a filter of no one ending; confirmation before
 // replacing an existing file and, with CreatePrompt, before creating a new
 // one; declining either returns to the dialog.
 class TSaveDialog {
@@ -53,6 +54,10 @@ public:
     // Whether a chosen file exists, for the question that follows the choice;
     // QFileInfo::exists when unset.
     std::function<bool(const QString&)> FileExists;
+    // Why a chosen name (as the files layer takes it, and as shown) is not to
+    // be written, or empty: told in a message before any question, and the
+    // dialog ends unconfirmed.
+    std::function<QString(const std::string& fileName, const QString& shown)> Refuse;
 
     bool Execute(QWidget* parent);
     // Execute on a name as the files layer takes it, offered as its text.
@@ -66,6 +71,18 @@ public:
     // The confirmation texts, for the name about to be used.
     static QString OverwriteQuestion(const QString& fileName);
     static QString CreateQuestion(const QString& fileName);
+
+private:
+    // The files layer's name of a chosen text; ChosenFileName when unset.
+    std::function<std::string(const QString&)> nativeName_;
 };
+
+// Why a report or the plot (what: "отчет", "график") is not written over the
+// open property file.
+QString OpenPropertyFileMessage(const QString& fileName, const QString& what);
+
+// The one ending of a dialog filter ("SVG (*.svg)" gives "svg"); empty for
+// a filter of several patterns or none.
+QString FilterEnding(const QString& filter);
 
 }  // namespace ui

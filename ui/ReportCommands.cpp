@@ -56,14 +56,18 @@ void ExportReport(TForm1& form, const report::ReportType& type) {
         const bool hasEnding = dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
         fileName = CurrentFileName.substr(0, hasEnding ? dot : std::string::npos) + '.' + extension.toStdString();
     }
-    if (!dialog.Execute(&form, fileName)) return;
     // The name's ending decides the kind, as on the command line: a name
-    // typed with another known ending gets that kind, an unknown one none.
+    // typed with another known ending gets that kind, an unknown one none;
+    // the open property file is never replaced by its report.
+    dialog.Refuse = [](const std::string& chosen, const QString& shown) {
+        if (!report::ReportTypeOf(shown)) return report::UnknownReportTypeMessage(shown);
+        if (!CurrentFileName.empty() && SameFile(chosen, CurrentFileName))
+            return OpenPropertyFileMessage(shown, QStringLiteral("отчет"));
+        return QString();
+    };
+    if (!dialog.Execute(&form, fileName)) return;
     const report::ReportType* chosen = report::ReportTypeOf(dialog.FileName);
-    if (!chosen) {
-        ShowMessage(report::UnknownReportTypeMessage(dialog.FileName));
-        return;
-    }
+    if (!chosen) return;  // refused above
     const report::ReportData data = ReportDataOf(form);
     bool written = false;
     try {

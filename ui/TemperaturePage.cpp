@@ -1,19 +1,14 @@
 #include "ui/TemperaturePage.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
-#if INTERP_PLOT_SVG
-#include <QSvgGenerator>
-#endif
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,6 +25,7 @@
 #include "ui/EditHistory.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/PictureTypes.h"
 #include "ui/TextGrid.h"
 
 namespace ui {
@@ -217,13 +213,14 @@ void TemperaturePage::Recompute() {
         if (!numbers) numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
         curve_ = checks && checks->curve ? checks->curve : std::make_shared<const core::PropertyCurve>(table, *numbers);
         factors_ = core::AcceptedFactors(*numbers, source_.yieldFactor(), source_.tensileFactor());
-        plotLines_ = report::MakePlotData(*curve_, factors_, {}, separator);
+        plotLines_ = report::MakePlotData(*curve_, factors_, table, {}, separator);
         sourceChanged_ = false;
     }
     const core::PropertyCurve& curve = *curve_;
     figures_ = {};
     figures_.factors = factors_;
     figures_.skipped = curve.Skipped();
+    figures_.skippedCount = curve.SkippedCount();
     const int rows = grid->RowCount();
     figures_.lines.reserve(static_cast<std::size_t>(std::max(0, rows - 1)));
     for (int r = 1; r < rows; ++r)
@@ -247,21 +244,21 @@ void TemperaturePage::Recompute() {
     });
     writing_ = false;
 
-    QString text = ToQString(core::SkippedRowsNote(figures_.skipped, kListedSkippedRows));
+    QString text = ToQString(core::SkippedRowsNote(figures_.skipped, figures_.skippedCount, kListedSkippedRows));
     if (!figures_.factors.accepted) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += ToQString(core::kCheckFactorsMessage);
     }
-    if (checks && !checks->warnings.empty()) {
+    if (checks && !checks->warnings->empty()) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += QStringLiteral("Замечания к данным:");
-        for (const std::u16string& line : core::WarningLines(checks->warnings, kListedWarnings))
+        for (const std::u16string& line : core::WarningLines(*checks->warnings, kListedWarnings))
             text += QStringLiteral("\n• ") + ToQString(line);
     }
     note->setText(text);
     note->setVisible(!text.isEmpty());
     report::PlotData shown = plotLines_;
-    report::AddPlotMarks(shown, figures_.factors, figures_.lines);
+    report::AddPlotMarks(shown, figures_.factors, source_.table(), figures_.lines);
     plot->SetData(std::move(shown));
 }
 
@@ -352,45 +349,29 @@ void TemperaturePage::ClearSelected() {
 }
 
 bool TemperaturePage::SavePlot(const QString& path, const QSize& size) const {
+    const PictureType* type = PictureTypeOf(path);
+    if (!type) return false;  // never the bytes of another kind under a name
     // The picture leaves the window: it names the grade and the factors.
     report::PlotData picture = plot->Data();
     picture.caption =
         report::PlotCaption(source_.table(), source_.yieldFactor(), source_.tensileFactor(), picture.separator);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-#if INTERP_PLOT_SVG
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Свойства при температурах"));
-        svg.setDescription(picture.caption);
-        QPainter painter(&svg);
-        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture, 1.0);
-        painter.end();
-#else
-        return false;  // never PNG bytes under an .svg name
-#endif
-    } else {
-        // Twice the pixels of the requested size, for sharp lines when printed.
-        QImage image(size * 2, QImage::Format_ARGB32);
-        image.setDevicePixelRatio(2.0);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        report::PaintPlot(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture, 1.0);
-        painter.end();
-        if (!image.save(&buffer, "PNG")) return false;
-    }
+    if (!type->write(picture, size, bytes)) return false;
     return report::TryWriteWholeFile(path, bytes);
 }
 
 void TemperaturePage::SavePlotClick() {
     Refresh();
     TSaveDialog dialog;
-    dialog.Filter = kSavesSvg ? QStringLiteral("PNG (*.png);;SVG (*.svg)") : QStringLiteral("PNG (*.png)");
-    dialog.DefaultExt = QStringLiteral("png");
+    dialog.Filter = PictureFilters();
+    dialog.DefaultExt = PictureTypes().front().ending.mid(1).toString();
+    // The kind follows the name's ending; the open property file is never replaced by a picture.
+    dialog.Refuse = [this](const std::string& chosen, const QString& shown) {
+        if (!PictureTypeOf(shown)) return UnknownPictureTypeMessage(shown);
+        const std::string open = OpenPropertyFile ? OpenPropertyFile() : std::string();
+        if (!open.empty() && SameFile(chosen, open)) return OpenPropertyFileMessage(shown, QStringLiteral("график"));
+        return QString();
+    };
     if (!dialog.Execute(window())) return;
     if (!SavePlot(dialog.FileName)) ShowMessage(QStringLiteral("Не удалось записать файл ") + dialog.FileName);
 }

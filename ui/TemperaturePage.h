@@ -99,10 +99,15 @@ public:
     // Whether the plot can be saved as SVG (the program built with Qt Svg).
     static constexpr bool kSavesSvg = INTERP_PLOT_SVG != 0;
 
-    // Writes the plot as PNG or, for a name ending in .svg, as SVG, with a
-    // caption naming the grades and the factors, as report::WriteWholeFile
-    // writes; false when the file cannot be written (and for .svg without SVG).
+    // Writes the plot in the kind its name's ending names (ui/PictureTypes.h:
+    // .png, and .svg with SVG), with a caption naming the grades and the
+    // factors, as report::WriteWholeFile writes; false for any other ending
+    // (nothing is written) and when the file cannot be written.
     bool SavePlot(const QString& path, const QSize& size = QSize(900, 600)) const;
+
+    // The open property file (the window's CurrentFileName), which the plot
+    // is never saved over; none when unset.
+    std::function<std::string()> OpenPropertyFile;
 
     TextGrid* grid;
     QPushButton* deleteButton;

@@ -29,12 +29,27 @@
 
 namespace ui {
 
+QStringView LeadingPart(QStringView text, const QFontMetrics& metrics, int width) {
+    // A few characters beyond the width, so that the last one that shows is
+    // shaped with its neighbours as in the whole text.
+    const qsizetype margin = 8;
+    qsizetype n = std::max<qsizetype>(64, width / std::max(1, metrics.averageCharWidth()) + margin);
+    while (n < text.size()) {
+        if (text[n - 1].isHighSurrogate()) ++n;
+        const QStringView part = text.first(std::min(n, text.size()));
+        if (metrics.horizontalAdvance(part.toString()) > width + margin * metrics.maxWidth()) return part;
+        n *= 2;  // characters narrower than thought (or of no width): twice as many, so the total stays linear
+    }
+    return text;
+}
+
 void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringView text) {
     painter.save();
     painter.fillRect(rect, painter.background().color());
     painter.setClipRect(rect, Qt::IntersectClip);
     const QFontMetrics metrics(painter.font());
-    painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text.toString());
+    const QStringView shown = LeadingPart(text, metrics, rect.right() + 1 - topLeft.x());
+    painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), shown.toString());
     painter.restore();
 }
 
@@ -129,9 +144,14 @@ bool TextGrid::viewportEvent(QEvent* event) {
 }
 
 bool TextGrid::ShowWholeText(const QHelpEvent& help, int col, int row, const QRect& rect, QWidget& over) const {
-    const QString text = ToQString(Cells(col, row));
+    const std::u16string& cell = Cells(col, row);
+    const QStringView whole(cell.data(), static_cast<qsizetype>(cell.size()));
     // The text starts 2 pixels inside the cell; the grid line takes one more.
-    if (over.fontMetrics().horizontalAdvance(text) <= rect.width() - 2 - kGridLineWidth) return false;
+    // Only as much is measured as could fit: a longer text does not.
+    const int room = rect.width() - 2 - kGridLineWidth;
+    const QStringView lead = LeadingPart(whole, over.fontMetrics(), room);
+    if (lead.size() == whole.size() && over.fontMetrics().horizontalAdvance(whole.toString()) <= room) return false;
+    const QString text = whole.toString();
     // As rich text that keeps its blanks and never wraps, so any text shows as it is.
     QToolTip::showText(help.globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()),
                        &over, rect);
@@ -475,7 +495,9 @@ void TextGrid::PaintCell(QPainter& painter, int col, int row, const QRect& rect,
     painter.setFont(font());
     painter.setBackground(background);
     painter.setPen(text);
-    DrawCellText(painter, rect, QPoint(rect.left() + 2, rect.top() + 2), ToQString(Cells(col, row)));
+    const std::u16string& cell = Cells(col, row);
+    DrawCellText(painter, rect, QPoint(rect.left() + 2, rect.top() + 2),
+                 QStringView(cell.data(), static_cast<qsizetype>(cell.size())));
     if (OnDrawCell) OnDrawCell(painter, col, row, rect);
     painter.restore();
 }

@@ -64,7 +64,14 @@ inline constexpr int kDefaultRowHeight = 20;
 
 // Fills rect with the painter's background colour, then draws text in the
 // painter's font and pen with its top-left corner at topLeft, cut to rect.
+// Only the part of the text that can reach into rect is laid out, so a cell
+// of megabytes paints as fast as a short one.
 void DrawCellText(QPainter& painter, const QRect& rect, QPoint topLeft, QStringView text);
+
+// The start of text that reaches at least width pixels past its first
+// character (the whole text when it is narrower), never ending inside a
+// surrogate pair. Costs time in proportion to the part returned.
+QStringView LeadingPart(QStringView text, const QFontMetrics& metrics, int width);
 
 class TextGrid : public QTableView {
     Q_OBJECT

@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     ReadDecimalSeparator();
     BindEvents();
     ui::AttachTemperaturePage(*TS_Temp, *sg_prop, *ed_np, *ed_nm, [this] { return separator_; });
+    TS_Temp->OpenPropertyFile = [] { return CurrentFileName; };
     ui::InstallReportCommands(*this);
     ui::InstallDataSourceCommands(*this);
     ui::InstallSignatureCommands(*this);

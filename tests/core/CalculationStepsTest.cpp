@@ -160,6 +160,38 @@ TEST(CalculationSteps, SignificantDigits) {
         EXPECT_EQ(core::SignificantText(core::StrToFloatExt(c.value), 6, u','), c.text) << Utf8(c.text);
 }
 
+// The bracketed kgf/mm² figure is rounded to hundredths and shows both places,
+// under either mark ("kgf figure padded": it read "100 (10,2)" beside "169,0").
+TEST(CalculationSteps, KgfFigureShowsItsHundredths) {
+    struct Case {
+        const char16_t* mpa;
+        const char16_t* point;  // under the point; the comma gives the same with ","
+    };
+    // clang-format off
+    const Case cases[] = {
+        {u"186.8",   u"186.8 (19.05)"},    // 19,0483...
+        {u"100",     u"100 (10.20)"},      // 10,1971...: regression, was "10.2"
+        {u"98.0665", u"98.0665 (10.00)"},  // exactly 10: was "10"
+        {u"9.80665", u"9.80665 (1.00)"},
+        {u"0",       u"0 (0.00)"},
+        {u"169.0",   u"169.0 (17.23)"},
+        {u"1E30",    u"1E30 (1.01971621297793E29)"},  // "E" notation stays as written
+        {u"—",       u"—"},
+    };
+    // clang-format on
+    for (const char16_t separator : {u'.', u','}) {
+        for (const Case& c : cases) {
+            std::u16string mpa = c.mpa;
+            std::u16string expected = c.point;
+            for (char16_t& ch : mpa)
+                if (ch == u'.') ch = separator;
+            for (char16_t& ch : expected)
+                if (ch == u'.') ch = separator;
+            EXPECT_EQ(core::WithKgfPerMm2(mpa, separator), expected) << Utf8(expected);
+        }
+    }
+}
+
 TEST(CalculationSteps, DesignTemperaturesAscendingEachOnce) {
     const std::vector<std::u16string> typed{u"150", u"37,5", u"", u"x", u"20", u"37.5", u"150", u"x", u"-5", u"1e2"};
     const std::vector<std::u16string> expected{u"-5", u"20", u"37,5", u"1e2", u"150", u"x"};

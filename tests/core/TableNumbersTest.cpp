@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -80,7 +81,8 @@ TEST(TableNumbers, LargeTableReadsAsItsCellsOneByOne) {
     const core::PropertyCurve curve(table, numbers);
     std::size_t complete = 0;
     for (const core::RowNumbers& n : numbers.rows) complete += n.HasTemperature() && n.HasYield() && n.HasTensile();
-    EXPECT_EQ(curve.Skipped().size(), numbers.rows.size() - complete);
+    EXPECT_EQ(curve.SkippedCount(), numbers.rows.size() - complete);
+    EXPECT_EQ(curve.Skipped().size(), std::min(core::kSkippedRowsKept, numbers.rows.size() - complete));
     EXPECT_EQ(curve.Nodes().size(), complete);  // every temperature a different one
 }
 

@@ -200,11 +200,12 @@ TEST(TemperatureList, SkippedRowsAreListedInTableOrder) {
     ASSERT_EQ(result.skipped.size(), 2U);
     EXPECT_EQ(result.skipped[0].row, 7);
     EXPECT_EQ(result.skipped[1].row, 8);
-    EXPECT_EQ(core::SkippedRowsNote(result.skipped, 10),
+    EXPECT_EQ(result.skippedCount, 2U);
+    EXPECT_EQ(core::SkippedRowsNote(result.skipped, result.skippedCount, 10),
               u"Пропущены строки 7 (Предел текучести, МПа: «26a5» не является числом); 8 (пустая строка)");
-    EXPECT_EQ(core::SkippedRowsNote(result.skipped, 1),
+    EXPECT_EQ(core::SkippedRowsNote(result.skipped, result.skippedCount, 1),
               u"Пропущены строки 7 (Предел текучести, МПа: «26a5» не является числом) и ещё 1");
-    EXPECT_EQ(core::SkippedRowsNote({}, 10), u"");
+    EXPECT_EQ(core::SkippedRowsNote({}, 0, 10), u"");
 
     const core::PropertyCurve curve(TableOf({{"20", "245", ""}, {"1e400", "1", "1"}, {"100", "235", "430"}}, u'.'));
     ASSERT_EQ(curve.Skipped().size(), 2U);
@@ -260,3 +261,20 @@ TEST(AllowableStressQuotients, NameTheGoverningQuotient) {
 }
 
 }  // namespace
+
+// A file naming 4,194,304 rows and holding none: the curve keeps the first
+// rows it skips and counts the rest, and the note lists a screenful with
+// "и ещё N" (it once held one text per empty row, about 2 GB).
+TEST(TemperatureList, MillionsOfEmptyRowsAreCountedNotListed) {
+    constexpr int kRows = 4'194'304;
+    core::CellStore table(core::property_table::kColumns, kRows);
+    core::property_table::SetUp(table);
+    table.SetCell(2, 3, u"x");
+    const core::PropertyCurve curve(table);
+    EXPECT_EQ(curve.SkippedCount(), static_cast<std::size_t>(kRows - 1));
+    ASSERT_EQ(curve.Skipped().size(), core::kSkippedRowsKept);
+    EXPECT_EQ(curve.Skipped()[2].row, 3);
+    EXPECT_EQ(core::SkippedRowsNote(curve.Skipped(), curve.SkippedCount(), 3),
+              u"Пропущены строки 1 (пустая строка); 2 (пустая строка); 3 (Температура, град: «x» не является "
+              u"числом) и ещё 4194300");
+}

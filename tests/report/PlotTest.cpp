@@ -502,7 +502,7 @@ void PlotTest::designTemperatureTwiceIsOneMark() {
     std::vector<core::TemperatureLine> lines;
     for (const char16_t* t : {u"100", u"150", u"100,0", u"100"})
         lines.push_back(core::FiguresAt(curve, factors, t, u','));
-    const report::PlotData data = report::MakePlotData(curve, factors, lines, u',');
+    const report::PlotData data = report::MakePlotData(curve, factors, table, lines, u',');
     QCOMPARE(data.marks.size(), std::size_t{2});
     QImage image(700, 450, QImage::Format_ARGB32);
     QCOMPARE(Paint(image, data).markers.size(), std::size_t{6});  // three series at two temperatures

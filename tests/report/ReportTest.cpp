@@ -100,6 +100,8 @@ private slots:
     void firstPageIsNotBlank();
     void longTableRepeatsItsHeader();
     void rowWithoutNumbersHasNoStress();
+    void longCellWithoutBlanksIsPrintedWhole_data();
+    void longCellWithoutBlanksIsPrintedWhole();
     void atPrintsTheFigures();
     void atUsesTheRegionalMark_data();
     void atUsesTheRegionalMark();
@@ -233,6 +235,48 @@ void ReportTest::rowWithoutNumbersHasNoStress() {
     QVERIFY(PdfText(pdf).contains(QStringLiteral("Допускаемое напряжение не определено")));
 }
 
+// A grade without a blank, longer than a line of its column and (the longer
+// case) than a page: every character reaches the PDF, in order, the row going
+// on over the pages it needs (a text laid out as one block ran off the page's
+// foot; its layout once took minutes for 300,000 characters).
+void ReportTest::longCellWithoutBlanksIsPrintedWhole_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("shorter than a page") << 300;
+    QTest::newRow("laid out line by line, over many pages") << 20'000;
+}
+
+void ReportTest::longCellWithoutBlanksIsPrintedWhole() {
+    QFETCH(int, length);
+    // Letters that no other text of the report holds, in an order that shows a lost or doubled line.
+    std::u16string grade;
+    for (int i = 0; i < length; ++i) grade += u"qxz"[(i * i + i / 7) % 3];
+    core::CellStore table(5, 3);
+    core::property_table::SetUp(table);
+    core::property_table::Renumber(table);
+    table.SetCell(1, 1, grade);
+    table.SetCell(2, 1, u"20");
+    table.SetCell(3, 1, u"250");
+    table.SetCell(4, 1, u"500");
+    table.SetCell(1, 2, u"12Х18Н10Т");
+    table.SetCell(2, 2, u"100");
+    table.SetCell(3, 2, u"240");
+    table.SetCell(4, 2, u"490");
+    const report::ReportData data =
+        report::MakeReportData(table, u"1.5", u"2.6", {u"50"}, QString(), u'.', QDateTime::currentDateTime());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(report::WriteReportPdf(pdf, data));
+    const QString text = PdfText(pdf, false);
+    QString letters;
+    for (const QChar c : text)
+        if (c == u'q' || c == u'x' || c == u'z') letters += c;
+    // The grade is in the head ("Марка стали: …"), the property table and the stresses' table.
+    const QString expected = QString::fromStdU16String(grade).repeated(3);
+    QVERIFY2(letters == expected,
+             qPrintable(QStringLiteral("%1 letters of %2").arg(letters.size()).arg(expected.size())));
+    QVERIFY(text.contains(QStringLiteral("12Х18Н10Т")));
+}
+
 void ReportTest::atPrintsTheFigures() {
     const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("20"), QStringLiteral("--at"),
                                 QStringLiteral("150"), QStringLiteral("--at=37,5"), QStringLiteral("--at"),
@@ -240,27 +284,45 @@ void ReportTest::atPrintsTheFigures() {
     QCOMPARE(run.out, QStringLiteral("Температура, град\tПредел текучести, МПа\tПредел прочности, МПа\t"
                                      "Доп. напряжение, МПа\tОткуда\n"
                                      "20\t345\t490\t188.5\tстрока 1\n"
-                                     "150\t300\t460\t176.9\tстроки 2 и 3\n"
+                                     "150\t300.00\t460.00\t176.9\tстроки 2 и 3\n"
                                      "37.5\t338.44\t485.62\t186.8\tстроки 1 и 2\n"
                                      "1000\tвне диапазона\tвне диапазона\tвне диапазона\tтаблица от 20 до 300 град\n"
                                      "abc\t\t\t\t«abc» не является числом\n"));
     QVERIFY(run.err.contains(QStringLiteral("Пропущена строка 5")));
     QCOMPARE(run.code, 3);  // 1000 and abc have no figures
+    // The figures as the report shows them (an interpolated 300 was "300"
+    // beside the report's "300,00"): one rule for both.
+    files::TableTarget target;
+    QVERIFY(files::LoadPropertyFile(QFile::encodeName(kFixture).toStdString(), target).loaded);
+    const report::ReportData data =
+        report::MakeReportData(target.table, target.texts.yieldFactor, target.texts.tensileFactor,
+                               {u"20", u"150", u"37.5"}, QString(), u'.', QDateTime());
+    // The report lists them ascending: 20, 37.5, 150.
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    QCOMPARE(data.temperatures.rows.size(), std::size_t{3});
+    for (const auto& [line, row] : {std::pair{1, 0}, std::pair{2, 2}, std::pair{3, 1}})
+        QCOMPARE(lines.value(line).split(QLatin1Char('\t')).mid(0, 4),
+                 data.temperatures.rows[static_cast<std::size_t>(row)].mid(0, 4));
 }
 
 // Settings whose mark is neither a point nor a comma get the point, which
 // every reader of the numbers (this program's own included) takes.
 void ReportTest::atUsesTheRegionalMark_data() {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("line");
-    QTest::newRow("comma") << QStringLiteral("ru_RU.UTF-8")
+    QTest::newRow("comma") << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("37.5")
                            << QStringLiteral("37,5\t338,44\t485,62\t186,8\tстроки 1 и 2");
-    QTest::newRow("arabic mark") << QStringLiteral("ar_EG.UTF-8")
+    QTest::newRow("comma, an interpolated whole number shows its places")
+        << QStringLiteral("ru_RU.UTF-8") << QStringLiteral("150")
+        << QStringLiteral("150\t300,00\t460,00\t176,9\tстроки 2 и 3");
+    QTest::newRow("arabic mark") << QStringLiteral("ar_EG.UTF-8") << QStringLiteral("37.5")
                                  << QStringLiteral("37.5\t338.44\t485.62\t186.8\tстроки 1 и 2");
 }
 
 void ReportTest::atUsesTheRegionalMark() {
     QFETCH(QString, locale);
+    QFETCH(QString, at);
     QFETCH(QString, line);
 #ifdef Q_OS_WIN
     // The program started from here has the regional settings of this test,
@@ -268,7 +330,7 @@ void ReportTest::atUsesTheRegionalMark() {
     if (locale != QStringLiteral("ru_RU.UTF-8") || QLocale::system().decimalPoint() != QStringLiteral(","))
         QSKIP("the program gets this test's regional settings (report_tests_ru has the comma)");
 #endif
-    const Run run = RunProgram({QStringLiteral("--at"), QStringLiteral("37.5"), kFixture}, locale);
+    const Run run = RunProgram({QStringLiteral("--at"), at, kFixture}, locale);
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out.split(QLatin1Char('\n')).value(1), line);
 }
@@ -328,12 +390,15 @@ void ReportTest::exitCodesTellWhatIsMissing_data() {
         << Fixture() << QStringList{report} << 3 << QString() << QString();
     QTest::newRow("both factors tiny, --at")
         << Fixture("1E-308", "1E-308", false) << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 3
-        << refused << QStringLiteral("50\t333.75\t482.5\tнет коэффициентов\tстроки 1 и 2");
+        << refused << QStringLiteral("50\t333.75\t482.50\tнет коэффициентов\tстроки 1 и 2");
     QTest::newRow("both factors tiny, report")
         << Fixture("1E-308", "1E-308", false) << QStringList{report} << 3 << refused << QString();
     QTest::newRow("tiny np, --at") << Fixture("1E-308", "2.6", false)
                                    << QStringList{QStringLiteral("--at"), QStringLiteral("50")} << 0 << QString()
-                                   << QStringLiteral("50\t333.75\t482.5\t185.6\t");
+                                   << QStringLiteral("50\t333.75\t482.50\t185.6\t");
+    QTest::newRow("a whole stress shows its tenths")
+        << Fixture("3", "2.6", false) << QStringList{QStringLiteral("--at"), QStringLiteral("20")} << 0 << QString()
+        << QStringLiteral("20\t345\t490\t115.0\tстрока 1");
     QTest::newRow("tiny np, report") << Fixture("1E-308", "2.6", false) << QStringList{report} << 0 << QString()
                                      << QString();
     QTest::newRow("cut off") << Fixture("1.5", "2.6", false, 60)

@@ -199,7 +199,7 @@ void DataChecksWindowTest::staleMarkIsHintedUntilInterpolatedAgain() {
     form->BitBtn1->click();
     QCOMPARE(ui::ToQString(form->sg_prop->Cells(3, 2)), Sep("330"));
     const auto stale = [](TForm1& f) {
-        for (const core::DataWarning& w : f.Checks->Current().warnings)
+        for (const core::DataWarning& w : *f.Checks->Current().warnings)
             if (w.kind == core::CheckKind::StaleInterpolation) return ui::ToQString(w.text);
         return QString();
     };
@@ -239,7 +239,7 @@ void DataChecksWindowTest::faultyCellIsMarkedAndListed() {
     Fill(*form);
     form->sg_prop->SetCell(3, 3, u"600");  // yield above tensile at 100 °C
     const ui::DataChecker::Result& result = form->Checks->Current();
-    QVERIFY(!result.warnings.empty());
+    QVERIFY(!result.warnings->empty());
     QVERIFY(form->sg_prop->MarkOf(3, 3).note.contains(QStringLiteral("больше предела прочности")));
     QVERIFY(form->sg_prop->MarkOf(4, 3).note.isEmpty());
     form->TS_Temp->Refresh();
@@ -270,13 +270,13 @@ void DataChecksWindowTest::hintsFollowPastedAndMovedRows() {
     QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(ui::ToQString(grid.Cells(3, 2)), QStringLiteral("500"));
     QCOMPARE(marked(), std::vector<int>{2});
-    QVERIFY(form->Checks->Current().warnings.front().text.find(u"Строка 2:") == 0);
+    QVERIFY(form->Checks->Current().warnings->front().text.find(u"Строка 2:") == 0);
 
     uitest::ClickCell(grid, 1, 1);
     form->bb_main_del->click();
     QCOMPARE(ui::ToQString(grid.Cells(2, 1)), QStringLiteral("60"));
     QCOMPARE(marked(), std::vector<int>{1});
-    QVERIFY(form->Checks->Current().warnings.front().text.find(u"Строка 1:") == 0);
+    QVERIFY(form->Checks->Current().warnings->front().text.find(u"Строка 1:") == 0);
 
     form->NUndoClick();
     QCOMPARE(marked(), std::vector<int>{2});

@@ -2,8 +2,11 @@
 // state after the unsaved-changes question, as one undo step; the items and
 // shortcuts of "Файл" and "Правка"; the question before a save that creates a
 // property file takes Enter as "Да" (a real box, answered by the keyboard);
-// the report's and the picture's save dialogs ask only before replacing.
+// the report's and the picture's save dialogs ask only before replacing,
+// never write over the open property file, and write the kind of picture the
+// name's ending names.
 
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include "bridge/QtText.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/PictureTypes.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -78,8 +82,15 @@ private slots:
     void createQuestionTakesEnterAsYes();
     void saveDialogsAskOnlyWhatTheirFileNeeds_data();
     void saveDialogsAskOnlyWhatTheirFileNeeds();
+    void reportOrPlotNeverReplacesTheOpenFile_data();
+    void reportOrPlotNeverReplacesTheOpenFile();
+    void plotKindFollowsTheEnding_data();
+    void plotKindFollowsTheEnding();
+    void plotNameWithoutEndingGetsTheChosenFilters();
 
 private:
+    // Runs the command: a menu action's name, or "plot" for the plot's save button.
+    void Run(const QString& command);
     std::unique_ptr<uitest::WindowFixture> window;
     TForm1* form = nullptr;
     QTemporaryDir dir;
@@ -233,14 +244,7 @@ void MenuCommandsTest::saveDialogsAskOnlyWhatTheirFileNeeds() {
     if (!exists) QFile::remove(path);
     {
         uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {path});
-        if (command == QStringLiteral("plot")) {
-            form->PageControl1->setCurrentWidget(form->TS_Temp);
-            form->TS_Temp->savePlotButton->click();
-        } else {
-            QAction* action = form->findChild<QAction*>(command);
-            QVERIFY(action != nullptr);
-            action->trigger();
-        }
+        Run(command);
     }
     const QStringList expected =
         question == QStringLiteral("create")    ? QStringList{ui::TSaveDialog::CreateQuestion(path)}
@@ -252,6 +256,136 @@ void MenuCommandsTest::saveDialogsAskOnlyWhatTheirFileNeeds() {
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll() != QByteArrayLiteral("old"));
+}
+
+void MenuCommandsTest::Run(const QString& command) {
+    if (command == QStringLiteral("plot")) {
+        form->PageControl1->setCurrentWidget(form->TS_Temp);
+        form->TS_Temp->savePlotButton->click();
+    } else {
+        QAction* action = form->findChild<QAction*>(command);
+        QVERIFY(action != nullptr);
+        action->trigger();
+    }
+}
+
+void MenuCommandsTest::reportOrPlotNeverReplacesTheOpenFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fileName");  // of the open property file
+    QTest::addColumn<QString>("chosen");    // the name chosen in the dialog, relative to the folder
+    QTest::addColumn<QString>("what");
+    // clang-format off
+    QTest::newRow("PDF report offered over its own property file") << "NPdf" << "steel.pdf"  << "steel.pdf"    << "отчет";
+    QTest::newRow("ODT report, another spelling of its path")      << "NOdt" << "steel.odt"  << "./steel.odt"  << "отчет";
+    QTest::newRow("plot as PNG over the property file")            << "plot" << "steel.png"  << "steel.png"    << "график";
+    QTest::newRow("plot through a link to the property file")      << "plot" << "data.ani"   << "link.png"     << "график";
+    if (ui::TemperaturePage::kSavesSvg)
+        QTest::newRow("plot as SVG over the property file")        << "plot" << "steel.svg"  << "steel.svg"    << "график";
+    // clang-format on
+}
+
+// A property file saved under a report's or a picture's ending is open: the
+// report or picture chosen over it is refused with a message, before any
+// question, and the file keeps its bytes.
+void MenuCommandsTest::reportOrPlotNeverReplacesTheOpenFile() {
+    QFETCH(QString, command);
+    QFETCH(QString, fileName);
+    QFETCH(QString, chosen);
+    QFETCH(QString, what);
+    QTemporaryDir folder;
+    const QString property = folder.filePath(fileName);
+    form->ed_np->setText(QStringLiteral("1.7"));
+    form->SavePropertyFile(ui::ToNativePath(property));
+    {
+        uitest::DialogAnswers open(ui::TOpenDialog::TestScript(), {property});
+        form->N2->trigger();
+    }
+    QCOMPARE(QByteArray::fromStdString(CurrentFileName), QFile::encodeName(property));
+    if (chosen == QStringLiteral("link.png")) QVERIFY(QFile::link(property, folder.filePath(chosen)));
+    QFile file(property);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(before.startsWith("1.0\r\n1.7\r\n"));
+    const QString shown = folder.path() + QLatin1Char('/') + chosen;
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {shown});
+        Run(command);
+    }
+    QCOMPARE(window->Capture().Messages(), QStringList{ui::OpenPropertyFileMessage(shown, what)});
+    QCOMPARE(window->Capture().Questions(), QStringList{});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    // Nothing else was left in the folder (no temporary file).
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System).size(),
+             chosen == QStringLiteral("link.png") ? 2 : 1);
+}
+
+void MenuCommandsTest::plotKindFollowsTheEnding_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");   // the file written, or empty for none
+    QTest::addColumn<QByteArray>("start");  // of its bytes; a message for none
+    const QByteArray png("\x89PNG\r\n\x1a\n");
+    // clang-format off
+    QTest::newRow("png")                                  << "k1.png" << "k1.png" << png;
+    QTest::newRow("PNG in capitals")                      << "k2.PNG" << "k2.PNG" << png;
+    QTest::newRow("no ending: the filter's")              << "k3"     << "k3.png" << png;
+    QTest::newRow("jpg: refused, was PNG bytes")          << "k4.jpg" << ""       << QByteArray();
+    QTest::newRow("ending in a dot: refused")             << "k5."    << ""       << QByteArray();
+    QTest::newRow("ani: refused")                         << "k6.ani" << ""       << QByteArray();
+    if (ui::TemperaturePage::kSavesSvg)
+        QTest::newRow("svg")                              << "k7.svg" << "k7.svg" << QByteArray("<?xml");
+    else
+        QTest::newRow("svg without SVG: refused")         << "k7.svg" << ""       << QByteArray();
+    // clang-format on
+}
+
+void MenuCommandsTest::plotKindFollowsTheEnding() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QTemporaryDir folder;
+    {
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {folder.filePath(chosen)});
+        Run(QStringLiteral("plot"));
+    }
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    if (written.isEmpty()) {
+        QCOMPARE(window->Capture().Messages(), QStringList{ui::UnknownPictureTypeMessage(folder.filePath(chosen))});
+        QCOMPARE(files, QStringList{});
+        return;
+    }
+    QCOMPARE(window->Capture().Messages(), QStringList{});
+    QCOMPARE(files, QStringList{written});
+    QFile file(folder.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().startsWith(start), qPrintable(written));
+}
+
+// The real dialog: a name typed without an ending gets the filter chosen, not always the first one's.
+void MenuCommandsTest::plotNameWithoutEndingGetsTheChosenFilters() {
+    if (!ui::TemperaturePage::kSavesSvg) QSKIP("the program is built without SVG: one filter");
+    QTemporaryDir folder;
+    QString filters;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, form, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        timer.stop();
+        filters = dialog->nameFilters().join(QStringLiteral(";;"));
+        dialog->selectNameFilter(QStringLiteral("SVG (*.svg)"));
+        dialog->selectFile(folder.filePath(QStringLiteral("plot")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer.start();
+    Run(QStringLiteral("plot"));
+    QCOMPARE(filters, QStringLiteral("PNG (*.png);;SVG (*.svg)"));
+    QCOMPARE(window->Capture().Messages(), QStringList{});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("plot.svg")});
+    QFile file(folder.filePath(QStringLiteral("plot.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("<?xml"));
 }
 
 QTEST_MAIN(MenuCommandsTest)

@@ -1073,7 +1073,7 @@ void Monkey::RetypeInterpolationSource() {
     const std::uint64_t tag = store.RowTag(resultRow);
     if (tag == 0 || tag == tagBefore) return;  // refused or failed: nothing to go stale
     const auto staleHint = [&]() -> std::optional<core::DataWarning> {
-        for (const core::DataWarning& w : form_.Checks->Current().warnings)
+        for (const core::DataWarning& w : *form_.Checks->Current().warnings)
             if (w.kind == core::CheckKind::StaleInterpolation && w.row == resultRow) return w;
         return std::nullopt;
     };

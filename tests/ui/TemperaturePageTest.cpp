@@ -92,6 +92,7 @@ private slots:
     void rowsAreAddedAndDeletedLikeThePropertyTable();
     void listIsSavedAndLoadedWithTheFile();
     void plotIsSavedAsPngAndSvg();
+    void plotLabelsShowTheReportsFigures();
     void pdfExportShowsTheGridsFigures();
     void exportTakesTheKindFromTheEnding();
     void printerGetsTheSamePages();
@@ -389,6 +390,40 @@ void TemperaturePageTest::plotIsSavedAsPngAndSvg() {
     }
     QVERIFY(!form->TS_Temp->SavePlot(dir.filePath(QStringLiteral("no/such/folder/plot.png"))));
     QVERIFY(capture->Messages().isEmpty());
+}
+
+// The plot's labels show the figures as the report's table does, on the
+// screen and in a saved picture: they read "300" and "100" beside the
+// report's "300,00" and "100,0" (plot labels padded as the report's).
+void TemperaturePageTest::plotLabelsShowTheReportsFigures() {
+    FillSteel(*form);
+    form->ed_np->setText(QStringLiteral("3"));
+    form->TS_Temp->SetTemperatures({u"150", u"20"});
+    ShowPage();
+    QStringList labels;
+    for (const report::PlotMark& mark : form->TS_Temp->plot->Data().marks)
+        labels << mark.temperatureText << mark.yieldText << mark.tensileText << mark.stressText;
+    // 150 between rows 3 and 2: 300 and 460, 300 / 3 = 100; 20 is row 1 as typed, 345 / 3 = 115.
+    const QStringList expected{QStringLiteral("150"), Sep("300.00"),         Sep("460.00"),         Sep("100.0"),
+                               QStringLiteral("20"),  QStringLiteral("345"), QStringLiteral("490"), Sep("115.0")};
+    QCOMPARE(labels, expected);
+    // The report's table (20 first) has the same texts.
+    const report::ReportData report = ui::ReportDataOf(*form);
+    QCOMPARE(report.temperatures.rows.size(), std::size_t{2});
+    QCOMPARE(report.temperatures.rows[0].mid(0, 4), expected.mid(4, 4));
+    QCOMPARE(report.temperatures.rows[1].mid(0, 4), expected.mid(0, 4));
+    if (!ui::TemperaturePage::kSavesSvg) return;
+    // The saved picture paints each value's label whole (the temperatures are no labels).
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("plot.svg"));
+    QVERIFY(form->TS_Temp->SavePlot(svg));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString painted = QString::fromUtf8(file.readAll());
+    for (const QString& label : expected) {
+        if (label == QStringLiteral("150") || label == QStringLiteral("20")) continue;
+        QVERIFY2(painted.contains(QLatin1Char('>') + label + QLatin1Char('<')), qPrintable(label));
+    }
 }
 
 // "Файл → Экспорт в PDF…": the report's text holds the figures exactly as

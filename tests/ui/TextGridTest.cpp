@@ -65,6 +65,8 @@ private slots:
     void lineBreaksBecomeBlanksInTheEditor();
     void programWriteShowsInTheOpenEditor();
     void longTextsStayWhole();
+    void longTextPaintsWhatItShows_data();
+    void longTextPaintsWhatItShows();
     void bulkUpdateReportsOnce();
     void bulkUpdateReportsAlsoWhenWorkFails();
     void millionRowsStayFast();
@@ -507,6 +509,27 @@ void TextGridTest::longTextsStayWhole() {
     QTRY_VERIFY(!grid->IsEditing());
     QCOMPARE(grid->Cells(1, 2).size(), text.size() + 1);
     QCOMPARE(grid->Cells(1, 2).back(), u'8');
+}
+
+// A cell of a million characters paints the picture that its start alone
+// paints (once, every repaint laid out the whole text: 2.2 s for 5 MB), and
+// only its start is laid out.
+void TextGridTest::longTextPaintsWhatItShows_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("wide letters") << QStringLiteral("W");
+    QTest::newRow("narrow letters") << QStringLiteral("il");
+    QTest::newRow("Cyrillic and a surrogate pair") << QStringLiteral("Ж\U0001F600");
+}
+
+void TextGridTest::longTextPaintsWhatItShows() {
+    QFETCH(QString, unit);
+    const QString whole = unit.repeated(1'000'000 / static_cast<int>(unit.size()));
+    const QString start = whole.left(200);
+    grid->SetCell(1, 2, ui::ToU16(start));
+    const QImage expected = grid->viewport()->grab().toImage();
+    grid->SetCell(1, 2, ui::ToU16(whole));
+    QCOMPARE(grid->viewport()->grab().toImage(), expected);
+    QCOMPARE(ui::LeadingPart(whole, grid->fontMetrics(), grid->CellRect(1, 2).width()).size() < 1000, true);
 }
 
 QTEST_MAIN(TextGridTest)
