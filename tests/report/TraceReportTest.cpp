@@ -198,7 +198,8 @@ void TraceReportTest::propertyTableNamesEachColumnOnce() {
     QCOMPARE(data.properties.widths.size(), static_cast<std::size_t>(headings.size()));
     QVERIFY(headings.size() >= pt::kColumns);
     QCOMPARE(headings.front(), QStringLiteral("№"));
-    for (int c = 1; c < pt::kColumns; ++c) QCOMPARE(headings[c], QString::fromStdU16String(std::u16string(pt::Heading(c))));
+    for (int c = 1; c < pt::kColumns; ++c)
+        QCOMPARE(headings[c], QString::fromStdU16String(std::u16string(pt::Heading(c))));
     const auto note = headings.indexOf(QStringLiteral("Примечание"));
     QCOMPARE(data.properties.rows.size(), std::size_t{3});
     for (std::size_t i = 0; i < data.properties.rows.size(); ++i) {

@@ -461,16 +461,17 @@ void Monkey::Load(OpenBy by) {
     // The selectors' lists follow the row count, whatever the load did.
     expected.selectorItems = std::vector<QStringList>(3, RowNumbers(after_.prop.rowCount));
     if (file.loads) {
-        WroteContent(*file.loads);
-        expected.texts = file.loads->texts;
+        const uitest::FileContent loads = uitest::AsLoaded(*file.loads);
+        WroteContent(loads);
+        expected.texts = loads.texts;
         expected.prop = after_.prop;
         expected.temperatures = after_.temperatures;
         expected.source = after_.source;  // checked against the file's below
         expected.signature = after_.signature;
-        expected.chosenCode = file.loads->designCode;
+        expected.chosenCode = loads.designCode;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);
-        for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))
+        for (const QString& d : uitest::Differences(loads, uitest::ContentOf(after_)))
             Fail(QStringLiteral("loaded: ") + d);
         clean_ = uitest::ContentOf(after_);
         // The header row is not in the file and stays as it was.
