@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "core/Errors.h"
 #include "core/Interpolation.h"
@@ -318,20 +319,43 @@ std::vector<std::u16string> WarningLines(const std::vector<DataWarning>& warning
     return lines;
 }
 
-std::map<std::pair<int, int>, std::u16string> WarningsByCell(const std::vector<DataWarning>& warnings) {
-    std::map<std::pair<int, int>, std::u16string> cells;
-    const auto mark = [&cells](int col, int row, const std::u16string& text) {
-        std::u16string& tip = cells[{col, row}];
-        if (!tip.empty()) tip += u'\n';
-        tip += text;
-    };
-    for (const DataWarning& w : warnings) {
+std::vector<HintedCell> HintedCells(const std::vector<DataWarning>& warnings) {
+    std::vector<HintedCell> cells;
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        const DataWarning& w = warnings[i];
         if (w.row == 0) continue;
         const int column = w.column == 0 ? pt::kTemperatureColumn : w.column;
-        mark(column, w.row, w.text);
-        if (w.otherRow != 0) mark(column, w.otherRow, w.text);
+        cells.push_back({column, w.row, i});
+        if (w.otherRow != 0) cells.push_back({column, w.otherRow, i});
     }
+    std::sort(cells.begin(), cells.end(), [](const HintedCell& a, const HintedCell& b) {
+        return std::tie(a.column, a.row, a.warning) < std::tie(b.column, b.row, b.warning);
+    });
     return cells;
+}
+
+std::u16string CellHint(const std::vector<HintedCell>& cells, const std::vector<DataWarning>& warnings, int column,
+                        int row) {
+    const auto [from, to] = std::equal_range(
+        cells.begin(), cells.end(), HintedCell{column, row, 0},
+        [](const HintedCell& a, const HintedCell& b) { return std::tie(a.column, a.row) < std::tie(b.column, b.row); });
+    std::u16string tip;
+    for (auto c = from; c != to; ++c) {
+        if (!tip.empty()) tip += u'\n';
+        tip += warnings[c->warning].text;
+    }
+    return tip;
+}
+
+std::map<std::pair<int, int>, std::u16string> WarningsByCell(const std::vector<DataWarning>& warnings) {
+    std::map<std::pair<int, int>, std::u16string> byCell;
+    const std::vector<HintedCell> cells = HintedCells(warnings);
+    for (std::size_t i = 0; i < cells.size();) {
+        const HintedCell& c = cells[i];
+        byCell.emplace(std::pair{c.column, c.row}, CellHint(cells, warnings, c.column, c.row));
+        while (i < cells.size() && cells[i].column == c.column && cells[i].row == c.row) ++i;
+    }
+    return byCell;
 }
 
 std::u16string SkippedPointHint(const CellStore& table, int firstRow, int secondRow, int resultRow,

@@ -117,6 +117,17 @@ std::vector<std::u16string> WarningLines(const std::vector<DataWarning>& warning
 // joined by line breaks: what the table's tooltips show. A hint for a whole
 // row marks its temperature cell; a hint for the whole table marks nothing.
 std::map<std::pair<int, int>, std::u16string> WarningsByCell(const std::vector<DataWarning>& warnings);
+// The same as an index, no text copied: the cells that hints mark, each with
+// the hints that mark it (their places in warnings), ordered by column, row
+// and place; CellHint joins one cell's texts as WarningsByCell does.
+struct HintedCell {
+    int column;
+    int row;
+    std::size_t warning;
+};
+std::vector<HintedCell> HintedCells(const std::vector<DataWarning>& warnings);
+std::u16string CellHint(const std::vector<HintedCell>& cells, const std::vector<DataWarning>& warnings, int column,
+                        int row);
 
 // "Интерполировать" with a row whose temperature lies strictly between the
 // first and the second row's: the new row's line skips that measured point.

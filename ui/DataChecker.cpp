@@ -37,9 +37,9 @@ DataChecker::DataChecker(TextGrid& table, std::function<const core::DataSource&(
     table_.MarkOf = [this](int col, int row) -> TextGrid::CellMark {
         const Result& result = result_;  // as last computed: painting computes nothing
         TextGrid::CellMark mark;
-        const auto hint = result.cells.find({col, row});
-        if (hint != result.cells.end()) {
-            mark.note = ToQString(hint->second);
+        const std::u16string hint = core::CellHint(result.cells, *result.warnings, col, row);
+        if (!hint.empty()) {
+            mark.note = ToQString(hint);
             mark.colour = kHintColour;
         }
         if (pt::IsInterpolated(col) &&
@@ -102,7 +102,7 @@ void DataChecker::Recompute() {
     result_.numbers = std::shared_ptr<const core::TableNumbers>(checked_, &checked_->Numbers());
     result_.curve = std::shared_ptr<const core::PropertyCurve>(checked_, &checked_->Curve());
     result_.warnings = std::shared_ptr<const std::vector<core::DataWarning>>(checked_, &checked_->Warnings());
-    result_.cells = core::WarningsByCell(checked_->Warnings());
+    result_.cells = core::HintedCells(checked_->Warnings());
     result_.interpolatedRows = checked_->MarkedRowNumbers();
     result_.version = checked_->Version();
     result_.rebuilt = checked_->LastRebuilt();

@@ -45,8 +45,8 @@ public:
         // The checked table's own hints (shared, not copied).
         std::shared_ptr<const std::vector<core::DataWarning>> warnings =
             std::make_shared<const std::vector<core::DataWarning>>();
-        std::map<std::pair<int, int>, std::u16string> cells;  // hint texts by {col, row}
-        std::vector<int> interpolatedRows;                    // ascending
+        std::vector<core::HintedCell> cells;  // the cells the warnings mark (core::CellHint)
+        std::vector<int> interpolatedRows;    // ascending
         // core::CheckedTable's Version, LastRebuilt and LastTouched: who drew
         // from the curve at version - 1 follows an edit alone.
         std::uint64_t version = 0;
