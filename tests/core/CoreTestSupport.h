@@ -58,7 +58,7 @@ using RowTexts = std::array<const char*, 3>;
 // A property table of such data rows, numbered, with the headers set; each
 // '.' of a text is written as mark.
 inline core::CellStore PropertyTableOf(const std::vector<RowTexts>& rows, char16_t mark = u'.') {
-    core::CellStore table(5, static_cast<int>(rows.size()) + 1);
+    core::CellStore table(core::property_table::kColumns, static_cast<int>(rows.size()) + 1);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     for (std::size_t i = 0; i < rows.size(); ++i)

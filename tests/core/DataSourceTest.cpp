@@ -12,7 +12,7 @@ namespace {
 using core::CellStore;
 
 CellStore Table() {
-    CellStore table(5, 5);
+    CellStore table(core::property_table::kColumns, 5);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     const char16_t* rows[4][3] = {

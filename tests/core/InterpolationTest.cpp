@@ -25,7 +25,7 @@ using core_test::WithSeparator;
 // 35 °C with no values, and 100 °C (235, 430). A case lists its changes to
 // it as "c,r=text" entries; a '.' stands for the separator under test.
 CellStore TableWith(const std::vector<const char*>& changes, char16_t separator) {
-    CellStore table(5, 4);
+    CellStore table(core::property_table::kColumns, 4);
     core::property_table::SetUp(table);
     core_test::ApplyChanges(table, {"2,1=20", "3,1=245", "4,1=440", "2,2=35", "2,3=100", "3,3=235", "4,3=430"});
     core_test::ApplyChanges(table, changes, separator);

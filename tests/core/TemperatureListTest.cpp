@@ -111,7 +111,7 @@ TEST(TemperatureList, SweepOverALongTableMatchesTheCommand) {
         texts.push_back({std::to_string(t), std::to_string(300 - i * 3) + "." + std::to_string(i % 10),
                          std::to_string(450 - (i * 7) % 31) + ".25"});
     }
-    CellStore table(5, 41);
+    CellStore table(core::property_table::kColumns, 41);
     core::property_table::SetUp(table);
     // Stored from the hottest row down, so the order is the sort's work.
     for (int i = 0; i < 40; ++i)

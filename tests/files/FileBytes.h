@@ -1,6 +1,7 @@
 #pragma once
 // Property-file bytes for the tests of every layer: the one place that knows
-// which lines a file holds and in what order. Standard library only.
+// which lines a file holds and in what order. Standard library and the core's
+// column list only.
 
 #include <array>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/PropertyTable.h"
 
 namespace files_test {
 
@@ -31,11 +34,12 @@ inline std::string CellName(int c, int r) { return "c" + std::to_string(c) + "r"
 // What a fresh window holds in a data cell: the row number in column 0.
 inline std::string FreshCell(int c, int r) { return c == 0 ? std::to_string(r) : std::string(); }
 
-// The content of a property file. The defaults are a fresh window's.
+// The content of a property file. The defaults are a fresh window's (every
+// column of the list; an older file has colCount kColumnsOfEveryFile).
 struct FileContent {
     std::string version = "1.0";
     std::array<std::string, 5> texts = {"1.5", "2.6", "1", "3", "2"};  // np, nm, first, second, result
-    int colCount = 5;
+    int colCount = core::property_table::kColumns;
     int rowCount = 4;  // the header row included
     std::function<std::string(int c, int r)> cell = FreshCell;
     std::vector<std::string> temperatures = {};  // the design-temperature block, written only when not empty

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/PropertyTable.h"
 #include "files/InOutError.h"
 
 namespace {
@@ -33,6 +34,12 @@ using files_test::Lines;
 using files_test::ReadBytes;
 using files_test::ScratchFolder;
 using files_test::WriteBytes;
+
+namespace pt = core::property_table;
+
+// A file of the columns every file holds (the fresh window's of every version
+// so far) loads into a table of at least the column list's.
+constexpr int kLoadedColumns = pt::ColumnsAfterLoad(pt::kColumnsOfEveryFile);
 
 // What a window held before a load: other texts, other counts, a few cells and
 // one text stored beyond the row count.
@@ -52,9 +59,9 @@ FakeTarget Before() {
 FakeTarget FreshOverBefore() {
     FakeTarget t = Before();
     t.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};
-    t.colCount = 5;
+    t.colCount = kLoadedColumns;
     t.rowCount = 4;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < kLoadedColumns; ++c) {
         for (int r = 1; r < 4; ++r) {
             t.Put(c, r, c == 0 ? std::u16string(1, static_cast<char16_t>(u'0' + r)) : u"");
         }
@@ -177,17 +184,17 @@ LoadCase Refused(const char* name, std::string bytes, std::u16string firstLine) 
 
 std::vector<LoadCase> LoadCases() {
     return {
-        Case("FreshFileCrLf", FreshFileBytes(), FreshOverBefore, {{'C', 5}, {'R', 4}}),
-        Case("FreshFileLfOnly", FreshFileBytes("\n"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
+        Case("FreshFileCrLf", FreshFileBytes(), FreshOverBefore, {{'C', kLoadedColumns}, {'R', 4}}),
+        Case("FreshFileLfOnly", FreshFileBytes("\n"), FreshOverBefore, {{'C', kLoadedColumns}, {'R', 4}}),
         Case("LastLineWithoutLineEnd", FreshFileBytes().substr(0, FreshFileBytes().size() - 2) + "x",
              [] {
                  FakeTarget t = FreshOverBefore();
-                 t.Put(4, 3, u"x");
+                 t.Put(pt::kColumns - 1, 3, u"x");  // the last cell
                  return t;
              },
-             {{'C', 5}, {'R', 4}}),
+             {{'C', kLoadedColumns}, {'R', 4}}),
         Case("LinesAfterLastCellIgnored", FreshFileBytes() + Lines({"junk", "7", "more"}), FreshOverBefore,
-             {{'C', 5}, {'R', 4}}),
+             {{'C', kLoadedColumns}, {'R', 4}}),
         Refused("EmptyFileRefused", "", u""), Refused("BlankBeforeVersionRefused", " " + FreshFileBytes(), u" 1.0"),
         Refused("BlankAfterVersionRefused", FreshWithLine(1, "1.0 "), u"1.0 "),
         Refused("OtherVersionRefused", FreshWithLine(1, "1.1"), u"1.1"),
@@ -212,11 +219,11 @@ std::vector<LoadCase> LoadCases() {
         CutOff(Case("FileEndsBeforeRowCount", kFiveTexts + Lines({"5"}),
                     [] {
                         FakeTarget t = WithTexts(Before(), kFreshTexts);
-                        t.colCount = 5;
+                        t.colCount = kLoadedColumns;
                         t.rowCount = 1;
                         return t;
                     },
-                    {{'C', 5}, {'R', 0}}),
+                    {{'C', kLoadedColumns}, {'R', 0}}),
                8),
         CutOff(Case("FileEndsInBlankLinesWhereACountBelongs", kFiveTexts + Lines({"", " \t"}),
                     [] {
@@ -233,14 +240,17 @@ std::vector<LoadCase> LoadCases() {
                         t.Put(1, 1, u"Ста");
                         return t;
                     },
-                    {{'C', 5}, {'R', 4}}),
+                    {{'C', kLoadedColumns}, {'R', 4}}),
                12),
-        Case("CountFollowedByWord", FreshWithLine(7, "5 abc"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
+        Case("CountFollowedByWord", FreshWithLine(7, std::to_string(pt::kColumns) + " abc"), FreshOverBefore,
+             {{'C', kLoadedColumns}, {'R', 4}}),
         // A file refused for a count sets nothing, not even the texts before it.
         Case("WordAsColumnCount", FreshWithLine(7, "abc"), Before, {}, "Invalid numeric input. Файл не загружен"),
         Case("WordAsRowCount", FreshWithLine(8, "four"), Before, {}, "Invalid numeric input. Файл не загружен"),
-        Case("EmptyLinesBeforeCountSkipped", Replace(FreshFileBytes(), "2\r\n5\r\n", "2\r\n\r\n \t\r\n5\r\n"),
-             FreshOverBefore, {{'C', 5}, {'R', 4}}),
+        Case("EmptyLinesBeforeCountSkipped",
+             Replace(FreshFileBytes(), "2\r\n" + std::to_string(pt::kColumns) + "\r\n",
+                     "2\r\n\r\n \t\r\n" + std::to_string(pt::kColumns) + "\r\n"),
+             FreshOverBefore, {{'C', kLoadedColumns}, {'R', 4}}),
         Case("SevenColumns", SevenColumnFile(), SevenColumnState, {{'C', 7}, {'R', 3}}),
         Case("NegativeCountsTakenAsOne", kFiveTexts + Lines({"-3", "-1"}),
              [] {
@@ -256,14 +266,14 @@ std::vector<LoadCase> LoadCases() {
                  t.Put(1, 1, u"ab");
                  return t;
              },
-             {{'C', 5}, {'R', 4}}),
+             {{'C', kLoadedColumns}, {'R', 4}}),
         Case("CrAtEndOfFile", FreshFileBytes().substr(0, FreshFileBytes().size() - 2) + "x\r",
              [] {
                  FakeTarget t = FreshOverBefore();
-                 t.Put(4, 3, u"x");
+                 t.Put(pt::kColumns - 1, 3, u"x");  // the last cell
                  return t;
              },
-             {{'C', 5}, {'R', 4}}),
+             {{'C', kLoadedColumns}, {'R', 4}}),
         Case("CyrillicGradeAndControlBytes",
              Replace(FreshFileBytes(), "3\r\n\r\n\r\n",
                      "3\r\n\xCC\xE0\xF0\xEA\xE0 \xF1\xF2\xE0\xEB\xE8\r\n" + std::string("a\x1A\0b\x98", 5) + "\r\n"),
@@ -273,14 +283,14 @@ std::vector<LoadCase> LoadCases() {
                  t.Put(1, 2, std::u16string(u"a\u001A\0b\u0098", 5));
                  return t;
              },
-             {{'C', 5}, {'R', 4}}),
+             {{'C', kLoadedColumns}, {'R', 4}}),
         CutOff(Case("FileEndsInsideFirstColumn", kFiveTexts + Lines({"5", "4", "1", "2"}),
                     [] {
                         FakeTarget t = FreshOverBefore();
                         t.Put(0, 3, u"");
                         return t;
                     },
-                    {{'C', 5}, {'R', 4}}),
+                    {{'C', kLoadedColumns}, {'R', 4}}),
                11),
         Case("TooManyColumns", kFiveTexts + Lines({"65", "4"}), Before, {},
              "Слишком много столбцов в файле (не более 64). Файл не загружен"),
@@ -313,7 +323,8 @@ TEST_P(PropertyFileCount, ConvertsAs32BitInteger) {
     if (c.value) {
         EXPECT_TRUE(LoadPropertyFile(path, target).loaded);
         ASSERT_FALSE(target.countSets.empty());
-        EXPECT_EQ(target.countSets[0], std::make_pair('C', *c.value));
+        // The table takes the count, with the list's later columns beside an older file's.
+        EXPECT_EQ(target.countSets[0], std::make_pair('C', pt::ColumnsAfterLoad(*c.value)));
     } else {
         try {
             LoadPropertyFile(path, target);
@@ -460,6 +471,38 @@ TEST(PropertyFileSave, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(target.Cell(1, 2), u"12Х18Н10Т");
     SavePropertyFile(folder / "out.ani", target);
     EXPECT_EQ(ReadBytes(folder / "out.ani"), bytes);
+}
+
+// A file's columns beyond the column list are kept and written back as they
+// are, and so is a file of exactly the list's columns.
+TEST(PropertyFileSave, ColumnsBeyondTheListComeBackByteForByte) {
+    for (const int cols : {pt::kColumns, pt::kColumns + 2}) {
+        const std::string bytes = FileContent{.colCount = cols, .rowCount = 3, .cell = CellName}.Bytes();
+        ScratchFolder folder;
+        WriteBytes(folder / "in.ani", bytes);
+        FakeTarget target;
+        ASSERT_TRUE(LoadPropertyFile(folder / "in.ani", target).loaded);
+        EXPECT_EQ(target.ColCount(), cols);
+        SavePropertyFile(folder / "out.ani", target);
+        EXPECT_EQ(ReadBytes(folder / "out.ani"), bytes) << cols << " columns";
+    }
+}
+
+// A file written before the list's later columns existed loads beside them:
+// the table keeps all the list's columns, the later ones empty whatever they
+// held before (none vanishes until "Новый"), and the file's own cells are read
+// from their places.
+TEST(PropertyFileLoadColumns, LaterColumnsStandEmptyBesideAnOlderFile) {
+    ScratchFolder folder;
+    WriteBytes(folder / "old.ani", FileContent{.rowCount = 3, .cell = CellName}.Bytes());
+    FakeTarget target;
+    for (int c = 0; c < pt::kColumns; ++c) target.Put(c, 1, u"before");
+    ASSERT_TRUE(LoadPropertyFile(folder / "old.ani", target).loaded);
+    EXPECT_EQ(target.ColCount(), pt::kColumns);
+    for (int c = 0; c < pt::kColumns; ++c) {
+        const std::string text = c < pt::kColumnsOfEveryFile ? CellName(c, 1) : std::string();
+        EXPECT_EQ(target.Cell(c, 1), std::u16string(text.begin(), text.end())) << "column " << c;
+    }
 }
 
 TEST(PropertyFileSave, CharacterOutsideTheCodePageLeavesLaterCellsIntact) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "files/InOutError.h"
+#include "core/PropertyTable.h"
 #include "files/PropertyFile.h"
 #include "files/TableTarget.h"
 #include "tests/files/FileBytes.h"
@@ -40,7 +41,7 @@ using files::Control;
 class FakeTarget : public files::PropertyFileTarget {
 public:
     files::ControlTexts texts;
-    int colCount = 5;
+    int colCount = core::property_table::kColumns;
     int rowCount = 4;
     std::vector<std::vector<std::u16string>> columns;  // columns[col][row]
     std::vector<std::pair<char, int>> countSets;       // ('C' | 'R', value as set)
@@ -51,7 +52,7 @@ public:
     static FakeTarget Fresh() {
         FakeTarget t;
         t.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};
-        t.colCount = 5;
+        t.colCount = core::property_table::kColumns;
         t.rowCount = 4;
         for (int r = 1; r <= 3; ++r) {
             t.Put(0, r, std::u16string(1, static_cast<char16_t>(u'0' + r)));

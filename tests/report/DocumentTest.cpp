@@ -57,7 +57,7 @@ Run RunProgram(const QStringList& args, const QString& workingDirectory) {
 
 // A table of rows {temperature, yield, tensile} of grade 09Г2С.
 core::CellStore TableOf(const std::vector<std::array<const char16_t*, 3>>& rows) {
-    core::CellStore table(5, static_cast<int>(rows.size()) + 1);
+    core::CellStore table(core::property_table::kColumns, static_cast<int>(rows.size()) + 1);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -70,7 +70,7 @@ core::CellStore TableOf(const std::vector<std::array<const char16_t*, 3>>& rows)
 
 // A table like r300.ani: 300 rows, some interpolated, design temperatures.
 report::ReportData LongReport(char16_t separator) {
-    core::CellStore table(5, 301);
+    core::CellStore table(core::property_table::kColumns, 301);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     for (int r = 1; r <= 300; ++r) {
@@ -466,7 +466,7 @@ void DocumentTest::computedFiguresShowTheirPlaces() {
 
 // No row of numbers: one sentence says so, not "вне диапазона" for each temperature.
 void DocumentTest::tableWithoutNumbersSaysSoOnce() {
-    core::CellStore table(5, 4);
+    core::CellStore table(core::property_table::kColumns, 4);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     const report::ReportData data =

@@ -540,7 +540,7 @@ void PlotTest::captionAndUnit() {
 // A design temperature listed twice ("100" and "100,0") is drawn and
 // labelled once; the caption writes the factors with the regional mark.
 void PlotTest::designTemperatureTwiceIsOneMark() {
-    core::CellStore table(5, 3);
+    core::CellStore table(core::property_table::kColumns, 3);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     const char16_t* const rows[2][3] = {{u"20", u"245", u"410"}, {u"200", u"211", u"430"}};

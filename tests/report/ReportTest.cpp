@@ -185,7 +185,7 @@ void ReportTest::firstPageIsNotBlank() {
 }
 
 void ReportTest::longTableRepeatsItsHeader() {
-    core::CellStore table(5, 301);
+    core::CellStore table(core::property_table::kColumns, 301);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     for (int r = 1; r <= 300; ++r) {
@@ -613,7 +613,7 @@ void ReportTest::windowNamesAreTakenAsGiven() {
 }
 
 void ReportTest::sectionsAreNumberedWithoutGaps() {
-    core::CellStore table(5, 3);
+    core::CellStore table(core::property_table::kColumns, 3);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     const char16_t* const rows[2][3] = {{u"20", u"300", u"400"}, {u"200", u"250", u"380"}};

@@ -32,7 +32,7 @@ struct Row {
 };
 
 core::CellStore TableOf(const std::vector<Row>& rows) {
-    core::CellStore table(5, static_cast<int>(rows.size()) + 1);
+    core::CellStore table(core::property_table::kColumns, static_cast<int>(rows.size()) + 1);
     core::property_table::SetUp(table);
     core::property_table::Renumber(table);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -112,6 +112,7 @@ class TraceReportTest : public QObject {
 private slots:
     void headNamesProgramFileAndSource();
     void everyStepIsPrinted();
+    void propertyTableNamesEachColumnOnce();
     void temperaturesAscendEachOnce();
     void hintsHaveTheirSection();
     void staleInterpolatedRowIsNamedWithItsSources();
@@ -177,6 +178,37 @@ void TraceReportTest::everyStepIsPrinted() {
         QStringLiteral("[σ]20/[σ]t"),
     };
     for (const QString& part : parts) QVERIFY2(text.contains(part), qPrintable(part));
+}
+
+// The report's table has a column per column of the property table, headed
+// as the list heads it, and one "Примечание" at most: the report's own note
+// on interpolated rows goes into the table's column of that name when it has
+// one (the page once got two of them).
+void TraceReportTest::propertyTableNamesEachColumnOnce() {
+    namespace pt = core::property_table;
+    QTemporaryDir dir;
+    report::ReportOptions options;
+    options.source.interpolated.push_back({u"60", u"330", u"480"});
+    const report::ReportData data = report::MakeReportData(
+        TableOf(
+            {{u"09Г2С", u"20", u"345", u"490"}, {u"09Г2С", u"60", u"330", u"480"}, {u"09Г2С", u"100", u"315", u"470"}}),
+        u"1.5", u"2.6", {}, QString(), u',', QDateTime(), options);
+    const QStringList& headings = data.properties.headings;
+    QCOMPARE(headings.count(QStringLiteral("Примечание")), 1);
+    QCOMPARE(data.properties.widths.size(), static_cast<std::size_t>(headings.size()));
+    QVERIFY(headings.size() >= pt::kColumns);
+    QCOMPARE(headings.front(), QStringLiteral("№"));
+    for (int c = 1; c < pt::kColumns; ++c)
+        QCOMPARE(headings[c], QString::fromStdU16String(std::u16string(pt::Heading(c))));
+    const auto note = headings.indexOf(QStringLiteral("Примечание"));
+    QCOMPARE(data.properties.rows.size(), std::size_t{3});
+    for (std::size_t i = 0; i < data.properties.rows.size(); ++i) {
+        const QStringList& row = data.properties.rows[i];
+        QCOMPARE(row.size(), headings.size());
+        QCOMPARE(row[note].contains(QStringLiteral("интерполирована")), i == 1);
+    }
+    const QString text = PdfText(Written(data, dir));
+    QCOMPARE(text.count(QStringLiteral("Примечание")), 1);
 }
 
 void TraceReportTest::temperaturesAscendEachOnce() {

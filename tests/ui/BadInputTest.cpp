@@ -467,7 +467,7 @@ void BadInputTest::truncatedFile() {
     for (int r = 1; r < rows; ++r) content.cells.push_back(QStringList(cols, QString()));
     for (const CellChange& change : ParseChanges(cells))
         content.cells[static_cast<std::size_t>(change.row - 1)][change.col] = change.text;
-    const QStringList loaded = uitest::Differences(content, uitest::ContentOf(after));
+    const QStringList loaded = uitest::Differences(uitest::AsLoaded(content), uitest::ContentOf(after));
     QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral("\n"))));
     // Besides the texts and the table the window is as it was: the second tab,
     // the design code but that it follows the factors, the selector lists (a load rebuilds none); the status

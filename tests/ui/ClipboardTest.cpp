@@ -20,6 +20,7 @@
 #include "UiTestSupport.h"
 #include "WindowSnapshot.h"
 #include "bridge/QtText.h"
+#include "core/PropertyTable.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -171,8 +172,12 @@ void ClipboardTest::pastesSpreadsheetText_data() {
         << Rows{{"1.5", "20#5", "245#5", "1,234.5"}, {"08,5", "-3#", "1#5E3", "150.5 °C"}};
     QTest::newRow("Excel, CR LF, empty cell") << QStringLiteral("20\t245\t440\r\n100\t\t430\r\n") << 1 << 2 << true
                                               << Rows{{"20", "245", "440"}, {"100", "", "430"}};
+    // One cell more than the data columns: the last one is dropped.
+    QStringList wide;
+    for (int c = 1; c <= core::property_table::kColumns; ++c) wide << QString::number(c);
     QTest::newRow("no final line end, columns dropped, a row added")
-        << QStringLiteral("1\t2\t3\t4\t5\r\n6\t7") << 1 << 3 << false << Rows{{"1", "2", "3", "4"}, {"6", "7"}};
+        << wide.join(QLatin1Char('\t')) + QStringLiteral("\r\n6\t7") << 1 << 3 << false
+        << Rows{wide.mid(0, wide.size() - 1), {"6", "7"}};
     QTest::newRow("taller than the table, quoted line break")
         << QStringLiteral("20\t\"a\nb\"\n50\t1\n100\t2\n200\t3\n300\t4\n") << 3 << 2 << false
         << Rows{{"20", "a b"}, {"50", "1"}, {"100", "2"}, {"200", "3"}, {"300", "4"}};

@@ -816,7 +816,8 @@ void DesktopTest::gridCornerAndEmptySpace() {
     }
     const QColor background = grid.BackgroundColour();
     QVERIFY(background != form->palette().color(QPalette::Button));
-    const int lastColumnEnd = origin.x() + grid.columnViewportPosition(3) + grid.columnWidth(3);
+    const int last = grid.horizontalHeader()->count() - 1;
+    const int lastColumnEnd = origin.x() + grid.columnViewportPosition(last) + grid.columnWidth(last);
     QVERIFY2(lastColumnEnd + 10 < origin.x() + grid.viewport()->width(), "room right of the last column");
     for (int y : {corner.top() + 1, corner.top() + headerHeight / 2, corner.bottom() - 1})
         QCOMPARE(image.pixelColor(lastColumnEnd + 5, y), background);

@@ -23,6 +23,7 @@
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
 #include "bridge/QtText.h"
+#include "core/PropertyTable.h"
 #include "ui/Layout.h"
 #include "ui/U_Main.h"
 
@@ -69,7 +70,7 @@ void MainWindowFileTest::loadFailureChangesNothing() {
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
     QCOMPARE(form->ed_nm->text(), QStringLiteral("2.6"));
     QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
-    QCOMPARE(form->sg_prop->ColCount(), 5);
+    QCOMPARE(form->sg_prop->ColCount(), core::property_table::kColumns);
     QCOMPARE(form->sg_prop->RowCount(), 4);
     QCOMPARE(form->info->text(), status);
     QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("3")));

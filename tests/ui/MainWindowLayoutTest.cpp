@@ -23,12 +23,14 @@
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
 #include "bridge/QtText.h"
+#include "core/PropertyTable.h"
 #include "ui/Layout.h"
 #include "ui/U_Main.h"
 
 namespace {
 
 using namespace uitest::texts;
+namespace pt = core::property_table;
 
 }  // namespace
 
@@ -43,6 +45,7 @@ private slots:
     void designedLayout_data();
     void designedLayout();
     void sizeLimits();
+    void everyColumnInView();
     void windowGrowsWhileGridIsShort();
     void cellTextsCentred_data();
     void cellTextsCentred();
@@ -75,10 +78,11 @@ void MainWindowLayoutTest::freshWindow() {
     }
     const ui::TextGrid& prop = *form->sg_prop;
     QCOMPARE(prop.RowCount(), 4);
-    QCOMPARE(prop.ColCount(), 5);
+    QCOMPARE(prop.ColCount(), pt::kColumns);
     QCOMPARE((QStringList{Cell(prop, 0, 0), Cell(prop, 1, 0), Cell(prop, 2, 0), Cell(prop, 3, 0), Cell(prop, 4, 0)}),
              (QStringList{QString(), QStringLiteral("Марка стали"), QStringLiteral("Температура, град"),
                           QStringLiteral("Предел текучести, МПа"), QStringLiteral("Предел прочности, МПа")}));
+    for (int c = 0; c < pt::kColumns; ++c) QCOMPARE(Cell(prop, c, 0), ui::ToQString(pt::Heading(c)));
     QCOMPARE((QStringList{Cell(prop, 0, 1), Cell(prop, 0, 2), Cell(prop, 0, 3), Cell(prop, 1, 1), Cell(prop, 4, 3)}),
              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QString(), QString()}));
     QCOMPARE(prop.Col(), 1);
@@ -112,15 +116,19 @@ void MainWindowLayoutTest::freshWindow() {
 void MainWindowLayoutTest::designedLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");  // an empty size: only the position is fixed
-    QTest::newRow("Panel2 width read at creation") << QStringLiteral("Panel2") << QRect(0, 81, 667, 353);
-    QTest::newRow("Panel1") << QStringLiteral("Panel1") << QRect(0, 0, 667, 81);
-    QTest::newRow("Panel3") << QStringLiteral("Panel3") << QRect(0, 434, 667, 62);
-    QTest::newRow("bb_main_del") << QStringLiteral("bb_main_del") << QRect(89, 8, 200, 25);
-    QTest::newRow("bb_main_add") << QStringLiteral("bb_main_add") << QRect(378, 8, 200, 25);
-    QTest::newRow("info") << QStringLiteral("info") << QRect(1, 43, 665, 18);
+    // The designed widths hold the columns every file has; a later column of
+    // the property table widens the window and its panels by its own width.
+    const int wide = 667 + ui::layout::kExtraColumnsWidth;
+    const ui::layout::ButtonPlacement place = ui::layout::PlaceRowButtons(wide, 200, 200);
+    QTest::newRow("Panel2 width read at creation") << QStringLiteral("Panel2") << QRect(0, 81, wide, 353);
+    QTest::newRow("Panel1") << QStringLiteral("Panel1") << QRect(0, 0, wide, 81);
+    QTest::newRow("Panel3") << QStringLiteral("Panel3") << QRect(0, 434, wide, 62);
+    QTest::newRow("bb_main_del") << QStringLiteral("bb_main_del") << QRect(place.delLeft, 8, 200, 25);
+    QTest::newRow("bb_main_add") << QStringLiteral("bb_main_add") << QRect(place.addLeft, 8, 200, 25);
+    QTest::newRow("info") << QStringLiteral("info") << QRect(1, 43, wide - 2, 18);
     QTest::newRow("RG_Norm") << QStringLiteral("RG_Norm") << QRect(1, 1, 160, 79);
     QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << QRect(161, 1, 216, 79);
-    QTest::newRow("GroupBox2") << QStringLiteral("GroupBox2") << QRect(377, 1, 289, 79);
+    QTest::newRow("GroupBox2") << QStringLiteral("GroupBox2") << QRect(377, 1, wide - 378, 79);
     QTest::newRow("Label1") << QStringLiteral("Label1") << QRect(16, 24, 0, 0);
     // Label2's text is wider than the room between 16 and its box in the
     // window's font: it starts further left (the desktop test checks both
@@ -161,8 +169,10 @@ void MainWindowLayoutTest::sizeLimits() {
     QVERIFY(ShowWindow());
     QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
     // The buttons keep the places FormCreate gave them.
-    QCOMPARE(form->bb_main_del->x(), 89);
-    QCOMPARE(form->bb_main_add->x(), 378);
+    const ui::layout::ButtonPlacement place =
+        ui::layout::PlaceRowButtons(667 + ui::layout::kExtraColumnsWidth, 200, 200);
+    QCOMPARE(form->bb_main_del->x(), place.delLeft);
+    QCOMPARE(form->bb_main_add->x(), place.addLeft);
     form->resize(900, 200);
     QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
     QTRY_COMPARE(form->frameGeometry().height(), ui::layout::kMinOuterHeight);
@@ -170,6 +180,18 @@ void MainWindowLayoutTest::sizeLimits() {
     QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
     QCOMPARE(form->height(), 700);
     QVERIFY(capture->shown.empty());
+}
+
+// The window is as wide as the property table's columns need: all of them
+// stand in view side by side, however many the table has.
+void MainWindowLayoutTest::everyColumnInView() {
+    QVERIFY(ShowWindow());
+    QTRY_COMPARE(form->frameGeometry().width(), ui::layout::kOuterWidth);
+    const ui::TextGrid& prop = *form->sg_prop;
+    int columns = 0;
+    for (int c = 0; c < prop.ColCount(); ++c) columns += prop.ColWidths(c);
+    QVERIFY2(columns <= prop.viewport()->width(),
+             qPrintable(QStringLiteral("columns %1 px, view %2 px").arg(columns).arg(prop.viewport()->width())));
 }
 
 void MainWindowLayoutTest::windowGrowsWhileGridIsShort() {

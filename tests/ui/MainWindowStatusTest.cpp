@@ -23,6 +23,7 @@
 #include "WindowSnapshot.h"
 #include "WindowTexts.h"
 #include "bridge/QtText.h"
+#include "core/PropertyTable.h"
 #include "ui/Layout.h"
 #include "ui/U_Main.h"
 
@@ -76,7 +77,9 @@ void MainWindowStatusTest::arrowKeysSetStatus_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("row");
     QTest::newRow("right into temperature") << QList<int>{Qt::Key_Right} << kTemperatureStatus << QStringLiteral("1");
-    QTest::newRow("end into tensile strength") << QList<int>{Qt::Key_End} << kValuesStatus << QStringLiteral("1");
+    QTest::newRow("end into the last column")
+        << QList<int>{Qt::Key_End} << ui::ToQString(core::property_table::Status(core::property_table::kColumns - 1))
+        << QStringLiteral("1");
     QTest::newRow("down stays in grade") << QList<int>{Qt::Key_Down} << kGradeStatus << QStringLiteral("2");
     QTest::newRow("right, right into yield")
         << QList<int>{Qt::Key_Right, Qt::Key_Right} << kValuesStatus << QStringLiteral("1");
@@ -141,7 +144,7 @@ void MainWindowStatusTest::statusAfterLoad() {
     QCOMPARE(form->bb_main_del->text(), DeleteCaption(captionRow));
     QCOMPARE(form->ed_np->text(), np);
     QCOMPARE(form->ed_nm->text(), nm);
-    QCOMPARE(form->sg_prop->ColCount(), cols);
+    QCOMPARE(form->sg_prop->ColCount(), core::property_table::ColumnsAfterLoad(cols));
     QCOMPARE(form->sg_prop->RowCount(), rows);
     QCOMPARE(CurrentFileName, ui::ToNativePath(dir.filePath(QStringLiteral("load.ani"))));
     if (rows > 1 && cols > 1) {

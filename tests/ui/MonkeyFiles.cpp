@@ -479,16 +479,17 @@ void Monkey::Load(OpenBy by) {
     ExpectMessages(shown, file.boxes);
     // A load sets the selectors' texts and rebuilds no list.
     if (file.loads) {
-        WroteContent(*file.loads);
-        expected.texts = file.loads->texts;
+        const uitest::FileContent loads = uitest::AsLoaded(*file.loads);
+        WroteContent(loads);
+        expected.texts = loads.texts;
         expected.prop = after_.prop;
         expected.temperatures = after_.temperatures;
         expected.source = after_.source;  // checked against the file's below
         expected.signature = after_.signature;
-        expected.chosenCode = file.loads->designCode;
+        expected.chosenCode = loads.designCode;
         AllowSelection(expected, after_);
         expected.currentFile = Native(file.path);
-        for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))
+        for (const QString& d : uitest::Differences(loads, uitest::ContentOf(after_)))
             Fail(QStringLiteral("loaded: ") + d);
         // A file gives the same figures whatever was open before (columns of
         // an earlier, wider file are kept out of sight and enter none).

@@ -598,7 +598,7 @@ void Monkey::ClickHeader(bool prop) {
 
 bool Monkey::StrengthBeyondRange() const {
     for (int r = 1; r < form_.sg_prop->RowCount(); ++r)
-        for (const int c : {core::property_table::kYieldColumn, core::property_table::kTensileColumn})
+        for (const int c : core::property_table::kStrengthColumns)
             if (core::ParseCell(form_.sg_prop->Cells(c, r)).state == core::CellNumber::OutOfRange) return true;
     return false;
 }
@@ -616,7 +616,8 @@ void Monkey::HoverCell(bool prop) {
     Compare(before_);
     const std::u16string& text = grid.Cells(col, row);
     if (prop) {
-        if (col < core::property_table::kTemperatureColumn || col > core::property_table::kTensileColumn) return;
+        // Only the columns the checks read are hinted as no number.
+        if (col >= core::property_table::kColumns || !core::property_table::kColumnList[col].checked) return;
         const core::CellNumber state = core::ParseCell(text).state;
         if (state == core::CellNumber::NotNumber)
             Expect(tip.contains(QStringLiteral("не является числом")),
@@ -1033,9 +1034,11 @@ void Monkey::RetypeInterpolationSource() {
         const int between = rng_.Between(low + 1, high - 1);
         const int temperatures[3] = {low, high, between};
         for (int i = 0; i < 3 && errors_.isEmpty(); ++i) {
-            TypeIntoCellAt(true, 2, rows[static_cast<std::size_t>(i)], QString::number(temperatures[i]), true);
+            TypeIntoCellAt(true, core::property_table::kTemperatureColumn, rows[static_cast<std::size_t>(i)],
+                           QString::number(temperatures[i]), true);
             next();
-            for (int c = 3; c < 5 && i < 2 && errors_.isEmpty(); ++c) {
+            for (const int c : core::property_table::kStrengthColumns) {
+                if (i >= 2 || !errors_.isEmpty()) break;
                 TypeIntoCellAt(true, c, rows[static_cast<std::size_t>(i)], QString::number(rng_.Between(100, 600)),
                                true);
                 next();
@@ -1077,9 +1080,12 @@ void Monkey::RetypeInterpolationSource() {
     Expect(!staleHint(), QStringLiteral("a fresh interpolation of row %1 is hinted as stale").arg(resultRow));
 
     const int source = rng_.Percent(50) ? firstRow : secondRow;
-    const int col = rng_.Percent(50) ? core::property_table::kYieldColumn : core::property_table::kTensileColumn;
+    const auto& strengths = core::property_table::kStrengthColumns;
+    // The first or the last strength, with the draw the monkey has always made.
+    const int col = rng_.Percent(50) ? strengths.front() : strengths.back();
     const std::optional<double> was = core::CellValueOf(store.Cell(col, source));
-    const std::optional<double> temperature = core::CellValueOf(store.Cell(2, source));
+    const std::optional<double> temperature =
+        core::CellValueOf(store.Cell(core::property_table::kTemperatureColumn, source));
     const QString text = rng_.Percent(20) ? ui::ToQString(store.Cell(col, source)) : NumberText();
     TrackEditor();
     before_ = uitest::SnapshotOf(form_);

@@ -35,7 +35,7 @@ files_test::FileContent MixedFile() {
                                                         {"1", "12X18H10T", "20", "333.3", "440,5"},
                                                         {"2", "08.5", "150,5", "", "420"},
                                                         {"3", "St3", "300.0", "281,25", "1.5E2"}};
-                return cells[r][c];
+                return c < pt::kColumnsOfEveryFile ? cells[r][c] : "";  // the list's later columns empty
             },
             .temperatures = {"37.5", "100,25"}};
 }
@@ -222,7 +222,8 @@ void NumberMarkTest::copiesAndReportCarryTheMark() {
     const report::ReportData data = ui::ReportDataOf(*form);
     QCOMPARE(data.yieldFactor, Marked(QStringLiteral("1#5"), Mark()));
     QCOMPARE(data.tensileFactor, Marked(QStringLiteral("2#6"), Mark()));
-    QCOMPARE(data.properties.rows.at(2), Marked(QStringLiteral("3|St3|300#0|281#25|1#5E2"), Mark()).split(u'|'));
+    QCOMPARE(data.properties.rows.at(2).mid(0, pt::kColumnsOfEveryFile),
+             Marked(QStringLiteral("3|St3|300#0|281#25|1#5E2"), Mark()).split(u'|'));
     QCOMPARE(data.properties.rows.at(1).at(1), QStringLiteral("08.5"));
     QCOMPARE(data.stresses.rows.at(1).at(2), Marked(QStringLiteral("150#5"), Mark()));
     QCOMPARE(data.temperatures.rows.at(0).at(0), Marked(QStringLiteral("37#5"), Mark()));

@@ -166,7 +166,7 @@ void ShownAsSavedTest::interpolatedRowKeepsItsMarkThroughSubstitutes() {
         form->Checks->Current();
         QList<int> found;
         for (int r = 1; r < form->sg_prop->RowCount(); ++r)
-            for (const int c : {pt::kYieldColumn, pt::kTensileColumn})
+            for (const int c : pt::kStrengthColumns)
                 if (form->sg_prop->MarkOf(c, r).note.contains(QStringLiteral("«Интерполировать»"))) found << r * 10 + c;
         return found;
     };

@@ -25,6 +25,7 @@
 #include "WindowTexts.h"
 #include "bridge/QtText.h"
 #include "core/NumberText.h"
+#include "core/PropertyTable.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -364,7 +365,8 @@ void UndoTest::everyKindOfStep() {
     temp.SetCell(1, 2, u"150");
     // Every cell holds a text of its own, the selectors texts typed by hand.
     for (int r = 1; r < prop.RowCount(); ++r)
-        for (int c = 1; c < 5; ++c) prop.SetCell(c, r, ui::ToU16(QStringLiteral("t%1%2").arg(c).arg(r)));
+        for (int c = 1; c < core::property_table::kColumns; ++c)
+            prop.SetCell(c, r, ui::ToU16(QStringLiteral("t%1%2").arg(c).arg(r)));
     if (action == QStringLiteral("interpolate")) FillForInterpolation();
     uitest::ReplaceText(form->CB->lineEdit(), QStringLiteral("2"));
     uitest::ReplaceText(form->CB_2->lineEdit(), QStringLiteral("3"));
@@ -444,7 +446,8 @@ void UndoTest::stepsAcrossLoadedTable() {
     ui::TextGrid& prop = *form->sg_prop;
     for (int i = 0; i < 6; ++i) QTest::mouseClick(form->bb_main_add, Qt::LeftButton);
     for (int r = 1; r < prop.RowCount(); ++r)
-        for (int c = 1; c < 5; ++c) prop.SetCell(c, r, ui::ToU16(QStringLiteral("old%1%2").arg(c).arg(r)));
+        for (int c = 1; c < core::property_table::kColumns; ++c)
+            prop.SetCell(c, r, ui::ToU16(QStringLiteral("old%1%2").arg(c).arg(r)));
     prop.SetCell(0, 4, u"four");  // a number the user replaced
     prop.SetCell(2, 20, u"beyond");
     const uitest::WindowSnapshot start = uitest::SnapshotOf(*form);

@@ -24,6 +24,7 @@
 #include "core/DataSource.h"
 #include "core/ReportSignature.h"
 #include "core/DesignCodes.h"
+#include "core/PropertyTable.h"
 #include "ui/TemperaturePage.h"
 #include "ui/U_Main.h"
 
@@ -300,6 +301,15 @@ struct FileContent {
 
     bool operator==(const FileContent&) const = default;
 };
+
+// What the window holds after loading a file of this content: the table keeps
+// the column list's later columns beside an older file's, empty.
+inline FileContent AsLoaded(FileContent content) {
+    content.colCount = core::property_table::ColumnsAfterLoad(content.colCount);
+    for (QStringList& row : content.cells)
+        while (row.size() < content.colCount) row << QString();
+    return content;
+}
 
 inline FileContent ContentOf(const WindowSnapshot& s) {
     FileContent f;
