@@ -85,7 +85,8 @@ run_stage() {
         # The locale is made here, in a folder of the stage's own.
         rm -rf build-windows-gui/locale
         mkdir -p build-windows-gui/locale
-        localedef -i ru_RU -f UTF-8 build-windows-gui/locale/ru_RU.UTF-8
+        localedef -i ru_RU -f UTF-8 build-windows-gui/locale/ru_RU.UTF-8 ||
+          echo "no ru_RU.UTF-8 locale could be made: the _comma runs skip" >&2
         export LOCPATH="$PWD/build-windows-gui/locale:/usr/lib/locale"
         start_wine build-windows-gui
         # The DLLs of Qt and of the compiler, for every program of the stage.
