@@ -79,10 +79,12 @@ run_stage() {
         -DINTERP_GTEST_SOURCE=/usr/src/googletest >/dev/null
       (
         # The _comma runs set LC_ALL=ru_RU.UTF-8; Wine takes its regional
-        # settings (the decimal comma, the ANSI code page 1251) from that
-        # locale, and only where the C library has it: else the runs get
-        # English settings and a point, and skip (tests/ui/PrivateSettings.cpp).
-        # The locale is made here, in a folder of the stage's own.
+        # settings (the decimal comma, the ANSI code page 1251) and the
+        # encoding of Linux file names from that locale, and only where the C
+        # library has it: else the runs get English settings, a point and
+        # ASCII file names (a Cyrillic name is then no file), and skip
+        # (tests/ui/RunSeparator.cpp). The locale is made here, in a folder
+        # of the stage's own.
         rm -rf build-windows-gui/locale
         mkdir -p build-windows-gui/locale
         localedef -i ru_RU -f UTF-8 build-windows-gui/locale/ru_RU.UTF-8 ||
