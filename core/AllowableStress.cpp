@@ -23,7 +23,7 @@ constexpr int kTenths = -1;
 // Whether every strength of row r is empty: such a row has no stress to explain.
 bool StrengthsEmpty(const CellStore& prop, int r) {
     return std::all_of(property_table::kStrengthColumns.begin(), property_table::kStrengthColumns.end(),
-                       [&](int c) { return prop.Cell(c, r).empty(); });
+                       [&](int c) { return prop.InTable(c, r).empty(); });
 }
 
 // A text's number as stored, nullopt when it is not one. A number beyond the
@@ -107,7 +107,7 @@ template <class Take>
 bool EachStress(const CellStore& prop, double np, double nm, Take&& take) {
     for (int r = 1; r < prop.RowCount(); ++r) {
         // The check throws nothing, so a table of empty rows costs no exceptions.
-        const RowStrengths row = ReadStrengths(prop.Cell(kYieldColumn, r), prop.Cell(kTensileColumn, r));
+        const RowStrengths row = ReadStrengths(prop.InTable(kYieldColumn, r), prop.InTable(kTensileColumn, r));
         std::optional<double> stress;
         if (row.missingColumn == 0) {
             try {
@@ -186,11 +186,11 @@ bool RebuildAllowableStresses(const CellStore& prop, CellStore& sigma, std::u16s
         accepted = accepted && EachStress(prop, factors.yield, factors.tensile,
                                           [&](int r, const std::optional<double>& stress, int missingColumn) {
                                               for (int c = 0; c < kCopiedColumns; ++c)
-                                                  sigma.SetCell(c, r, prop.Cell(c, r));
+                                                  sigma.SetCell(c, r, prop.InTable(c, r));
                                               sigma.SetCell(kStressColumn, r,
                                                             stress ? FloatToStr(*stress, separator) : std::u16string());
                                               if (stress || noStress == nullptr) return;
-                                              const std::u16string& text = prop.Cell(missingColumn, r);
+                                              const std::u16string& text = prop.InTable(missingColumn, r);
                                               if (text.empty() && StrengthsEmpty(prop, r)) return;
                                               noStress->emplace(r, NoNumberReason(text, missingColumn));
                                           });

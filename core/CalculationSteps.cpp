@@ -24,7 +24,7 @@ constexpr int kRatioDigits = 4;
 
 // A row's cell as the curve took it (the row is on the curve, so it parses).
 double RowValue(const CellStore& table, int col, int row) {
-    return StoreDouble(ParseFloatExt(table.Cell(col, row)).value_or(Extended(0.0)));
+    return StoreDouble(ParseFloatExt(table.InTable(col, row)).value_or(Extended(0.0)));
 }
 
 // A number inside a formula: a negative one in brackets, so that "−" stays the operator.

@@ -112,6 +112,12 @@ void CellStore::FitRow(Row& r, int col) const {
     if (c >= r.size()) r.resize(std::max(c + 1, Index(colCount_)));
 }
 
+const std::u16string& CellStore::InTable(int col, int row) const {
+    CheckCell(col, row);
+    if (col >= colCount_ || row >= rowCount_) return kEmptyText;
+    return Cell(col, row);
+}
+
 const std::u16string& CellStore::Cell(int col, int row) const {
     CheckCell(col, row);
     if (col == 0) {

@@ -84,6 +84,11 @@ public:
 
     // The stored text or the empty text. EListError for a negative index.
     const std::u16string& Cell(int col, int row) const;
+    // A cell of the table as computations, copies, reports and checks read
+    // it: the stored text inside the counts, the empty text beyond them (a
+    // text kept out of sight is no part of the table, so a file gives the same
+    // figures whatever was open before). EListError for a negative index.
+    const std::u16string& InTable(int col, int row) const;
     // Stores the text (the empty text clears the cell). EListError for a
     // negative index; a failed write stores nothing.
     void SetCell(int col, int row, std::u16string text);

@@ -13,9 +13,9 @@ namespace pt = property_table;
 bool Complete(const RowNumbers& n) { return n.HasTemperature() && n.HasYield() && n.HasTensile(); }
 
 RowNumbers ParseRow(const CellStore& table, int r) {
-    const ParsedCell t = ParseCell(table.Cell(pt::kTemperatureColumn, r));
-    const ParsedCell y = ParseCell(table.Cell(pt::kYieldColumn, r));
-    const ParsedCell m = ParseCell(table.Cell(pt::kTensileColumn, r));
+    const ParsedCell t = ParseCell(table.InTable(pt::kTemperatureColumn, r));
+    const ParsedCell y = ParseCell(table.InTable(pt::kYieldColumn, r));
+    const ParsedCell m = ParseCell(table.InTable(pt::kTensileColumn, r));
     return {t.value, y.value, m.value, r, t.state, y.state, m.state};
 }
 

@@ -337,7 +337,8 @@ std::map<std::pair<int, int>, std::u16string> WarningsByCell(const std::vector<D
 std::u16string SkippedPointHint(const CellStore& table, int firstRow, int secondRow, int resultRow,
                                 char16_t separator) {
     const auto temperatureOf = [&table](int row) {
-        return row >= 1 && row < table.RowCount() ? CellValueOf(table.Cell(pt::kTemperatureColumn, row)) : std::nullopt;
+        return row >= 1 && row < table.RowCount() ? CellValueOf(table.InTable(pt::kTemperatureColumn, row))
+                                                  : std::nullopt;
     };
     const std::optional<double> t1 = temperatureOf(firstRow);
     const std::optional<double> t2 = temperatureOf(secondRow);
@@ -346,11 +347,11 @@ std::u16string SkippedPointHint(const CellStore& table, int firstRow, int second
     const double high = std::max(*t1, *t2);
     for (int r = 1; r < table.RowCount(); ++r) {
         if (r == firstRow || r == secondRow || r == resultRow) continue;
-        const std::optional<double> t = CellValueOf(table.Cell(pt::kTemperatureColumn, r));
+        const std::optional<double> t = CellValueOf(table.InTable(pt::kTemperatureColumn, r));
         if (!t || !(*t > low && *t < high)) continue;
         // A measured point needs its strengths; a row of a temperature alone is no point.
         if (std::none_of(pt::kStrengthColumns.begin(), pt::kStrengthColumns.end(),
-                         [&](int c) { return CellValueOf(table.Cell(c, r)).has_value(); }))
+                         [&](int c) { return CellValueOf(table.InTable(c, r)).has_value(); }))
             continue;
         return u"Между строками " + IntToStr(firstRow) + u" и " + IntToStr(secondRow) + u" есть строка " + IntToStr(r) +
                u" (" + FloatToStr(*t, separator) + u" град): прямая пропускает эту точку";

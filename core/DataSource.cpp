@@ -35,8 +35,8 @@ std::u16string TemperatureText(const std::u16string& text, char16_t separator) {
 }  // namespace
 
 InterpolatedRow RowMark(const CellStore& table, int row) {
-    return {table.Cell(pt::kTemperatureColumn, row), table.Cell(pt::kYieldColumn, row),
-            table.Cell(pt::kTensileColumn, row)};
+    return {table.InTable(pt::kTemperatureColumn, row), table.InTable(pt::kYieldColumn, row),
+            table.InTable(pt::kTensileColumn, row)};
 }
 
 void MarkInterpolated(DataSource& source, CellStore& table, int row, int firstRow, int secondRow) {
@@ -75,7 +75,7 @@ std::map<int, std::size_t> RowsOfUnplaced(const CellStore& table, const std::vec
     for (const auto& [texts, index] : byTexts) yields.insert(texts.yield);
     for (int r = 1; r < table.RowCount(); ++r) {
         // The yield text first, looked up in place: most rows end there.
-        if (taken.count(r) != 0 || yields.count(table.Cell(pt::kYieldColumn, r)) == 0) continue;
+        if (taken.count(r) != 0 || yields.count(table.InTable(pt::kYieldColumn, r)) == 0) continue;
         if (const auto it = byTexts.find(RowMark(table, r).Texts()); it != byTexts.end()) rows.emplace(r, it->second);
     }
     return rows;

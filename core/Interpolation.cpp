@@ -34,7 +34,7 @@ std::int32_t RowNumber(std::u16string_view text, std::u16string_view label) {
 // text that does not parse, since counting it as 0 would give a plausible
 // but false result.
 double CellNumber(const CellStore& table, int col, int row) {
-    const std::u16string& text = table.Cell(col, row);
+    const std::u16string& text = table.InTable(col, row);
     const std::optional<Extended> value = text.empty() ? std::nullopt : ParseFloatExt(text);
     if (!value) {
         const std::u16string place = u"Строка " + IntToStr(row) + u", " + pt::Quoted(pt::Heading(col)) + u": ";
@@ -44,7 +44,7 @@ double CellNumber(const CellStore& table, int col, int row) {
 }
 
 std::u16string RowAndTemperature(std::u16string_view label, std::int32_t row, const CellStore& table) {
-    return std::u16string(label) + u": строка " + IntToStr(row) + u", " + table.Cell(pt::kTemperatureColumn, row) +
+    return std::u16string(label) + u": строка " + IntToStr(row) + u", " + table.InTable(pt::kTemperatureColumn, row) +
            u" град";
 }
 
@@ -107,14 +107,16 @@ InterpolationResult Interpolate(CellStore& table, std::u16string_view firstRow, 
         }
         // Every result is made before any is written: a refused input or an
         // overflow in a later column leaves the earlier ones unwritten too.
+        // Only the columns the table has: one a file took away holds no figure.
+        const int columns = std::min(pt::kColumns, table.ColCount());
         std::u16string results[pt::kColumns];
-        for (int c = 0; c < pt::kColumns; ++c) {
+        for (int c = 0; c < columns; ++c) {
             if (!pt::IsInterpolated(c)) continue;
             const double v1 = CellNumber(table, c, r1);
             const double v2 = CellNumber(table, c, r2);
             results[c] = FloatToStr(InterpolateValue(t1, t2, tr, v1, v2), separator);
         }
-        for (int c = 0; c < pt::kColumns; ++c)
+        for (int c = 0; c < columns; ++c)
             if (pt::IsInterpolated(c)) table.SetCell(c, rR, std::move(results[c]));
     } catch (const Fault& fault) {
         return {InterpolationOutcome::BadInput, std::u16string(kCheckInputMessage) + u"\n" + fault.line};

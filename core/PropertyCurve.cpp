@@ -32,7 +32,7 @@ SkippedRow SkipOf(const CellStore& table, const RowNumbers& n) {
     const CellNumber state = col == pt::kTemperatureColumn ? n.temperatureState
                              : col == pt::kYieldColumn     ? n.yieldState
                                                            : n.tensileState;
-    return {n.row, NoNumberWhy(table.Cell(col, n.row), col, state)};
+    return {n.row, NoNumberWhy(table.InTable(col, n.row), col, state)};
 }
 
 }  // namespace

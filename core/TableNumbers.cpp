@@ -25,9 +25,9 @@ constexpr unsigned kMostThreads = 4;
 void ParseRows(const CellStore& table, std::vector<RowNumbers>& rows, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         const int r = static_cast<int>(i) + 1;
-        const ParsedCell t = ParseCell(table.Cell(pt::kTemperatureColumn, r));
-        const ParsedCell y = ParseCell(table.Cell(pt::kYieldColumn, r));
-        const ParsedCell m = ParseCell(table.Cell(pt::kTensileColumn, r));
+        const ParsedCell t = ParseCell(table.InTable(pt::kTemperatureColumn, r));
+        const ParsedCell y = ParseCell(table.InTable(pt::kYieldColumn, r));
+        const ParsedCell m = ParseCell(table.InTable(pt::kTensileColumn, r));
         rows[i] = {t.value, y.value, m.value, r, t.state, y.state, m.state};
     }
 }

@@ -66,7 +66,7 @@ ShownFigures ShownFiguresOf(const TemperatureLine& line, const CellStore& table,
     const auto strength = [&](const std::u16string& text, int column) {
         if (!line.hasFigures) return text;
         if (line.figures.status == FigureStatus::AtRow)
-            return WithDecimalMark(table.Cell(column, line.figures.lowerRow), separator);
+            return WithDecimalMark(table.InTable(column, line.figures.lowerRow), separator);
         return WithDecimals(text, 2, separator);
     };
     return {strength(line.yield, pt::kYieldColumn), strength(line.tensile, pt::kTensileColumn),

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "core/Version.h"
+#include "files/InOutError.h"
 #include "files/Substitutes.h"
 
 namespace files {
@@ -115,58 +116,58 @@ std::vector<std::u16string> LoadWarnings(const LoadResult& result) {
     return warnings;
 }
 
-bool LoadCommand(FileCommandHost& host, std::string& currentFileName) {
+FileCommandResult LoadCommand(FileCommandHost& host, const std::string& currentFileName) {
     std::string chosen;
-    if (!host.ExecuteOpenDialog(chosen)) {
-        return false;
-    }
+    if (!host.ExecuteOpenDialog(chosen)) return {currentFileName, false, nullptr};
     return LoadFileCommand(host, chosen, currentFileName);
 }
 
-bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName) {
-    const LoadResult result = LoadPropertyFile(path, host.Target());
+FileCommandResult LoadFileCommand(FileCommandHost& host, const std::string& path, const std::string& currentFileName) {
+    LoadResult result;
+    try {
+        result = LoadPropertyFile(path, host.Target());
+    } catch (const EInOutError&) {
+        return {currentFileName, false, std::current_exception()};
+    }
     if (!result.loaded) {
         host.ShowMessage(RefusedLoadMessage(path, result.firstLine));
-        return false;
+        return {currentFileName, false, nullptr};
     }
     // Only a file the reader took becomes the one that Save writes to; one
     // that was cut off is taken as far as it goes, and Save then writes it whole.
-    currentFileName = path;
     for (const std::u16string& warning : LoadWarnings(result)) host.ShowMessage(warning);
-    return true;
+    return {path, true, nullptr};
 }
 
 namespace {
 
-// Only a file written whole becomes the one that Save writes to. False when
-// the user would not have characters replaced.
-bool SaveTo(FileCommandHost& host, const std::string& name, std::string& currentFileName) {
+// A save to name, the file the window is bound to from now on, also when
+// writing fails. Not done when the user would not have characters replaced:
+// the window stays bound to its file then.
+FileCommandResult SaveTo(FileCommandHost& host, const std::string& name, const std::string& currentFileName) {
     const std::vector<UnencodableText> found = UnencodableTexts(host.Target());
-    if (!found.empty() && !host.AskYesNo(SubstitutesQuestion(found))) return false;
-    SavePropertyFile(name, host.Target());
+    if (!found.empty() && !host.AskYesNo(SubstitutesQuestion(found))) return {currentFileName, false, nullptr};
+    try {
+        SavePropertyFile(name, host.Target());
+    } catch (const EInOutError&) {
+        return {name, false, std::current_exception()};
+    }
     if (!found.empty()) host.ShowStoredTexts(found);
-    currentFileName = name;
-    return true;
+    return {name, true, nullptr};
 }
 
 }  // namespace
 
-bool SaveCommand(FileCommandHost& host, std::string& currentFileName) {
+FileCommandResult SaveCommand(FileCommandHost& host, const std::string& currentFileName) {
     std::string name = currentFileName;
-    if (name.empty() && !host.ExecuteSaveDialog(name)) {
-        return false;
-    }
-    if (name.empty()) {
-        return false;
-    }
+    if (name.empty() && !host.ExecuteSaveDialog(name)) return {currentFileName, false, nullptr};
+    if (name.empty()) return {currentFileName, false, nullptr};
     return SaveTo(host, name, currentFileName);
 }
 
-bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName) {
+FileCommandResult SaveAsCommand(FileCommandHost& host, const std::string& currentFileName) {
     std::string chosen = currentFileName;
-    if (!host.ExecuteSaveDialog(chosen)) {
-        return false;
-    }
+    if (!host.ExecuteSaveDialog(chosen)) return {currentFileName, false, nullptr};
     return SaveTo(host, chosen, currentFileName);
 }
 

@@ -3,6 +3,7 @@
 // messages for a file of another version and for a file cut off. The window
 // supplies the dialogs and message box.
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,20 +52,31 @@ std::u16string CutLineMessage(const CutLine& cut);
 // damaged data-source block.
 std::vector<std::u16string> LoadWarnings(const LoadResult& result);
 
-// currentFileName is the window's CurrentFileName; it changes only after a
-// successful load or save (a refused or failed load, and a save that failed
-// after its dialog, keep it). Each returns true when the file was loaded or
-// written, false when the dialog was cancelled or the file refused for its
-// version; EInOutError from reading or writing leaves the commands. A save of
-// texts with characters outside the code page asks first (SubstitutesQuestion):
-// Нет writes nothing and returns false; after a save with them the host shows
-// the texts as the file holds them.
-[[nodiscard]] bool LoadCommand(FileCommandHost& host, std::string& currentFileName);
-[[nodiscard]] bool SaveCommand(FileCommandHost& host, std::string& currentFileName);
-[[nodiscard]] bool SaveAsCommand(FileCommandHost& host, std::string& currentFileName);
+// What a command leaves: the file the window is bound to from now on (its
+// CurrentFileName), whether the file was loaded or written, and the
+// EInOutError that reading or writing ended with (null: none).
+struct FileCommandResult {
+    std::string fileName;
+    bool done = false;
+    std::exception_ptr failure;
+};
+
+// Each takes the window's file and returns it as it is after the command.
+// done is false when the dialog was cancelled, the file refused for its
+// version or a failure ended the command. A load that failed leaves the file
+// as it was (the host puts back what the reader had set: the reader's message
+// then says that nothing was loaded); a save that failed after its dialog
+// keeps the name chosen in it, so that the next Save tries it again. A save of
+// texts with characters outside the code page asks first
+// (SubstitutesQuestion): Нет writes nothing; after a save with them the host
+// shows the texts as the file holds them.
+[[nodiscard]] FileCommandResult LoadCommand(FileCommandHost& host, const std::string& currentFileName);
+[[nodiscard]] FileCommandResult SaveCommand(FileCommandHost& host, const std::string& currentFileName);
+[[nodiscard]] FileCommandResult SaveAsCommand(FileCommandHost& host, const std::string& currentFileName);
 
 // Load without the dialog: path as the open dialog would have given it (the
 // start-up's argument, a file dropped on the window), with Load's messages.
-[[nodiscard]] bool LoadFileCommand(FileCommandHost& host, const std::string& path, std::string& currentFileName);
+[[nodiscard]] FileCommandResult LoadFileCommand(FileCommandHost& host, const std::string& path,
+                                                const std::string& currentFileName);
 
 }  // namespace files

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -343,6 +344,19 @@ void SavePropertyFile(const std::string& path, const PropertyFileTarget& source)
     file.Commit();
 }
 
+namespace {
+
+void ReadBody(LineReader& reader, PropertyFileTarget& target, LoadResult& result);
+
+// A failure after the version line: the file is refused whole, and its
+// message says so.
+std::string NothingLoaded(const std::string& message) {
+    const bool ended = !message.empty() && message.back() == '.';
+    return message + (ended ? " " : ". ") + "Файл не загружен";
+}
+
+}  // namespace
+
 LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target) {
     InputFile file(path);
     LineReader reader(file);
@@ -354,9 +368,23 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
         return result;
     }
 
-    for (const Control control : kControlsInFileOrder) {
-        target.SetText(control, reader.ReadTextLine());
+    try {
+        ReadBody(reader, target, result);
+        file.Close();
+    } catch (const EInOutError& e) {
+        throw EInOutError(e.Code(), NothingLoaded(e.what()));
     }
+    result.loaded = true;
+    return result;
+}
+
+namespace {
+
+void ReadBody(LineReader& reader, PropertyFileTarget& target, LoadResult& result) {
+    // The texts are set once both counts are known to be taken: a file
+    // refused for a count changes nothing.
+    std::u16string texts[std::size(kControlsInFileOrder)];
+    for (std::u16string& text : texts) text = reader.ReadTextLine();
 
     const std::int32_t colCount = CheckedCount(reader.ReadCountLine());
     if (colCount > kMaxColCount) {
@@ -365,15 +393,16 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     // The table keeps the columns that came after the file was written (none
     // is lost until "Новый", and a save keeps them), beside the file's own.
     const int tableCols = core::property_table::ColumnsAfterLoad(colCount);
-    target.SetColCount(tableCols);
-
     const std::int32_t rowCount = CheckedCount(reader.ReadCountLine());
     if (rowCount > kMaxRowCount) {
         ThrowTooMany("строк", kMaxRowCount);
     }
-    if (static_cast<long long>(target.ColCount()) * (rowCount - 1LL) > kMaxCellCount) {
+    // The column count as the table will take it (a count below 1 is 1).
+    if (std::max(tableCols, 1) * (rowCount - 1LL) > kMaxCellCount) {
         ThrowTooMany("ячеек", kMaxCellCount);
     }
+    for (std::size_t i = 0; i < std::size(texts); ++i) target.SetText(kControlsInFileOrder[i], texts[i]);
+    target.SetColCount(tableCols);
     target.SetRowCount(rowCount);
 
     // The counts as the table took them, and the columns the file holds.
@@ -455,9 +484,8 @@ LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target)
     result.sourceProblem = std::move(dataSource.problem);
     result.signatureProblem = std::move(signature.problem);
     result.designCodeProblem = designCode.problem;
-    file.Close();
-    result.loaded = true;
-    return result;
 }
+
+}  // namespace
 
 }  // namespace files

@@ -117,9 +117,11 @@ struct LoadResult {
 };
 
 // Reads the file in blocks, never past the last cell but for the optional
-// temperature block that may follow it, into the target, each
-// value set only after its line was checked. Throws EInOutError; values set
-// before the failing line stay. Once the file is exhausted the rest of each
+// blocks that may follow it, into the target: the five texts and the counts
+// once both counts are taken, then each cell after its line was checked.
+// Throws EInOutError; a failure after the version line says in its message
+// that the file was not loaded (the window puts back what was set before it,
+// a failing count sets nothing). Once the file is exhausted the rest of each
 // column is cleared with ClearColumn, however large the counts.
 LoadResult LoadPropertyFile(const std::string& path, PropertyFileTarget& target);
 

@@ -127,9 +127,23 @@ public:
         const int n = ++tables_;
         const QString name = QStringLiteral("Таблица%1").arg(n);
         const qsizetype cols = table.headings.size();
-        const std::vector<qreal> widths =
-            ColumnWidths(table, kTextWidthMm, 2 * kCellPaddingMm + 0.6,
-                         [this](const QString& word, bool heading) { return measure_.Width(word, 9, heading); });
+        const qreal padding = 2 * kCellPaddingMm + 0.6;
+        // The cells in 9 points, or in 7.5 where only that keeps every figure
+        // readable (a row of figures like 6,66666666666667E29).
+        qreal cellPoints = 9;
+        const auto measure = [this, &cellPoints](const QString& word, bool heading) {
+            return measure_.Width(word, heading ? 9 : cellPoints, heading);
+        };
+        bool readable = true;
+        std::vector<qreal> widths = ColumnWidths(table, kTextWidthMm, padding, measure, &readable);
+        if (!readable) {
+            cellPoints = 7.5;
+            std::vector<qreal> smaller = ColumnWidths(table, kTextWidthMm, padding, measure, &readable);
+            if (readable)
+                widths = std::move(smaller);
+            else
+                cellPoints = 9;
+        }
         styles_ += QStringLiteral(
                        "<style:style style:name=\"%1\" style:family=\"table\"><style:table-properties "
                        "style:width=\"%2\" table:align=\"margins\" table:border-model=\"collapsing\" "
@@ -152,9 +166,13 @@ public:
         body_ += QStringLiteral("<table:table-header-rows>");
         Row(table.headings, cols, QStringLiteral("Heading_20_cell"), QStringLiteral("Table_20_heading"));
         body_ += QStringLiteral("</table:table-header-rows>\n");
-        for (const QStringList& row : table.rows) {
+        for (const QStringList& texts : table.rows) {
             progress_.Tick();
-            Row(row, cols, QStringLiteral("Table_20_cell"), QStringLiteral("Table_20_contents"));
+            QStringList row = texts;
+            for (qsizetype c = 0; c < row.size() && c < static_cast<qsizetype>(widths.size()); ++c)
+                row[c] = WithReadableBreaks(row[c], widths[static_cast<std::size_t>(c)], padding, measure);
+            Row(row, cols, QStringLiteral("Table_20_cell"),
+                cellPoints < 9 ? QStringLiteral("Table_20_small") : QStringLiteral("Table_20_contents"));
         }
         body_ += QStringLiteral("</table:table>\n");
     }
@@ -303,6 +321,7 @@ private:
                ParagraphStyle(QStringLiteral("Table_20_heading"), QStringLiteral("Table heading"), 9, 0, centred,
                               bold) +
                ParagraphStyle(QStringLiteral("Table_20_contents"), QStringLiteral("Table contents"), 9, 0, centred) +
+               ParagraphStyle(QStringLiteral("Table_20_small"), QStringLiteral("Table small"), 7.5, 0, centred) +
                ParagraphStyle(QStringLiteral("Picture"), QStringLiteral("Picture"), 9.5, 2) +
                ParagraphStyle(QStringLiteral("Footer"), QStringLiteral("Footer"), 7.5, 0, centred) +
                QStringLiteral("</office:styles>\n") +

@@ -156,7 +156,7 @@ QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFacto
     constexpr qsizetype kNamed = 5;  // grades named; "…" stands for the others
     QStringList grades;
     for (int r = 1; r < table.RowCount(); ++r) {
-        const QString grade = Text(table.Cell(core::property_table::kGradeColumn, r)).trimmed();
+        const QString grade = Text(table.InTable(core::property_table::kGradeColumn, r)).trimmed();
         if (grade.isEmpty() || grades.contains(grade)) continue;
         if (grades.size() == kNamed) {
             grades << QStringLiteral("…");

@@ -258,25 +258,45 @@ public:
     void Table(const ReportTable& table) {
         // A word is measured as the cell lays it out; a hair more keeps the
         // rounding of the layout from breaking it.
-        const std::vector<qreal> widths =
-            ColumnWidths(table, width_, 2 * Pad() + 0.3 * mm_, [this](const QString& word, bool heading) {
-                return QFontMetricsF(heading ? bold_ : body_, &device_).horizontalAdvance(word);
-            });
+        const qreal padding = 2 * Pad() + 0.3 * mm_;
+        // The cells in the body's size, or in the small one where only that
+        // keeps every figure readable (a row of figures like 6,66666666666667E29).
+        QFont cellFont = body_;
+        const auto measure = [this, &cellFont](const QString& word, bool heading) {
+            return QFontMetricsF(heading ? bold_ : cellFont, &device_).horizontalAdvance(word);
+        };
+        bool readable = true;
+        std::vector<qreal> widths = ColumnWidths(table, width_, padding, measure, &readable);
+        if (!readable) {
+            cellFont = small_;
+            std::vector<qreal> smaller = ColumnWidths(table, width_, padding, measure, &readable);
+            if (readable)
+                widths = std::move(smaller);
+            else
+                cellFont = body_;
+        }
         const qreal headerHeight = RowHeight(table.headings, widths, bold_);
         const auto header = [&] { DrawRow(table.headings, widths, headerHeight, bold_, QColor(230, 230, 230)); };
-        Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(table.rows.front(), widths, body_)));
+        const auto shown = [&](const QStringList& texts) {
+            QStringList row = texts;
+            for (qsizetype c = 0; c < row.size() && c < static_cast<qsizetype>(widths.size()); ++c)
+                row[c] = WithReadableBreaks(row[c], widths[static_cast<std::size_t>(c)], padding, measure);
+            return row;
+        };
+        Need(headerHeight + (table.rows.empty() ? 0 : RowHeight(shown(table.rows.front()), widths, cellFont)));
         header();
-        for (const QStringList& row : table.rows) {
+        for (const QStringList& texts : table.rows) {
             progress_.Tick();
-            const qreal rowHeight = RowHeight(row, widths, body_);
+            const QStringList row = shown(texts);
+            const qreal rowHeight = RowHeight(row, widths, cellFont);
             if (y_ + rowHeight > bottom_) {
                 NewPage();
                 header();
             }
             if (y_ + rowHeight > bottom_) {
-                DrawTallRow(row, widths, rowHeight, header);
+                DrawTallRow(row, widths, rowHeight, cellFont, header);
             } else {
-                DrawRow(row, widths, rowHeight, body_, Qt::white);
+                DrawRow(row, widths, rowHeight, cellFont, Qt::white);
             }
         }
         y_ += 2 * mm_;
@@ -354,13 +374,14 @@ private:
     // before the first line (of any cell) that would cross the page's foot,
     // and the table's header starts every page after the first.
     template <class Header>
-    void DrawTallRow(const QStringList& texts, const std::vector<qreal>& widths, qreal height, const Header& header) {
+    void DrawTallRow(const QStringList& texts, const std::vector<qreal>& widths, qreal height, const QFont& font,
+                     const Header& header) {
         std::vector<std::unique_ptr<WrappedText>> cells;
         std::vector<qreal> tops;  // where each cell's text starts within the row
         std::vector<std::size_t> next;
         for (std::size_t c = 0; c < widths.size(); ++c) {
             cells.push_back(
-                std::make_unique<WrappedText>(CellText(texts, c), body_, widths[c] - 2 * Pad(), &device_, true));
+                std::make_unique<WrappedText>(CellText(texts, c), font, widths[c] - 2 * Pad(), &device_, true));
             tops.push_back((height - cells.back()->Height()) / 2);
             next.push_back(0);
         }
@@ -559,24 +580,60 @@ void Lay(PageWriter& out, const ReportData& data) {
 
 }  // namespace
 
+namespace {
+
+// Where a word that is a figure in "E" notation, also in the brackets of its
+// kgf/mm² value, may break and stay readable: before its exponent
+// ("6,66666666666667" and "E29"); -1 for any other word.
+qsizetype ExponentBreak(const QString& word) {
+    const qsizetype e = word.lastIndexOf(u'E', -1, Qt::CaseInsensitive);
+    if (e <= 0) return -1;
+    QStringView bare(word);
+    if (bare.startsWith(u'(') && bare.endsWith(u')')) bare = bare.mid(1, bare.size() - 2);
+    return core::ParseFloatExt(bare.toString().toStdU16String()) ? e : -1;
+}
+
+bool IsFigure(const QString& word) {
+    QStringView bare(word);
+    if (bare.startsWith(u'(') && bare.endsWith(u')')) bare = bare.mid(1, bare.size() - 2);
+    return !bare.isEmpty() && core::ParseFloatExt(bare.toString().toStdU16String()).has_value();
+}
+
+}  // namespace
+
 std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
-                                const std::function<qreal(const QString& word, bool heading)>& wordWidth) {
+                                const std::function<qreal(const QString& word, bool heading)>& wordWidth,
+                                bool* figuresReadable) {
     const std::size_t n = table.widths.size();
     std::vector<qreal> headingLeast(n, 0);
     std::vector<qreal> least(n, 0);
+    std::vector<qreal> figureLeast(n, 0);  // the headings' words and the cells' figures whole
+    std::vector<qreal> partLeast(n, 0);    // ... and the figures broken before their exponents
     std::vector<qsizetype> longest(n, 0);  // letters of the longest word measured in a column
+    std::vector<qsizetype> longestFigure(n, 0);
     const auto words = [](const QString& text) { return text.simplified().split(u' ', Qt::SkipEmptyParts); };
     for (std::size_t c = 0; c < n && c < static_cast<std::size_t>(table.headings.size()); ++c)
         for (const QString& word : words(table.headings[static_cast<qsizetype>(c)]))
             headingLeast[c] = std::max(headingLeast[c], wordWidth(word, true) + padding);
-    least = headingLeast;
+    least = figureLeast = partLeast = headingLeast;
     for (const QStringList& row : table.rows) {
         for (std::size_t c = 0; c < n && c < static_cast<std::size_t>(row.size()); ++c) {
             // Only words about as long as the longest yet: a table of many rows costs few measures.
             for (const QString& word : words(row[static_cast<qsizetype>(c)])) {
-                if (word.size() + 2 < longest[c]) continue;
+                const bool forAll = word.size() + 2 >= longest[c];
+                const bool forFigures = word.size() + 2 >= longestFigure[c] && IsFigure(word);
+                if (!forAll && !forFigures) continue;
+                const qreal width = wordWidth(word, false) + padding;
                 longest[c] = std::max(longest[c], word.size());
-                least[c] = std::max(least[c], wordWidth(word, false) + padding);
+                least[c] = std::max(least[c], width);
+                if (!forFigures) continue;
+                longestFigure[c] = std::max(longestFigure[c], word.size());
+                figureLeast[c] = std::max(figureLeast[c], width);
+                const qsizetype at = ExponentBreak(word);
+                partLeast[c] = std::max(
+                    partLeast[c],
+                    at < 0 ? width
+                           : std::max(wordWidth(word.left(at), false), wordWidth(word.mid(at), false)) + padding);
             }
         }
     }
@@ -585,8 +642,12 @@ std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal pad
         for (const qreal x : v) s += x;
         return s;
     };
-    // Cells whose words do not all fit may break them (a grade of 40 letters);
-    // headings too only when even theirs do not.
+    // Cells whose words do not all fit may break them (a grade of 40 letters),
+    // a figure only before its exponent while that fits; headings too only
+    // when even theirs do not.
+    if (sum(least) > total) least = figureLeast;
+    if (sum(least) > total) least = partLeast;
+    if (figuresReadable) *figuresReadable = sum(least) <= total;
     if (sum(least) > total) least = headingLeast;
     if (sum(least) > total) {
         const qreal scale = total / sum(least);
@@ -615,6 +676,20 @@ std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal pad
         }
     }
     return widths;
+}
+
+QString WithReadableBreaks(const QString& text, qreal width, qreal padding,
+                           const std::function<qreal(const QString& word, bool heading)>& wordWidth) {
+    if (!text.contains(u'E', Qt::CaseInsensitive)) return text;
+    QStringList words = text.split(u' ');
+    bool broken = false;
+    for (QString& word : words) {
+        const qsizetype at = ExponentBreak(word);
+        if (at < 0 || wordWidth(word, false) + padding <= width) continue;
+        word.insert(at, u'\n');
+        broken = true;
+    }
+    return broken ? words.join(u' ') : text;
 }
 
 QString DesignCodeOf(std::u16string_view yieldFactor, std::u16string_view tensileFactor, std::optional<int> chosen) {
@@ -674,7 +749,7 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     for (int r = 1; r < table.RowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < pt::kColumns; ++c) {
-            const std::u16string& text = table.Cell(c, r);
+            const std::u16string& text = table.InTable(c, r);
             switch (pt::kColumnList[c].report) {
                 case pt::ReportForm::Strength: row << strength(core::WithDecimalMark(text, separator)); break;
                 case pt::ReportForm::Number: row << NumberText(text, separator); break;
@@ -766,10 +841,10 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
     data.stresses.widths = {0.6, 1.5, 1.6, 1.2, 1.2, 1.3, 1.5};
     QStringList withoutStress;
     for (int r = 1; r < table.RowCount(); ++r) {
-        QStringList row{ToQString(table.Cell(0, r)), ToQString(table.Cell(1, r)),
-                        NumberText(table.Cell(pt::kTemperatureColumn, r), separator)};
-        const std::optional<core::Extended> yield = core::ParseFloatExt(table.Cell(pt::kYieldColumn, r));
-        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.Cell(pt::kTensileColumn, r));
+        QStringList row{ToQString(table.InTable(0, r)), ToQString(table.InTable(1, r)),
+                        NumberText(table.InTable(pt::kTemperatureColumn, r), separator)};
+        const std::optional<core::Extended> yield = core::ParseFloatExt(table.InTable(pt::kYieldColumn, r));
+        const std::optional<core::Extended> tensile = core::ParseFloatExt(table.InTable(pt::kTensileColumn, r));
         if (rebuilt && yield && tensile) {
             const core::StressQuotients q = core::AllowableStressQuotients(
                 core::StoreDouble(*yield), core::StoreDouble(*tensile), factors.yield, factors.tensile);
@@ -781,8 +856,8 @@ ReportData MakeReportData(const core::CellStore& table, std::u16string_view yiel
         row << (rebuilt ? strength(computed(sigma.Cell(3, r), 1)) : QString());
         data.stresses.rows.push_back(row);
         if (rebuilt && sigma.Cell(3, r).empty()) {
-            const std::u16string& yieldText = table.Cell(pt::kYieldColumn, r);
-            const std::u16string& tensileText = table.Cell(pt::kTensileColumn, r);
+            const std::u16string& yieldText = table.InTable(pt::kYieldColumn, r);
+            const std::u16string& tensileText = table.InTable(pt::kTensileColumn, r);
             const int column =
                 core::AllowableStressOfRow(yieldText, tensileText, factors.yield, factors.tensile).missingColumn;
             const std::u16string& text = column == pt::kYieldColumn ? yieldText : tensileText;

@@ -124,9 +124,21 @@ void LayReport(ReportSink& out, const ReportData& data);
 // The widths of a table's columns that add up to total: each at least its
 // longest word plus padding (of the heading, and of the cells while those
 // fit), so that no word breaks inside; the rest shared by the table's
-// shares. wordWidth measures a word of a heading (true) or of a cell.
+// shares. Where the cells' words do not all fit, their figures still keep
+// their widths ("6,66666666666667E29" whole) and only the other words may
+// break; where even those do not, a figure breaks only before its exponent
+// (WithReadableBreaks). figuresReadable, when given, says whether the figures
+// fit so (else they break wherever a line ends). wordWidth measures a word of
+// a heading (true) or of a cell.
 std::vector<qreal> ColumnWidths(const ReportTable& table, qreal total, qreal padding,
-                                const std::function<qreal(const QString& word, bool heading)>& wordWidth);
+                                const std::function<qreal(const QString& word, bool heading)>& wordWidth,
+                                bool* figuresReadable = nullptr);
+
+// A cell's text as laid out in a column of width (padding included): a figure
+// too wide for it is broken before its exponent ("6,66666666666667", "E29"
+// on the next line), where it stays readable, not wherever the line ends.
+QString WithReadableBreaks(const QString& text, qreal width, qreal padding,
+                           const std::function<qreal(const QString& word, bool heading)>& wordWidth);
 
 // How far a long report has come, for a progress dialog: told now and then
 // the work done and the whole, in the same units (a few hundred times per

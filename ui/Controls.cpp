@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QValidator>
 #include <QRadioButton>
 #include <QStyleOptionTabWidgetFrame>
 #include <QVBoxLayout>
@@ -23,12 +24,28 @@ void Raise(const Event& event) {
 
 bool IsLeftClick(const QMouseEvent* event) { return event->button() == Qt::LeftButton; }
 
+// Every text entering a one-line field, typed, pasted or dropped, has its line
+// breaks turned into blanks, as the property file's writer would write them.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        static_cast<void>(pos);  // one character for one: the cursor stays
+        for (QChar& ch : input)
+            if (ch == u'\r' || ch == u'\n') ch = u' ';
+        return Acceptable;
+    }
+};
+
 }  // namespace
+
+void TakeOneLine(QLineEdit& edit) { edit.setValidator(new OneLineValidator(&edit)); }
 
 // ---- EditBox
 
 EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());  // a loaded text of any length stays whole
+    TakeOneLine(*this);
     // textChanged, unlike textEdited, also reports texts set from code; it is
     // not emitted when the new text equals the old one.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
@@ -63,6 +80,7 @@ class Selector::Edit : public QLineEdit {
 public:
     explicit Edit(Selector* owner) : QLineEdit(owner), owner_(owner) {
         setMaxLength(std::numeric_limits<int>::max());  // a loaded text of any length stays whole
+        TakeOneLine(*this);
     }
 
 protected:

@@ -33,6 +33,11 @@ class EditHistory;
 
 using Event = std::function<void()>;
 
+// Every text entering edit, typed, pasted or dropped, has its line breaks
+// turned into blanks, as the property file's writer writes them: a one-line
+// field shows what the file will hold.
+void TakeOneLine(QLineEdit& edit);
+
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:

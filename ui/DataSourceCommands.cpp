@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "bridge/QtText.h"
+#include "ui/Controls.h"
 #include "ui/DataChecker.h"
 #include "ui/FormDialog.h"
 #include "ui/Messages.h"
@@ -21,6 +22,8 @@ bool EditDataSource(QWidget* parent, core::DataSource& source) {
         dialog.Line("ed_clause", QStringLiteral("Таблица или пункт:"), source.clause, QStringLiteral("табл. Б.2"));
     QLineEdit* product = dialog.Line("ed_product", QStringLiteral("Полуфабрикат и толщина:"), source.product,
                                      QStringLiteral("лист, 4–20 мм"));
+    // A line break entered into a one-line field is a blank, as the file keeps it.
+    for (QLineEdit* edit : {document, clause, product}) TakeOneLine(*edit);
     auto* note = new QPlainTextEdit(ToQString(source.note), &dialog.Dialog());
     note->setObjectName(QStringLiteral("ed_note"));
     note->setTabChangesFocus(true);

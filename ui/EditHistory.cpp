@@ -9,6 +9,15 @@ namespace {
 // The name of a step whose handler gave none.
 constexpr char16_t kChangeName[] = u"изменение";
 
+// While a step is put back: nothing is recorded.
+struct Replaying {
+    bool& flag;
+    explicit Replaying(bool& f) : flag(f) { flag = true; }
+    ~Replaying() { flag = false; }
+    Replaying(const Replaying&) = delete;
+    Replaying& operator=(const Replaying&) = delete;
+};
+
 }  // namespace
 
 // One kept step: its changes (made before it was kept), its name, the owners
@@ -197,17 +206,33 @@ void EditHistory::Replay(bool undo) {
     if (undo ? index_ == 0 : index_ == steps_.size()) return;
     Command& command = *steps_[undo ? index_ - 1 : index_];
     {
-        struct Replaying {
-            bool& flag;
-            explicit Replaying(bool& f) : flag(f) { flag = true; }
-            ~Replaying() { flag = false; }
-        } replaying(replaying_);
+        const Replaying replaying(replaying_);
         undo ? --index_ : ++index_;
         command.Replay(undo);
         if (command.rebinds) bound_ = undo ? command.boundBefore : command.boundAfter;
     }
     Changed();
     if (OnReplayed) OnReplayed(command.Owners());
+}
+
+void EditHistory::DiscardStep() {
+    if (depth_ == 0 || replaying_) return;
+    std::vector<Owned> made = std::move(step_.changes);
+    std::string boundBefore = std::move(step_.boundBefore);
+    step_ = Open{};
+    step_.boundBefore = boundBefore;
+    std::vector<std::unique_ptr<Change>> changes;
+    for (Owned& owned : made) {
+        owned.change->Close();
+        changes.push_back(std::move(owned.change));
+    }
+    Command discarded(std::move(changes), {}, QString(), 0);
+    {
+        const Replaying replaying(replaying_);
+        discarded.Replay(true);
+    }
+    bound_ = std::move(boundBefore);
+    markWhenClosed_ = false;
 }
 
 void EditHistory::Undo() { Replay(true); }

@@ -133,6 +133,11 @@ public:
 
     // Closes the loose step (the cell editor closed).
     void CloseLoose();
+    // Inside a step: puts back what the step has changed so far and keeps
+    // nothing of it (a load the reader failed on midway), so that the data,
+    // the bound file and the kept steps are as they were when it opened. Cell
+    // stores must not be in a rewrite (the grids' bulk updates have ended).
+    void DiscardStep();
 
     void Undo();
     void Redo();

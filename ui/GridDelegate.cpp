@@ -12,7 +12,6 @@
 #include <QPolygon>
 #include <QMouseEvent>
 #include <QToolTip>
-#include <QValidator>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
@@ -23,27 +22,11 @@
 #include "core/ClipboardText.h"
 #include "core/NumberText.h"
 #include "core/HtmlTable.h"
+#include "ui/Controls.h"
 #include "ui/EditHistory.h"
 #include "ui/TextGrid.h"
 
 namespace ui {
-
-namespace {
-
-// Every text entering the cell editor, typed, pasted or dropped, has its line
-// breaks turned into blanks, as the property file's writer would write them.
-class OneLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override {
-        static_cast<void>(pos);  // one character for one: the cursor stays
-        for (QChar& ch : input)
-            if (ch == u'\r' || ch == u'\n') ch = u' ';
-        return Acceptable;
-    }
-};
-
-}  // namespace
 
 GridDelegate::GridDelegate(TextGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {
     connect(grid->Model(), &QAbstractItemModel::dataChanged, this, &GridDelegate::CellsChanged);
@@ -54,7 +37,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setMaxLength(std::numeric_limits<int>::max());  // cell texts have no length limit
-        line->setValidator(new OneLineValidator(line));
+        TakeOneLine(*line);
         editor_ = line;
         edited_ = index;
         before_ = index.data(Qt::EditRole).toString();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
+#include "files/InOutError.h"
 #include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
@@ -127,6 +129,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             if (DroppedFile(drag->mimeData()).empty()) break;
             drag->acceptProposedAction();
             return true;
+        }
+        case QEvent::ChildPolished: {
+            // Widgets made later, such as a cell editor, are watched too: a
+            // file dropped on an open editor opens rather than becoming its text.
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+            break;
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
@@ -353,8 +362,8 @@ void TForm1::bb_main_delClick() {
     if (!shifted) return;
     sg_prop->SetRowCount(sg_prop->RowCount() - 1);
     sg_prop->EditCells(pt::Renumber);
-    // The selectors offer only rows that exist, and name rows picked anew.
-    RefillSelectors(true);
+    // The selectors keep their lists and texts: a number past the table
+    // reads no row (the interpolation answers it as any row outside).
 }
 
 void TForm1::bb_main_addClick() {
@@ -368,7 +377,7 @@ void TForm1::bb_main_addClick() {
         pt::Renumber(cells);
     });
     sg_prop->SetRow(current + 1);
-    RefillSelectors(true);
+    RefillSelectors();
     const int growth = ui::layout::GrowthPixels(sg_prop->height(), rows);
     if (growth > 0) resize(width(), height() + growth);
     // Typing goes on in the added row, not on the button.
@@ -401,7 +410,7 @@ void TForm1::sg_propPaste(int col, int row) {
         QItemSelection(sg_prop->Model()->IndexOf(col, row), sg_prop->Model()->IndexOf(right, bottom)),
         QItemSelectionModel::ClearAndSelect);
     if (rows == oldRows) return;
-    RefillSelectors(true);
+    RefillSelectors();
     const int growth = ui::layout::GrowthPixels(sg_prop->height(), rows);
     if (growth > 0) resize(width(), height() + growth);
 }
@@ -466,7 +475,7 @@ void TForm1::NNewClick() {
         sg_prop->SetShape({pt::kColumns, pt::kInitialRows, 1, 1, col, 1});
         sg_prop->EditCells(pt::SetUp);
     }
-    RefillSelectors(true);
+    RefillSelectors();
     const core::DesignCode& code = core::kDesignCodes.front();
     ed_np->SetText(code.yieldFactor);
     ed_nm->SetText(code.tensileFactor);
@@ -475,29 +484,64 @@ void TForm1::NNewClick() {
     SetSource(core::DataSource{});
     SetSignature(core::ReportSignature{});
     CurrentFileName.clear();
-    if (PageControl1->currentWidget() == TS_Sigma) TS_SigmaShow();
+    ShowStressesIfShown();
     MarkSaved();
     ShowFileInTitle();
 }
 
 void TForm1::N2Click() {
     if (!ConfirmUnsavedWork()) return;
-    // One undo step; the selectors' lists follow the loaded row count, also
-    // after a load that failed midway, and their texts are the file's.
-    const ui::EditHistory::Step step(history_, kLoadStepName);
-    const SelectorsFollowRows follow(*this);
-    const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    if (files::LoadCommand(*fileAccess_, CurrentFileName)) FileInStep();
+    // The selectors take the file's texts; their lists stay as they were.
+    LoadInStep([this] { return TakeFileResult(files::LoadCommand(*fileAccess_, CurrentFileName)); });
 }
 
 void TForm1::N3Click() {
     FinishEditing();
-    if (files::SaveCommand(*fileAccess_, CurrentFileName)) FileInStep();
+    static_cast<void>(TakeFileResult(files::SaveCommand(*fileAccess_, CurrentFileName)));
 }
 
 void TForm1::N1Click() {
     FinishEditing();
-    if (files::SaveAsCommand(*fileAccess_, CurrentFileName)) FileInStep();
+    static_cast<void>(TakeFileResult(files::SaveAsCommand(*fileAccess_, CurrentFileName)));
+}
+
+void TForm1::LoadInStep(const std::function<bool()>& load) {
+    const QString status = info->text();
+    const ui::EditHistory::Step step(history_, kLoadStepName);
+    std::exception_ptr failure;
+    bool loaded = false;
+    {
+        // Ends before the step is put back: its rows are whole again then.
+        const ui::TextGrid::BulkUpdate bulk(*sg_prop);
+        try {
+            loaded = load();
+        } catch (const files::EInOutError&) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        history_.DiscardStep();
+        info->setText(status);
+        std::rethrow_exception(failure);
+    }
+    if (loaded) ShowStressesIfShown();
+}
+
+bool TForm1::TakeFileResult(const files::FileCommandResult& result) {
+    const bool rebound = result.fileName != CurrentFileName;
+    CurrentFileName = result.fileName;
+    if (result.done) {
+        FileInStep();
+    } else if (rebound) {
+        history_.Bind(CurrentFileName);
+        ShowFileInTitle();
+    }
+    if (result.failure) std::rethrow_exception(result.failure);
+    return result.done;
+}
+
+void TForm1::ShowStressesIfShown() {
+    if (PageControl1->currentWidget() == TS_Sigma) TS_SigmaShow();
 }
 
 // The window holds what the current file holds: the state is clean, and the
@@ -529,10 +573,7 @@ void TForm1::OpenFile(const QString& path) { OpenNativeFile(FileNameOf(QFileInfo
 void TForm1::OpenNativeFile(const std::string& fileName) {
     ui::RunGuarded([&] {
         if (!ConfirmUnsavedWork()) return;
-        const ui::EditHistory::Step step(history_, kLoadStepName);
-        const SelectorsFollowRows follow(*this);
-        const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-        if (files::LoadFileCommand(*fileAccess_, fileName, CurrentFileName)) FileInStep();
+        LoadInStep([&] { return TakeFileResult(files::LoadFileCommand(*fileAccess_, fileName, CurrentFileName)); });
     });
 }
 
@@ -569,12 +610,14 @@ void TForm1::NUndoClick() {
     sg_prop->FinishEditing();
     TS_Temp->grid->FinishEditing();
     history_.Undo();
+    ShowStressesIfShown();
 }
 
 void TForm1::NRedoClick() {
     sg_prop->FinishEditing();
     TS_Temp->grid->FinishEditing();
     history_.Redo();
+    ShowStressesIfShown();
 }
 
 // "Отменить: вставка", "Повторить: интерполирование"; disabled when there is
@@ -654,10 +697,7 @@ bool TForm1::ConfirmUnsavedWork() {
                                  ? ui::ToQString(kSaveChangesInNoFile)
                                  : ui::ToQString(kSaveChangesInFile).arg(QFileInfo(PathOf(CurrentFileName)).fileName());
     switch (ui::AskYesNoCancel(question)) {
-        case ui::Answer::Yes:
-            if (!files::SaveCommand(*fileAccess_, CurrentFileName)) return false;
-            FileInStep();
-            return true;
+        case ui::Answer::Yes: return TakeFileResult(files::SaveCommand(*fileAccess_, CurrentFileName));
         case ui::Answer::No: return true;
         case ui::Answer::Cancel: break;
     }
@@ -680,23 +720,23 @@ void TForm1::SavePropertyFile(const std::string& path) {
 }
 
 files::LoadResult TForm1::LoadPropertyFile(const std::string& path) {
-    const ui::EditHistory::Step step(history_, kLoadStepName);
-    const SelectorsFollowRows follow(*this);
-    const ui::TextGrid::BulkUpdate bulk(*sg_prop);
-    const files::LoadResult result = files::LoadPropertyFile(path, *fileAccess_);
-    if (result.loaded) MarkSaved();
+    files::LoadResult result;
+    LoadInStep([&] {
+        result = files::LoadPropertyFile(path, *fileAccess_);
+        if (result.loaded) MarkSaved();
+        return result.loaded;
+    });
     return result;
 }
 
-void TForm1::RefillSelectors(bool resetTexts) {
+void TForm1::RefillSelectors() {
     const int items = pt::SelectorItemCount(sg_prop->RowCount());
     const std::array<std::pair<ui::Selector*, const char16_t*>, 3> selectors{
         {{CB_1, pt::kSelectorFirst}, {CB_2, pt::kSelectorSecond}, {CB, pt::kSelectorResult}}};
     for (const auto& [selector, reset] : selectors) {
-        const std::u16string kept = resetTexts ? std::u16string(reset) : ui::ToU16(selector->Text());
         selector->Clear();
         selector->AddRowNumbers(items);
-        selector->SetText(kept);
+        selector->SetText(reset);
     }
 }
 

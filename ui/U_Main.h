@@ -9,17 +9,20 @@
 //   BitBtn1Click      selectors, sg_prop -> columns 3-4 of the result row (core::Interpolate), the row marked
 //                     interpolated in the data source, a status hint when the line skips a row; a box if refused
 //   bb_main_addClick  current row -> its copy below it, renumbered; raises sg_propSelectCell; selectors reset
-//   bb_main_delClick  current row -> removed (from 5 rows on), renumbered; may raise sg_propSelectCell; selectors reset
+//   bb_main_delClick  current row -> removed (from 5 rows on), renumbered; may raise sg_propSelectCell; selectors kept
 //   sg_propPaste      clipboard -> a block from the cell on, rows added as Add adds them (selectors reset)
 //   sg_propClear      selected range -> its data cells emptied
 //   sg_propSelectCell the new cell of either grid -> row button captions, status line
 //   sg_*DrawCell      the cell's text -> drawn centred (writetext)
 //   TS_SigmaShow      sg_prop, factors -> sg_sigma (core::RebuildAllowableStresses), and why a row has no
 //                     stress for its cell's tooltip; its row count may raise sg_propSelectCell; a box if the
-//                     factors are refused
+//                     factors are refused. Also run, while its tab is shown, by a load, Новый, undo and redo
+//                     (ShowStressesIfShown)
 //   N2Click, OpenFile a file -> every control (files::PropertyFileTarget): factors raise their Change handlers,
-//                     counts may raise sg_propSelectCell, selectors and cells raise nothing
-//   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand)
+//                     counts may raise sg_propSelectCell, selector texts and cells raise nothing, no list is
+//                     rebuilt; a file refused midway changes nothing (LoadInStep)
+//   N3Click, N1Click  every control -> the current file or a chosen one (files::SaveCommand, SaveAsCommand);
+//                     a failed save leaves the window bound to the name chosen for it
 //   NNewClick         -> every control as a fresh window has it, no current file; one undo step
 //   NCut/Copy/PasteClick the focused cell editor or edit box, else the grid in focus or on the current page
 //   FormCloseQuery    unsaved work -> "Сохранить изменения в файле <name>?", or that there is no file yet
@@ -53,6 +56,7 @@
 
 #include "core/DataSource.h"
 #include "core/ReportSignature.h"
+#include "files/FileCommands.h"
 #include "files/PropertyFile.h"
 #include "ui/Controls.h"
 #include "ui/EditHistory.h"
@@ -239,27 +243,26 @@ private:
     void BindEvents();
     void LayOutAsDesigned();
     void ReadDecimalSeparator();
-    // Refills the three selectors' lists with 1 .. RowCount - 1 and either
-    // resets their texts to "1", "3", "2" or keeps them; raises nothing.
-    void RefillSelectors(bool resetTexts);
+    // Refills the three selectors' lists with 1 .. RowCount - 1 and resets
+    // their texts to "1", "3", "2" (adding rows); raises nothing.
+    void RefillSelectors();
     // Where the menu's clipboard commands go: the grid in focus, else the one
     // on the current page (nullptr when a text box has the focus).
     ui::TextGrid* ClipboardGrid() const;
     void ClipboardCommand(const std::function<void(QLineEdit&)>& inBox,
                           const std::function<void(ui::TextGrid&)>& inGrid);
 
-    // Refills the selectors, keeping their texts, when it goes out of scope
-    // (also when a load fails midway and leaves new counts behind).
-    class SelectorsFollowRows {
-    public:
-        explicit SelectorsFollowRows(TForm1& form) : form_(form) {}
-        ~SelectorsFollowRows() { form_.RefillSelectors(false); }
-        SelectorsFollowRows(const SelectorsFollowRows&) = delete;
-        SelectorsFollowRows& operator=(const SelectorsFollowRows&) = delete;
-
-    private:
-        TForm1& form_;
-    };
+    // A load as one undo step, the grid's writes shown once at its end; load
+    // says whether the file was loaded. A load the reader failed on is put
+    // back whole (data, file, history, status line) before its failure goes on.
+    void LoadInStep(const std::function<bool()>& load);
+    // The window takes what a file command left: the file it is bound to
+    // (after a failed save the name chosen for it, shown unsaved), the clean
+    // state after a load or save; then the command's failure goes on. Whether
+    // the file was loaded or written.
+    bool TakeFileResult(const files::FileCommandResult& result);
+    // The stresses tab, while it is shown, follows a change of the data at once.
+    void ShowStressesIfShown();
     // Checks the design code in effect for the chosen one and the factors
     // the boxes hold, or none.
     void ShowDesignCodeOfFactors();

@@ -257,7 +257,7 @@ void TForm1::BuildPropertyPage() {
     middle->setContentsMargins(0, 0, 0, 0);
     sg_prop = new ui::TextGrid(pt::kColumns, pt::kInitialRows, Panel2);
     middle->addWidget(sg_prop);
-    RefillSelectors(true);
+    RefillSelectors();
 
     Panel3 = new ui::Panel(TS_Prop);
     Panel3->setFixedHeight(62);

@@ -254,6 +254,22 @@ TEST(RebuildAllowableStresses, FillsEveryDataRowOfALongerTable) {
     EXPECT_EQ(sigma.Cell(0, 6), u"old");
 }
 
+// A tensile column an earlier, wider file left out of sight gives no stress:
+// the table has four columns, and a row without its tensile strength none.
+TEST(RebuildAllowableStresses, ColumnOutOfSightGivesNoStress) {
+    CellStore prop(5, 3);
+    core::property_table::SetUp(prop);
+    core::property_table::Renumber(prop);
+    prop.SetCell(2, 1, u"20");
+    prop.SetCell(3, 1, u"240");
+    prop.SetCell(4, 1, u"450");
+    prop.SetColCount(4);
+    CellStore sigma = SigmaTable(3);
+    ASSERT_TRUE(core::RebuildAllowableStresses(prop, sigma, u"1.5", u"2.6", u'.'));
+    EXPECT_EQ(sigma.Cell(2, 1), u"20");
+    EXPECT_EQ(sigma.Cell(3, 1), u"");
+}
+
 // One rule for the factors on every tab: factors whose allowable stress for
 // some row lies beyond the double range are refused, the stresses of the
 // earlier factors cleared, as AcceptedFactors says.

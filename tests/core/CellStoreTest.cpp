@@ -139,6 +139,23 @@ TEST(CellStore, TextsBeyondTheCountsAreKeptAcrossLoweredCounts) {
     EXPECT_EQ(store.Cell(4, 1), u"last column");
 }
 
+// What computations read: inside the counts the stored text, beyond them the
+// empty text, though the text stays kept.
+TEST(CellStore, InTableReadsOnlyCellsInsideTheCounts) {
+    CellStore store(5, 4);
+    store.SetCell(4, 3, u"tensile");
+    store.SetCell(2, 6, u"below");
+    EXPECT_EQ(store.InTable(4, 3), u"tensile");
+    EXPECT_EQ(store.InTable(2, 6), u"");
+    store.SetColCount(4);
+    EXPECT_EQ(store.InTable(4, 3), u"");
+    EXPECT_EQ(store.Cell(4, 3), u"tensile");
+    store.SetRowCount(7);
+    EXPECT_EQ(store.InTable(2, 6), u"below");
+    EXPECT_THROW(static_cast<void>(store.InTable(-1, 1)), core::EListError);
+    EXPECT_THROW(static_cast<void>(store.InTable(1, -1)), core::EListError);
+}
+
 TEST(CellStore, WritingTheEmptyTextClearsAndStoresNoRow) {
     CellStore store(5, 4);
     store.SetCell(1, 1, u"A");

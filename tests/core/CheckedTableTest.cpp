@@ -140,4 +140,29 @@ TEST(CheckedTable, TableWideHintFollowsTheRowThatRulesItOut) {
     EXPECT_EQ(checked.Warnings()[0].kind, core::CheckKind::LooksLikeKgf);
 }
 
+// A tensile column an earlier, wider file left out of sight enters no check:
+// with four columns a yield of 300 over a hidden tensile 200 is no hint, and
+// its text is no "not a number" either; the edits' path agrees.
+TEST(CheckedTable, ColumnOutOfSightEntersNoCheck) {
+    core::CellStore table(pt::kColumns, 3);
+    pt::SetUp(table);
+    const char16_t* rows[][3] = {{u"20", u"300", u"200"}, {u"100", u"290", u"x"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 0; c < 3; ++c) table.SetCell(pt::kTemperatureColumn + c, r, rows[r - 1][c]);
+    core::CheckedTable checked;
+    checked.Rebuild(table, u'.');
+    ASSERT_FALSE(checked.Warnings().empty());  // the hidden column's texts would give hints
+    table.SetColCount(pt::kTensileColumn);
+    checked.Rebuild(table, u'.');
+    for (const core::DataWarning& w : checked.Warnings()) {
+        EXPECT_NE(w.kind, core::CheckKind::YieldAboveTensile);
+        EXPECT_NE(w.column, pt::kTensileColumn);
+    }
+    ExpectSameAsWholeRead(checked, table, u'.', {}, "four columns");
+    table.SetCell(pt::kYieldColumn, 1, u"310");
+    checked.Update(table, 1, 1);
+    for (const core::DataWarning& w : checked.Warnings()) EXPECT_NE(w.column, pt::kTensileColumn);
+    ExpectSameAsWholeRead(checked, table, u'.', {}, "four columns, row 1 edited");
+}
+
 }  // namespace

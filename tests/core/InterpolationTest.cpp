@@ -97,12 +97,27 @@ TEST_P(InterpolationResultTest, WritesOnlyTheTwoResultCells) {
 INSTANTIATE_TEST_SUITE_P(Cases, InterpolationResultTest, core_test::WithBothSeparators(kResultCases),
                          core_test::CaseName());
 
-TEST(Interpolate, FarResultRowIsWrittenWhenItsTemperatureIsThere) {
+// A row beyond the row count is no part of the table, whatever it holds out
+// of sight: the command reads it as empty and writes nothing there.
+TEST(Interpolate, FarResultRowOutOfSightIsAnsweredAsAnEmptyRow) {
     CellStore table =
         TableWith({"2,1=-10", "3,1=100", "4,1=200", "2,2=", "2,3=10", "3,3=200", "4,3=400", "2,2147483647=0"}, u'.');
-    ASSERT_EQ(core::Interpolate(table, u"1", u"3", u"2147483647", u'.').outcome, core::InterpolationOutcome::Done);
-    EXPECT_EQ(table.Cell(3, 2147483647), u"150");
-    EXPECT_EQ(table.Cell(4, 2147483647), u"300");
+    const core::InterpolationResult result = core::Interpolate(table, u"1", u"3", u"2147483647", u'.');
+    EXPECT_EQ(result.outcome, core::InterpolationOutcome::BadInput);
+    EXPECT_EQ(result.message, u"Проверьте исходные данные\nСтрока 2147483647, «Температура, град»: пустая ячейка");
+    EXPECT_EQ(table.Cell(3, 2147483647), u"");
+    EXPECT_EQ(table.Cell(4, 2147483647), u"");
+}
+
+// Columns a file took away (four columns: no tensile strength) keep their
+// texts out of sight; the command neither reads nor writes them.
+TEST(Interpolate, ColumnOutOfSightIsNeitherReadNorWritten) {
+    CellStore table = TableWith({"4,2=old"}, u'.');
+    table.SetColCount(4);
+    ASSERT_EQ(core::Interpolate(table, u"1", u"3", u"2", u'.').outcome, core::InterpolationOutcome::Done);
+    EXPECT_EQ(table.Cell(3, 2), u"243.12");
+    EXPECT_EQ(table.Cell(4, 2), u"old");
+    EXPECT_EQ(table.InTable(4, 2), u"");
 }
 
 // 98 * 79 / 80 + 182 is 278.775 exactly; in extended precision the sum times
@@ -204,6 +219,8 @@ const RefusalCase kRefusals[] = {
     {.name = "EmptyTemperature", .changes = {"2,1="}, .outcome = BadInput, .message = u"Строка 1, «Температура, град»: пустая ячейка"},
     {.name = "EmptyValue", .changes = {"3,1="}, .outcome = BadInput, .message = u"Строка 1, «Предел текучести, МПа»: пустая ячейка"},
     {.name = "FreshTable", .changes = {"2,1=", "3,1=", "4,1=", "2,2=", "2,3=", "3,3=", "4,3="}, .outcome = BadInput, .message = u"Строка 1, «Температура, град»: пустая ячейка"},
+    // A row out of sight (left by Delete or an earlier file) reads as empty, as any row outside the table.
+    {.name = "RowOutOfSightHoldingData", .changes = {"2,5=60", "3,5=240", "4,5=435"}, .outcome = BadInput, .message = u"Строка 5, «Температура, град»: пустая ячейка", .selectors = {"1", "5", "2"}},
     {.name = "ResultRowBeyondTheTable", .changes = {}, .outcome = BadInput, .message = u"Строка 10, «Температура, град»: пустая ячейка", .selectors = {"1", "3", "10"}},
     {.name = "TwoDecimalMarks", .changes = {"3,1=2.4,5"}, .outcome = BadInput, .message = u"Строка 1, «Предел текучести, МПа»: «2.4,5» не является числом"},
     {.name = "BeyondTheExtendedRange", .changes = {"3,1=1e5000"}, .outcome = BadInput, .message = u"Строка 1, «Предел текучести, МПа»: «1e5000» не является числом"},

@@ -82,6 +82,14 @@ private:
     }
 };
 
+// Runs a command as the window does: current becomes the file the command
+// leaves, and its failure goes on.
+bool Apply(const files::FileCommandResult& result, std::string& current) {
+    current = result.fileName;
+    if (result.failure) std::rethrow_exception(result.failure);
+    return result.done;
+}
+
 // A window state that differs from the fresh one in every part the file holds.
 FakeTarget Edited() {
     FakeTarget t = FakeTarget::Fresh();
@@ -98,11 +106,11 @@ TEST(FileCommandsSave, CancelledWithoutCurrentFileWritesNothingAndAsksAgain) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{false, ""}, {true, folder / "first.ani"}};
-    EXPECT_FALSE(files::SaveCommand(host, current));
+    EXPECT_FALSE(Apply(files::SaveCommand(host, current), current));
     EXPECT_EQ(current, "");
     EXPECT_TRUE(folder.Names().empty());
 
-    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));
     EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(current, folder / "first.ani");
     EXPECT_EQ(ReadBytes(current), FreshFileBytes());
@@ -113,11 +121,11 @@ TEST(FileCommandsSave, AfterTheFirstSaveWritesAtOnceWithoutAsking) {
     FakeHost host;
     std::string current;
     host.saveAnswers = {{true, folder / "data.ani"}};
-    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));
     ASSERT_EQ(ReadBytes(folder / "data.ani"), FreshFileBytes());
 
     host.target = Edited();
-    EXPECT_TRUE(files::SaveCommand(host, current));  // an unexpected dialog fails the test
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));  // an unexpected dialog fails the test
     EXPECT_EQ(host.saveDialogsOpenedOn.size(), 1u);
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "data.ani", loaded).loaded);
@@ -128,18 +136,18 @@ TEST(FileCommandsSaveAs, OpensOnTheCurrentFileAndMovesIt) {
     ScratchFolder folder;
     FakeHost host;
     std::string current = folder / "old.ani";
-    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));
     const std::string oldBytes = ReadBytes(current);
 
     host.target = Edited();
     host.saveAnswers = {{true, folder / "new.ani"}};
-    EXPECT_TRUE(files::SaveAsCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveAsCommand(host, current), current));
     EXPECT_EQ(host.saveDialogsOpenedOn, std::vector<std::string>{folder / "old.ani"});
     EXPECT_EQ(current, folder / "new.ani");
     EXPECT_EQ(ReadBytes(folder / "old.ani"), oldBytes);
 
     host.target.texts.yieldFactor = u"1.7";
-    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));
     FakeTarget loaded;
     ASSERT_TRUE(files::LoadPropertyFile(folder / "new.ani", loaded).loaded);
     EXPECT_EQ(loaded.texts.yieldFactor, u"1.7");
@@ -151,7 +159,7 @@ TEST(FileCommandsSaveAs, CancelledKeepsTheCurrentFileAndWritesNothing) {
     FakeHost host;
     std::string current = folder / "kept.ani";
     host.saveAnswers = {{false, ""}};
-    EXPECT_FALSE(files::SaveAsCommand(host, current));
+    EXPECT_FALSE(Apply(files::SaveAsCommand(host, current), current));
     EXPECT_EQ(current, folder / "kept.ani");
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -182,13 +190,13 @@ TEST(FileCommandsSave, CharactersWithoutAByteAreAskedAboutFirst) {
                                     u"Сохранить с заменами?";
 
     host.yesNoAnswers = {false};
-    EXPECT_FALSE(files::SaveCommand(host, current));
+    EXPECT_FALSE(Apply(files::SaveCommand(host, current), current));
     EXPECT_EQ(host.questions, std::vector<std::u16string>{question});
     EXPECT_TRUE(folder.Names().empty());
     EXPECT_EQ(host.target, WithForeignCharacters());
 
     host.yesNoAnswers = {true};
-    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));
     EXPECT_EQ(current, folder / "steel.ani");
     EXPECT_NE(ReadBytes(current).find("AISI 321 ? 12\xD5"
                                       "18\xCD"
@@ -203,7 +211,7 @@ TEST(FileCommandsSave, CharactersWithoutAByteAreAskedAboutFirst) {
     EXPECT_EQ(loaded, host.target) << "the window shows what the file holds";
 
     // Nothing is left to ask about.
-    EXPECT_TRUE(files::SaveCommand(host, current));
+    EXPECT_TRUE(Apply(files::SaveCommand(host, current), current));
     EXPECT_EQ(host.questions.size(), 2u);
 }
 
@@ -214,7 +222,7 @@ TEST(FileCommandsSaveAs, CharactersWithoutAByteRefusedKeepTheCurrentFile) {
     std::string current = folder / "old.ani";
     host.saveAnswers = {{true, folder / "new.ani"}};
     host.yesNoAnswers = {false};
-    EXPECT_FALSE(files::SaveAsCommand(host, current));
+    EXPECT_FALSE(Apply(files::SaveAsCommand(host, current), current));
     EXPECT_EQ(current, folder / "old.ani");
     EXPECT_TRUE(folder.Names().empty());
 }
@@ -315,7 +323,7 @@ TEST(FileCommandsLoad, CancelledChangesNothing) {
     FakeHost host;
     std::string current = "/some/file.ani";
     host.openAnswers = {{false, ""}};
-    EXPECT_FALSE(files::LoadCommand(host, current));
+    EXPECT_FALSE(Apply(files::LoadCommand(host, current), current));
     EXPECT_EQ(current, "/some/file.ani");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
     EXPECT_TRUE(host.messages.empty());
@@ -327,7 +335,7 @@ TEST(FileCommandsLoad, LoadedFileBecomesTheCurrentOne) {
     FakeHost host;
     std::string current = folder / "other.ani";
     host.openAnswers = {{true, folder / "edited.ani"}};
-    EXPECT_TRUE(files::LoadCommand(host, current));
+    EXPECT_TRUE(Apply(files::LoadCommand(host, current), current));
     EXPECT_EQ(current, folder / "edited.ani");
     EXPECT_EQ(host.target, Edited());
     EXPECT_TRUE(host.messages.empty());
@@ -340,7 +348,7 @@ TEST(FileCommandsLoad, OtherVersionShowsTheMessageAndChangesNothing) {
     host.target = Edited();
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "v2.ani"}};
-    EXPECT_FALSE(files::LoadCommand(host, current));
+    EXPECT_FALSE(Apply(files::LoadCommand(host, current), current));
     EXPECT_EQ(host.messages, std::vector<std::u16string>{u"Обновите версию программы на сайте "
                                                          u"https://example.org/interpolation. Версия программы - "
                                                          u"1.0, версия файла - 2.0"});
@@ -357,20 +365,21 @@ TEST(FileCommandsLoadFile, LoadsTheGivenPathAsLoadDoes) {
     FakeHost host;
     std::string current = folder / "before.ani";
 
-    EXPECT_FALSE(files::LoadFileCommand(host, folder / "v2.ani", current));
+    EXPECT_FALSE(Apply(files::LoadFileCommand(host, folder / "v2.ani", current), current));
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(current, folder / "before.ani");
-    ExpectInOutError([&] { static_cast<void>(files::LoadFileCommand(host, folder / "none.ani", current)); }, 2,
-                     "File not found");
+    ExpectInOutError(
+        [&] { static_cast<void>(Apply(files::LoadFileCommand(host, folder / "none.ani", current), current)); }, 2,
+        "File not found");
     EXPECT_EQ(current, folder / "before.ani");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
 
-    EXPECT_TRUE(files::LoadFileCommand(host, folder / "edited.ani", current));
+    EXPECT_TRUE(Apply(files::LoadFileCommand(host, folder / "edited.ani", current), current));
     EXPECT_EQ(current, folder / "edited.ani");
     EXPECT_EQ(host.target, Edited());
     EXPECT_EQ(host.messages.size(), 1u);
 
-    EXPECT_TRUE(files::LoadFileCommand(host, folder / "cut.ani", current));
+    EXPECT_TRUE(Apply(files::LoadFileCommand(host, folder / "cut.ani", current), current));
     EXPECT_EQ(current, folder / "cut.ani");
     EXPECT_EQ(host.target.texts.yieldFactor, u"1,5");
     EXPECT_EQ(host.messages.back(),
@@ -386,15 +395,16 @@ TEST(FileCommandsLoad, FailedLoadKeepsTheCurrentFile) {
     FakeHost host;
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "missing.ani"}, {true, folder / "bad.ani"}};
-    ExpectInOutError([&] { static_cast<void>(files::LoadCommand(host, current)); }, 2, "File not found");
+    ExpectInOutError([&] { static_cast<void>(Apply(files::LoadCommand(host, current), current)); }, 2,
+                     "File not found");
     EXPECT_EQ(host.target, FakeTarget::Fresh());
     EXPECT_EQ(current, folder / "before.ani");
 
+    // Refused for its column count: nothing was set, and the message says so.
     host.target = Edited();
-    ExpectInOutError([&] { static_cast<void>(files::LoadCommand(host, current)); }, 106, "Invalid numeric input");
-    FakeTarget expected = Edited();
-    expected.texts = {u"1.5", u"2.6", u"1", u"3", u"2"};  // the lines before the failing one
-    EXPECT_EQ(host.target, expected);
+    ExpectInOutError([&] { static_cast<void>(Apply(files::LoadCommand(host, current), current)); }, 106,
+                     "Invalid numeric input. Файл не загружен");
+    EXPECT_EQ(host.target, Edited());
     EXPECT_EQ(current, folder / "before.ani");
     EXPECT_TRUE(host.messages.empty());
 }
@@ -421,7 +431,7 @@ TEST_P(FileCommandsLoadMessage, SaysWhatTheFileLacks) {
     host.target = Edited();
     std::string current = folder / "before.ani";
     host.openAnswers = {{true, folder / "in.ani"}};
-    EXPECT_EQ(files::LoadCommand(host, current), c.loaded);
+    EXPECT_EQ(Apply(files::LoadCommand(host, current), current), c.loaded);
     const std::string path = folder / "in.ani";
     std::vector<std::u16string> expected = c.messages;
     for (std::u16string& m : expected) {
@@ -482,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(FileCommands, FileCommandsLoadMessage, testing::Values(
     [](const testing::TestParamInfo<LoadMessageCase>& p) { return std::string(p.param.name); });
 // clang-format on
 
-TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
+TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheNameChosenIsKept) {
     ScratchFolder folder;
     const std::string path = folder / "ro.ani";
     files::SavePropertyFile(path, Edited());
@@ -492,29 +502,36 @@ TEST(FileCommandsSaveFailure, ReadOnlyFileStaysAndTheCurrentFileIsKept) {
 
     FakeHost host;
     std::string current = path;
-    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 5, "File access denied");
+    ExpectInOutError([&] { static_cast<void>(Apply(files::SaveCommand(host, current), current)); }, 5,
+                     "File access denied");
     EXPECT_EQ(current, path);
     EXPECT_EQ(ReadBytes(path), before);
 
     std::string other = folder / "other.ani";
     host.saveAnswers = {{true, path}};
-    ExpectInOutError([&] { static_cast<void>(files::SaveAsCommand(host, other)); }, 5, "File access denied");
-    EXPECT_EQ(other, folder / "other.ani") << "a failed Save as keeps the current file";
+    ExpectInOutError([&] { static_cast<void>(Apply(files::SaveAsCommand(host, other), other)); }, 5,
+                     "File access denied");
+    EXPECT_EQ(other, path) << "a failed Save as keeps the name chosen for it";
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"ro.ani"});
 }
 
-// A name chosen in Save's dialog that could not be written does not become
-// the current file: the next Save asks again.
-TEST(FileCommandsSaveFailure, FailedFirstSaveLeavesNoCurrentFile) {
+// A name chosen in Save's dialog that could not be written is the current
+// file all the same: the next Save tries it again without a dialog, and Save
+// as moves on to another.
+TEST(FileCommandsSaveFailure, FailedFirstSaveKeepsTheNameChosen) {
     ScratchFolder folder;
     FakeHost host;
     std::string current;
     host.saveAnswers = {{true, folder / "none/x.ani"}, {true, folder / "x.ani"}};
-    ExpectInOutError([&] { static_cast<void>(files::SaveCommand(host, current)); }, 3, "Путь не найден");
-    EXPECT_EQ(current, "");
-    EXPECT_TRUE(files::SaveCommand(host, current));
-    EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", ""}));
+    ExpectInOutError([&] { static_cast<void>(Apply(files::SaveCommand(host, current), current)); }, 3,
+                     "Путь не найден");
+    EXPECT_EQ(current, folder / "none/x.ani");
+    ExpectInOutError([&] { static_cast<void>(Apply(files::SaveCommand(host, current), current)); }, 3,
+                     "Путь не найден");
+    EXPECT_EQ(host.saveDialogsOpenedOn, std::vector<std::string>{""});
+    EXPECT_TRUE(Apply(files::SaveAsCommand(host, current), current));
+    EXPECT_EQ(host.saveDialogsOpenedOn, (std::vector<std::string>{"", folder / "none/x.ani"}));
     EXPECT_EQ(current, folder / "x.ani");
     EXPECT_EQ(ReadBytes(current), FreshFileBytes());
 }
@@ -529,8 +546,8 @@ TEST(FileCommandsSaveFailure, FailureMidwayKeepsTheOldFile) {
     FakeHost host;
     host.target = files_test::BigTable(20000);
     std::string current = path;
-    const std::string answer =
-        files_test::RunWithFileSizeLimit(4096, [&] { static_cast<void>(files::SaveCommand(host, current)); });
+    const std::string answer = files_test::RunWithFileSizeLimit(
+        4096, [&] { static_cast<void>(Apply(files::SaveCommand(host, current), current)); });
     EXPECT_EQ(answer, "1117:I/O error 1117");
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"data.ani"});

@@ -188,8 +188,7 @@ std::vector<LoadCase> LoadCases() {
              {{'C', 5}, {'R', 4}}),
         Case("LinesAfterLastCellIgnored", FreshFileBytes() + Lines({"junk", "7", "more"}), FreshOverBefore,
              {{'C', 5}, {'R', 4}}),
-        Refused("EmptyFileRefused", "", u""),
-        Refused("BlankBeforeVersionRefused", " " + FreshFileBytes(), u" 1.0"),
+        Refused("EmptyFileRefused", "", u""), Refused("BlankBeforeVersionRefused", " " + FreshFileBytes(), u" 1.0"),
         Refused("BlankAfterVersionRefused", FreshWithLine(1, "1.0 "), u"1.0 "),
         Refused("OtherVersionRefused", FreshWithLine(1, "1.1"), u"1.1"),
         CutOff(Case("FileEndsAfterLine6", Lines({"1.0", "a", "b", "c", "d", "e"}),
@@ -237,17 +236,9 @@ std::vector<LoadCase> LoadCases() {
                     {{'C', 5}, {'R', 4}}),
                12),
         Case("CountFollowedByWord", FreshWithLine(7, "5 abc"), FreshOverBefore, {{'C', 5}, {'R', 4}}),
-        Case(
-            "WordAsColumnCount", FreshWithLine(7, "abc"), [] { return WithTexts(Before(), kFreshTexts); }, {},
-            "Invalid numeric input"),
-        Case(
-            "WordAsRowCount", FreshWithLine(8, "four"),
-            [] {
-                FakeTarget t = WithTexts(Before(), kFreshTexts);
-                t.colCount = 5;
-                return t;
-            },
-            {{'C', 5}}, "Invalid numeric input"),
+        // A file refused for a count sets nothing, not even the texts before it.
+        Case("WordAsColumnCount", FreshWithLine(7, "abc"), Before, {}, "Invalid numeric input. Файл не загружен"),
+        Case("WordAsRowCount", FreshWithLine(8, "four"), Before, {}, "Invalid numeric input. Файл не загружен"),
         Case("EmptyLinesBeforeCountSkipped", Replace(FreshFileBytes(), "2\r\n5\r\n", "2\r\n\r\n \t\r\n5\r\n"),
              FreshOverBefore, {{'C', 5}, {'R', 4}}),
         Case("SevenColumns", SevenColumnFile(), SevenColumnState, {{'C', 7}, {'R', 3}}),
@@ -291,25 +282,12 @@ std::vector<LoadCase> LoadCases() {
                     },
                     {{'C', 5}, {'R', 4}}),
                11),
-        Case(
-            "TooManyColumns", kFiveTexts + Lines({"65", "4"}), [] { return WithTexts(Before(), kFreshTexts); }, {},
-            "Слишком много столбцов в файле (не более 64)"),
-        Case(
-            "TooManyRows", kFiveTexts + Lines({"5", "4194305"}),
-            [] {
-                FakeTarget t = WithTexts(Before(), kFreshTexts);
-                t.colCount = 5;
-                return t;
-            },
-            {{'C', 5}}, "Слишком много строк в файле (не более 4194304)"),
-        Case(
-            "TooManyCells", kFiveTexts + Lines({"64", "262146"}),
-            [] {
-                FakeTarget t = WithTexts(Before(), kFreshTexts);
-                t.colCount = 64;
-                return t;
-            },
-            {{'C', 64}}, "Слишком много ячеек в файле (не более 16777216)")};
+        Case("TooManyColumns", kFiveTexts + Lines({"65", "4"}), Before, {},
+             "Слишком много столбцов в файле (не более 64). Файл не загружен"),
+        Case("TooManyRows", kFiveTexts + Lines({"5", "4194305"}), Before, {},
+             "Слишком много строк в файле (не более 4194304). Файл не загружен"),
+        Case("TooManyCells", kFiveTexts + Lines({"64", "262146"}), Before, {},
+             "Слишком много ячеек в файле (не более 16777216). Файл не загружен")};
 }
 
 INSTANTIATE_TEST_SUITE_P(PropertyFile, PropertyFileLoad, testing::ValuesIn(LoadCases()),
@@ -342,7 +320,7 @@ TEST_P(PropertyFileCount, ConvertsAs32BitInteger) {
             ADD_FAILURE() << "no failure";
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.Code(), 106);
-            EXPECT_STREQ(e.what(), "Invalid numeric input");
+            EXPECT_STREQ(e.what(), "Invalid numeric input. Файл не загружен");
         }
         EXPECT_TRUE(target.countSets.empty());
         EXPECT_EQ(target.colCount, 3);
@@ -397,7 +375,7 @@ TEST(PropertyFileCountLimit, Int32MaxIsRefusedAsTooManyColumns) {
         ADD_FAILURE() << "no failure";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Code(), 106);
-        EXPECT_STREQ(e.what(), "Слишком много столбцов в файле (не более 64)");
+        EXPECT_STREQ(e.what(), "Слишком много столбцов в файле (не более 64). Файл не загружен");
     }
     EXPECT_TRUE(target.countSets.empty());
 }

@@ -178,9 +178,10 @@ TEST(FileSystemPosixCalls, LoadFailsWithTheFailingCall) {
     files::SavePropertyFile(path, files_test::BigTable(3000));
     // clang-format off
     const std::vector<std::pair<Script, std::string>> cases = {
-        {{{"read", {AtMost(500), Fail(EIO)}}},  "1117:I/O error 1117"},
+        // After the version line the file is refused whole, and the message says so.
+        {{{"read", {AtMost(500), Fail(EIO)}}},  "1117:I/O error 1117. Файл не загружен"},
         {{{"read", {Fail(EISDIR)}}},            "5:File access denied"},
-        {{{"close", {Fail(EIO)}}},              "1117:I/O error 1117"},
+        {{{"close", {Fail(EIO)}}},              "1117:I/O error 1117. Файл не загружен"},
         {{{"open", {Fail(EMFILE)}}},            "4:Too many open files"},
     };
     // clang-format on

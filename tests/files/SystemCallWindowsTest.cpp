@@ -177,8 +177,9 @@ TEST(FileSystemWindowsCalls, PropertyFileThroughShortAndFailingCalls) {
     }
     // clang-format off
     const std::vector<std::pair<Script, std::string>> failures = {
-        {{{"ReadFile", {AtMost(500), Fail(ERROR_CRC)}}},  "23:I/O error 23"},
-        {{{"CloseHandle", {Fail(ERROR_WRITE_FAULT)}}},     kWriteFault},
+        // After the version line the file is refused whole, and the message says so.
+        {{{"ReadFile", {AtMost(500), Fail(ERROR_CRC)}}},  "23:I/O error 23. Файл не загружен"},
+        {{{"CloseHandle", {Fail(ERROR_WRITE_FAULT)}}},     kWriteFault + ". Файл не загружен"},
         {{{"CreateFileW", {Fail(ERROR_TOO_MANY_OPEN_FILES)}}}, "4:Too many open files"},
     };
     // clang-format on

@@ -167,9 +167,9 @@ TEST(TemperatureBlock, LoadCommandReportsADamagedBlock) {
     Host host;
     host.name = folder / "damaged.ani";
     WriteBytes(host.name, FreshFileBytes() + Lines({"@TEMPERATURES", "2", "20"}));
-    std::string current;
-    EXPECT_TRUE(files::LoadCommand(host, current));
-    EXPECT_EQ(current, host.name);
+    const files::FileCommandResult result = files::LoadCommand(host, "");
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.fileName, host.name);
     ASSERT_EQ(host.shown.size(), 1U);
     EXPECT_EQ(host.shown[0],
               u"Список расчетных температур в файле поврежден: файл кончился после 1 из 2 температур; загружены "
@@ -178,7 +178,7 @@ TEST(TemperatureBlock, LoadCommandReportsADamagedBlock) {
 
     WriteBytes(host.name, FreshWithListBytes());
     host.shown.clear();
-    EXPECT_TRUE(files::LoadCommand(host, current));
+    EXPECT_TRUE(files::LoadCommand(host, result.fileName).done);
     EXPECT_TRUE(host.shown.empty());
 }
 

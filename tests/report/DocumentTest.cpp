@@ -123,6 +123,32 @@ QStringList Lines(const QString& text) {
     return lines;
 }
 
+// The words of the report's pages, line by line of the text without layout:
+// as the PDF writer paints them, or as LibreOffice sets the ODT; none when
+// it could not be written or converted.
+QStringList PageWords(const QString& kind, const report::ReportData& data, QTemporaryDir& dir) {
+    QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    if (kind == QStringLiteral("pdf")) {
+        if (!report::WriteReportPdf(pdf, data)) return {};
+    } else {
+        const QString odt = dir.filePath(QStringLiteral("r.odt"));
+        if (!report::WriteReportOdt(odt, data)) return {};
+        pdf = OfficePdf(odt, dir);
+        if (pdf.isEmpty()) return {};
+    }
+    QStringList words;
+    for (const QString& line : Lines(externaltool::PdfText(pdf, false))) words << line.split(u' ', Qt::SkipEmptyParts);
+    return words;
+}
+
+// Whether a figure in "E" notation shows whole among the words of a page's
+// text, or broken once, before its exponent (the two lines of a cell may
+// stand apart in the text, among its neighbours' lines).
+bool Readable(const QStringList& words, const QString& figure) {
+    const qsizetype e = figure.lastIndexOf(u'E');
+    return words.contains(figure) || (words.contains(figure.left(e)) && words.contains(figure.mid(e)));
+}
+
 }  // namespace
 
 class DocumentTest : public QObject {
@@ -137,6 +163,8 @@ private slots:
     void noWordBreaksInAHeading_data();
     void noWordBreaksInAHeading();
     void columnsHoldTheirLongestWord();
+    void figuresStayReadableInATable_data();
+    void figuresStayReadableInATable();
     void printAndPdfPaginateAlike();
     void computedFiguresShowTheirPlaces_data();
     void computedFiguresShowTheirPlaces();
@@ -298,23 +326,58 @@ void DocumentTest::noWordBreaksInAHeading() {
     options.source.interpolated.push_back(core::RowMark(table, 2));
     const report::ReportData data =
         report::MakeReportData(table, u"1,5", u"2,6", {u"250"}, QString(), u',', QDateTime::currentDateTime(), options);
-    QTemporaryDir dir;
-    QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    if (kind == QStringLiteral("pdf")) {
-        QVERIFY(report::WriteReportPdf(pdf, data));
-    } else {
-        const QString odt = dir.filePath(QStringLiteral("r.odt"));
-        QVERIFY(report::WriteReportOdt(odt, data));
-        pdf = OfficePdf(odt, dir);
-        if (QStringLiteral(INTERP_SOFFICE).isEmpty()) QSKIP("LibreOffice is not installed (scripts/deps.sh test)");
-        QVERIFY(!pdf.isEmpty());
-    }
+    if (kind == QStringLiteral("odt") && QStringLiteral(INTERP_SOFFICE).isEmpty())
+        QSKIP("LibreOffice is not installed (scripts/deps.sh test)");
     // Word by word: the text without layout has a table's cell lines in order.
-    QStringList words;
-    for (const QString& line : Lines(externaltool::PdfText(pdf, false))) words << line.split(u' ', Qt::SkipEmptyParts);
+    QTemporaryDir dir;
+    const QStringList words = PageWords(kind, data, dir);
+    QVERIFY(!words.isEmpty());
     for (const QString& word : HeadingWords(data))
         QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" broken in: ") + words.join(u'|')));
     QVERIFY(words.contains(QStringLiteral("интерполирована")));
+}
+
+void DocumentTest::figuresStayReadableInATable_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("kgf");
+    QTest::addColumn<QChar>("separator");
+    // clang-format off
+    QTest::newRow("PDF, comma")          << QStringLiteral("pdf") << false << QChar(u',');
+    QTest::newRow("PDF, point")          << QStringLiteral("pdf") << false << QChar(u'.');
+    QTest::newRow("PDF, kgf/mm², comma") << QStringLiteral("pdf") << true  << QChar(u',');
+    QTest::newRow("ODT, comma")          << QStringLiteral("odt") << false << QChar(u',');
+    QTest::newRow("ODT, kgf/mm², comma") << QStringLiteral("odt") << true  << QChar(u',');
+    // clang-format on
+}
+
+// Every figure of the tables comes out whole on one line or, where the
+// columns cannot hold them whole, broken once, before its exponent:
+// "6,66666666666667E29" was broken over three lines ("6," "6666666666"
+// "6667E29") in the stresses table.
+void DocumentTest::figuresStayReadableInATable() {
+    QFETCH(QString, kind);
+    QFETCH(bool, kgf);
+    QFETCH(QChar, separator);
+    const core::CellStore table =
+        TableOf({{u"20", u"1E30", u"1E30"}, {u"100", u"1E30", u"2E30"}, {u"200", u"285", u"450"}});
+    report::ReportOptions options;
+    options.kgf = kgf;
+    const report::ReportData data = report::MakeReportData(table, u"1.5", u"2.6", {u"50"}, QString(),
+                                                           separator.unicode(), QDateTime::currentDateTime(), options);
+    if (kind == QStringLiteral("odt") && QStringLiteral(INTERP_SOFFICE).isEmpty())
+        QSKIP("LibreOffice is not installed (scripts/deps.sh test)");
+    QTemporaryDir dir;
+    const QStringList words = PageWords(kind, data, dir);
+    QVERIFY(!words.isEmpty());
+    const QString quotient = QStringLiteral("6") + separator + QStringLiteral("66666666666667E29");
+    QCOMPARE(data.stresses.rows[1][3].split(u' ').front(), quotient);
+    for (const report::ReportTable* shown : {&data.properties, &data.temperatures, &data.stresses})
+        for (const QStringList& row : shown->rows)
+            for (const QString& cell : row)
+                for (const QString& word : cell.split(u' ', Qt::SkipEmptyParts))
+                    if (word.contains(u'E'))
+                        QVERIFY2(Readable(words, word),
+                                 qPrintable(word + QStringLiteral(" broken in: ") + words.join(u'|')));
 }
 
 // Each column is at least its heading's longest word plus the padding; the

@@ -362,14 +362,16 @@ void BadInputTest::hostileFile_data() {
     QTest::newRow("folder in place of the file") << "folder" << QByteArray() << true << kAccessDenied << false;
     QTest::newRow("unreadable file") << "unreadable" << uitest::FileBytes(FileLines()) << true << kAccessDenied
                                      << false;
-    QTest::newRow("word as the column count") << "bytes" << FileWithLine(7, "five") << true << kInvalidNumeric << true;
+    // Refused for a count: nothing is set, not even the texts before it, and the message says so.
+    const QString refused = kInvalidNumeric + kNothingLoaded;
+    QTest::newRow("word as the column count") << "bytes" << FileWithLine(7, "five") << true << refused << false;
     QTest::newRow("hexadecimal count beyond 32 bits")
-        << "bytes" << FileWithLine(7, "$100000000") << true << kInvalidNumeric << true;
-    QTest::newRow("sign alone as the row count") << "bytes" << FileWithLine(8, "-") << true << kInvalidNumeric << true;
-    QTest::newRow("too many columns") << "bytes" << FileWithLine(7, "65") << true
-                                      << "Слишком много столбцов в файле (не более 64)" << true;
-    QTest::newRow("too many rows") << "bytes" << FileWithLine(8, "4194305") << true
-                                   << "Слишком много строк в файле (не более 4194304)" << true;
+        << "bytes" << FileWithLine(7, "$100000000") << true << refused << false;
+    QTest::newRow("sign alone as the row count") << "bytes" << FileWithLine(8, "-") << true << refused << false;
+    QTest::newRow("too many columns") << "bytes" << FileWithLine(7, "65") << true << kTooManyColumns + kNothingLoaded
+                                      << false;
+    QTest::newRow("too many rows") << "bytes" << FileWithLine(8, "4194305") << true << kTooManyRows + kNothingLoaded
+                                   << false;
 }
 
 void BadInputTest::hostileFile() {
@@ -468,12 +470,10 @@ void BadInputTest::truncatedFile() {
     const QStringList loaded = uitest::Differences(content, uitest::ContentOf(after));
     QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QStringLiteral("\n"))));
     // Besides the texts and the table the window is as it was: the second tab,
-    // the design code but that it follows the factors; the selector lists follow the row count, the status
-    // line and captions the factor texts and the current cell.
+    // the design code but that it follows the factors, the selector lists (a load rebuilds none); the status
+    // line and captions follow the factor texts and the current cell.
     expected.texts = texts;
     expected.designCode = uitest::DesignCodeOf(texts);
-    expected.selectorItems = after.selectorItems;
-    for (const QStringList& items : after.selectorItems) QCOMPARE(items.size(), std::max(0, rows - 1));
     expected.prop = after.prop;
     expected.info = after.info;
     expected.addCaption = after.addCaption;
@@ -535,12 +535,14 @@ void BadInputTest::unwritableTarget() {
     window->SaveAsByMenu(target);
     QCOMPARE(Boxes(Kind::Failure), QStringList{message});
     QVERIFY(Boxes(Kind::Message).isEmpty());
-    // A failed save keeps the current file as it was (none); nothing changed.
+    // A failed save keeps the name chosen for it as the current file; nothing else changed.
+    expected.currentFile = ui::ToNativePath(target);
     ExpectUnchangedBut(expected);
-    // Save asks for a name again and fails the same way on it; no file appeared.
+    // Save tries that name again, without a dialog, and fails the same way; no file appeared.
     {
-        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {target});
+        uitest::DialogAnswers save(ui::TSaveDialog::TestScript(), {});
         form->N3->trigger();
+        QVERIFY(save.offered.isEmpty());
     }
     QCOMPARE(Boxes(Kind::Failure), (QStringList{message, message}));
     ExpectUnchangedBut(expected);

@@ -115,20 +115,6 @@ bool OnOneLine(const QList<QPair<int, int>>& lines, qsizetype start, qsizetype e
 
 QString Shown(QString text) { return text.remove(QChar(0x2060)); }
 
-// Drags urls onto target and drops them there; whether the drop was taken.
-bool Drop(QWidget* target, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    data.setText(urls.isEmpty() ? QString() : urls.front().toString());
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &dropped);
-    return dropped.isAccepted();
-}
-
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -446,7 +432,7 @@ void DesktopTest::droppedFileLoads() {
     QVERIFY(ShowWindow());
     const QString path =
         WriteFile(QStringLiteral("drop.ani"), PropertyFile(QStringLiteral("1.9"), QStringLiteral("09Г2С")));
-    const auto drop = Drop;
+    const auto drop = uitest::DropUrls;
     // Two files, or a web address, are not taken.
     QVERIFY(!drop(form->sg_prop->viewport(), {QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
     QVERIFY(!drop(form->sg_prop->viewport(), {QUrl(QStringLiteral("https://example.org/a.ani"))}));
@@ -625,7 +611,7 @@ void DesktopTest::nameThatIsNoTextOpensAgain() {
     // Dropped, as a file manager names it: its bytes percent-encoded.
     const QUrl address = QUrl::fromEncoded("file://" + QByteArray::fromStdString(native).toPercentEncoding("/"));
     QVERIFY(address.isValid());
-    QVERIFY(Drop(form.get(), {address}));
+    QVERIFY(uitest::DropUrls(form.get(), {address}));
     QCOMPARE(QByteArray::fromStdString(CurrentFileName), QByteArray::fromStdString(native));
     QCOMPARE(form->ed_np->text(), QStringLiteral("1.7"));
     form->OpenFile(other);

@@ -55,7 +55,7 @@ private slots:
     void badInputChangesNoCell();
     void interpolationOutOfRangeWritesNothing();
     void eitherDecimalMarkIsANumber();
-    void selectorsFollowTheTable();
+    void onlyAddRebuildsTheSelectors();
     void refusedFactorsClearTheOldFigures();
     void aboutAndExit();
 };
@@ -384,21 +384,21 @@ void MainWindowCommandsTest::eitherDecimalMarkIsANumber() {
     QCOMPARE(Cell(*form->sg_sigma, 3, 1), Num(QStringLiteral("163.3")));
 }
 
-// After Delete and Load the selectors offer only the rows there are; Delete
-// resets their texts as Add does, Load keeps the file's.
-void MainWindowCommandsTest::selectorsFollowTheTable() {
+// Only Add rebuilds the selectors' lists and resets their texts: Delete keeps
+// both, Load sets the texts and keeps the lists.
+void MainWindowCommandsTest::onlyAddRebuildsTheSelectors() {
     QVERIFY(ShowWindow());
     Click(form->bb_main_add);
     Click(form->bb_main_add);
     QCOMPARE(form->CB_1->count(), 5);
     form->CB->SetText(u"5");
     Click(form->bb_main_del);
-    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) QCOMPARE(selector->count(), 4);
-    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
+    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) QCOMPARE(selector->count(), 5);
+    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "5"}));
 
     LoadByMenu(PropertyFileWith(QStringLiteral("1.5"), QStringLiteral("2.6"), 5, 7));
-    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) QCOMPARE(selector->count(), 6);
-    QCOMPARE(form->CB_2->itemText(5), QStringLiteral("6"));
+    for (ui::Selector* selector : {form->CB_1, form->CB_2, form->CB}) QCOMPARE(selector->count(), 5);
+    QCOMPARE(form->CB_2->itemText(4), QStringLiteral("5"));
     QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
 }
 

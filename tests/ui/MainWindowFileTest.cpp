@@ -40,7 +40,7 @@ private slots:
     void cleanup() { Stop(); }
 
     void versionMismatchChangesNothing();
-    void loadFailureKeepsEarlierValues();
+    void loadFailureChangesNothing();
     void wideTableFromFile();
     void tableWithoutDataRowsFromFile();
     void saveCommands();
@@ -60,17 +60,18 @@ void MainWindowFileTest::versionMismatchChangesNothing() {
     QVERIFY(CurrentFileName.empty());
 }
 
-void MainWindowFileTest::loadFailureKeepsEarlierValues() {
+void MainWindowFileTest::loadFailureChangesNothing() {
     QVERIFY(ShowWindow());
     uitest::ClickCell(*form->sg_prop, 2, 3);
+    const QString status = form->info->text();
     LoadByMenu(uitest::FileBytes({"1.0", "1.4", "2.4", "7", "8", "9", "five", "4"}));
-    QCOMPARE(capture->Failures(), QStringList{kInvalidNumeric});
-    QCOMPARE(form->ed_np->text(), QStringLiteral("1.4"));
-    QCOMPARE(form->ed_nm->text(), QStringLiteral("2.4"));
-    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"7", "8", "9"}));
+    QCOMPARE(capture->Failures(), QStringList{kInvalidNumeric + kNothingLoaded});
+    QCOMPARE(form->ed_np->text(), QStringLiteral("1.5"));
+    QCOMPARE(form->ed_nm->text(), QStringLiteral("2.6"));
+    QCOMPARE((QStringList{form->CB_1->Text(), form->CB_2->Text(), form->CB->Text()}), (QStringList{"1", "3", "2"}));
     QCOMPARE(form->sg_prop->ColCount(), 5);
     QCOMPARE(form->sg_prop->RowCount(), 4);
-    QCOMPARE(form->info->text(), kTensileStatus);
+    QCOMPARE(form->info->text(), status);
     QCOMPARE(form->bb_main_add->text(), AddCaption(QStringLiteral("3")));
     QVERIFY(CurrentFileName.empty());
     // The bulk update ended with the failure: a single write is reported again.

@@ -150,8 +150,8 @@ void MainWindowStatusTest::statusAfterLoad() {
         const QModelIndex last = form->sg_prop->Model()->index(rows - 2, cols - 2);
         QCOMPARE(last.data().toString(), QStringLiteral("%1%2").arg(cols - 1).arg(rows - 1));
     }
-    // The selectors' lists follow the loaded row count.
-    QCOMPARE(form->CB_1->count(), std::max(0, rows - 1));
+    // A load rebuilds no list: the selectors offer the rows of the fresh window.
+    QCOMPARE(form->CB_1->count(), 3);
 }
 
 void MainWindowStatusTest::selectorStatus() {

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -229,7 +230,7 @@ inline QStringList RowNumbers(int rowCount) {
     return numbers;
 }
 
-// After Add and Delete: the lists follow the table, the texts are "1", "3", "2".
+// After Add: the lists follow the table, the texts are "1", "3", "2".
 inline void ResetSelectors(uitest::WindowSnapshot& expected, int rowCount) {
     expected.selectorItems = std::vector<QStringList>(3, RowNumbers(rowCount));
     expected.texts[kFirstRowText] = QStringLiteral("1");
@@ -291,6 +292,11 @@ private:
     // Message boxes in the order they show.
     using Boxes = QList<QPair<ui::ShownMessage::Kind, QString>>;
     std::vector<ui::ShownMessage> TakeMessages();
+    // A change of the data while the stresses tab is in front rebuilds it as
+    // showing it does: the tab's texts follow, and refused factors or a
+    // strength beyond the double range give their box. Takes those boxes out
+    // of shown and the tab's texts into expected.
+    void StressesRebuilt(std::vector<ui::ShownMessage>& shown, Snapshot& expected);
     void ExpectMessages(const std::vector<ui::ShownMessage>& shown, const Boxes& expected);
 
     // What a closing editor leaves in its cell: a changed text as a number
@@ -383,7 +389,6 @@ private:
         QString path;
         Boxes boxes;
         std::optional<uitest::FileContent> loads;  // the whole content
-        std::optional<QStringList> textsOnly;      // a count failed: the texts are set, the table stays
     };
     LoadCase Cancelled(const SourceFile& source);
     LoadCase SavedFile(const SourceFile& source);

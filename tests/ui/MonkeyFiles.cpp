@@ -3,6 +3,7 @@
 // another version, cut short, reshaped, with a bad count).
 
 #include "Monkey.h"
+#include "core/AllowableStress.h"
 
 namespace monkey {
 
@@ -43,6 +44,23 @@ files::TableTarget TargetOf(const uitest::FileContent& content) {
         *fields[i] = ui::ToU16(content.signature.value(static_cast<qsizetype>(i)));
     target.designCode = uitest::CodeOrNone(content.designCode);
     return target;
+}
+
+// What the window's data gives: each row's allowable stress and the figures
+// at a few design temperatures, as texts.
+QStringList FiguresOf(const TForm1& form) {
+    const core::CellStore& prop = form.sg_prop->Store();
+    const std::u16string np = ui::ToU16(form.ed_np->text());
+    const std::u16string nm = ui::ToU16(form.ed_nm->text());
+    QStringList figures;
+    core::CellStore sigma(core::kSigmaStressColumn + 1, prop.RowCount());
+    if (core::RebuildAllowableStresses(prop, sigma, np, nm, form.DecimalSeparator()))
+        for (int r = 1; r < prop.RowCount(); ++r) figures << ui::ToQString(sigma.Cell(core::kSigmaStressColumn, r));
+    const core::TemperatureTable table =
+        core::ComputeTemperatureTable(prop, np, nm, {u"20", u"150", u"350"}, form.DecimalSeparator());
+    for (const core::TemperatureLine& line : table.lines)
+        figures << ui::ToQString(line.yield + u'|' + line.tensile + u'|' + line.stress + u'|' + line.note);
+    return figures;
 }
 
 void ShowAsStored(uitest::WindowSnapshot& s, const uitest::FileContent& stored) {
@@ -138,7 +156,8 @@ void Monkey::Save(bool as) {
     // the focus from any other.
     const bool closes = dialog || !failure.isEmpty() || substitutes || (editorBefore_ && editorBefore_->prop);
     Snapshot expected = closes ? Committed() : before_;
-    if (!chosen.isEmpty() && failure.isEmpty() && substitute) expected.currentFile = Native(chosen);
+    // A name chosen is the current file from then on, also when writing it failed.
+    if (!chosen.isEmpty() && substitute) expected.currentFile = Native(chosen);
     // After a save with substitutes the window shows what the file holds.
     if (substitutes && substitute && failure.isEmpty()) {
         ShowAsStored(expected, stored);
@@ -347,7 +366,7 @@ Monkey::LoadCase Monkey::ReshapedFile(const SourceFile& source) {
     return c;
 }
 
-// A column count the reader cannot take: the texts before it are set, the table stays.
+// A column count the reader cannot take: nothing changes, and the message says so.
 Monkey::LoadCase Monkey::BadCountFile(const SourceFile& source) {
     QList<QByteArray> changed = source.lines;
     const QByteArray count = rng_.Pick(QList<QByteArray>{"five", "5x", "$", "1e3", "-", "65", "0x"});
@@ -355,8 +374,8 @@ Monkey::LoadCase Monkey::BadCountFile(const SourceFile& source) {
     LoadCase c;
     c.what = QStringLiteral("load %1 with the column count %2").arg(source.path, Quoted(QString::fromLatin1(count)));
     c.path = WriteHostile(uitest::FileBytes(changed));
-    c.boxes << qMakePair(ui::ShownMessage::Kind::Failure, count == "65" ? kTooManyColumns : kInvalidNumeric);
-    c.textsOnly = source.held.texts;
+    c.boxes << qMakePair(ui::ShownMessage::Kind::Failure,
+                         (count == "65" ? kTooManyColumns : kInvalidNumeric) + kNothingLoaded);
     return c;
 }
 
@@ -419,10 +438,18 @@ void Monkey::Load(OpenBy by) {
             }
             item->trigger();
         } else {
+            // A file manager gives the address as text too.
             QMimeData mime;
             mime.setUrls({QUrl::fromLocalFile(file.path)});
-            // Over the grid on view (its editor and cells would take text).
+            mime.setText(QUrl::fromLocalFile(file.path).toString());
+            // Over the grid on view, or the cell editor open there (either
+            // would take the address as text).
             QWidget* target = (page == form_.TS_Temp ? form_.TS_Temp->grid : form_.sg_prop)->viewport();
+            if (editorBefore_ && editorBefore_->widget && editorBefore_->widget->isVisible() &&
+                editorBefore_->widget->window() == &form_) {
+                target = editorBefore_->widget;
+                ++counts_[QStringLiteral("(drop on an open cell editor)")];
+            }
             QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(target, &enter);
             QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -445,21 +472,12 @@ void Monkey::Load(OpenBy by) {
     }
     const qsizetype dialogs = by == OpenBy::Menu ? 1 : 0;
     Expect(offered.size() == dialogs, QStringLiteral("the open dialog was shown %1 times").arg(offered.size()));
-    ExpectMessages(shown, file.boxes);
 
     const Snapshot base = Committed();  // the dialog took the focus
     Snapshot expected = base;
-    if (file.textsOnly) {
-        expected.texts = *file.textsOnly;
-        // The factor boxes' change handlers write the status line, the tensile one last.
-        if (expected.texts[kTensileText] != base.texts[kTensileText]) {
-            expected.info = kTensileStatus;
-        } else if (expected.texts[kYieldText] != base.texts[kYieldText]) {
-            expected.info = kYieldStatus;
-        }
-    }
-    // The selectors' lists follow the row count, whatever the load did.
-    expected.selectorItems = std::vector<QStringList>(3, RowNumbers(after_.prop.rowCount));
+    if (file.loads) StressesRebuilt(shown, expected);
+    ExpectMessages(shown, file.boxes);
+    // A load sets the selectors' texts and rebuilds no list.
     if (file.loads) {
         WroteContent(*file.loads);
         expected.texts = file.loads->texts;
@@ -472,6 +490,21 @@ void Monkey::Load(OpenBy by) {
         expected.currentFile = Native(file.path);
         for (const QString& d : uitest::Differences(*file.loads, uitest::ContentOf(after_)))
             Fail(QStringLiteral("loaded: ") + d);
+        // A file gives the same figures whatever was open before (columns of
+        // an earlier, wider file are kept out of sight and enter none).
+        TForm1 fresh;
+        try {
+            static_cast<void>(fresh.LoadPropertyFile(Native(file.path)));
+        } catch (const std::exception& e) {
+            Fail(QStringLiteral("loading the file afresh failed: %1").arg(QString::fromUtf8(e.what())));
+        }
+        const QStringList figures = FiguresOf(form_);
+        const QStringList freshFigures = FiguresOf(fresh);
+        for (qsizetype i = 0; i < std::max(figures.size(), freshFigures.size()); ++i)
+            if (figures.value(i) != freshFigures.value(i))
+                Fail(QStringLiteral("figure %1 after the load: %2, in a fresh window %3")
+                         .arg(i)
+                         .arg(Quoted(figures.value(i)), Quoted(freshFigures.value(i))));
         clean_ = uitest::ContentOf(after_);
         // The header row is not in the file and stays as it was.
         const int cols = std::min(base.prop.colCount, after_.prop.colCount);

@@ -938,7 +938,7 @@ void Monkey::DeleteRow() {
         }
         prop.cells = cells;
         prop.rowCount = rows - 1;
-        ResetSelectors(expected, rows - 1);
+        // The selectors keep their lists and texts.
         if (current == rows - 1) {
             prop.row = rows - 2;
             expected.info = StatusForColumn(prop.col);
@@ -1139,15 +1139,16 @@ void Monkey::ShowSigmaTab() {
     if (shown.empty()) {
         for (int r = 1; r < sigma.rowCount; ++r) {
             for (int c = 0; c < 3; ++c) {
-                const QString source = ui::ToQString(form_.sg_prop->Cells(c, r));
+                const QString source = ui::ToQString(form_.sg_prop->Store().InTable(c, r));
                 Expect(sigma.Cell(c, r) == source, QStringLiteral("sg_sigma (%1, %2) is %3, sg_prop holds %4")
                                                        .arg(c)
                                                        .arg(r)
                                                        .arg(Quoted(sigma.Cell(c, r)), Quoted(source)));
             }
             // A figure where both strengths are numbers, an empty cell (never 0) elsewhere.
-            const bool numbers = ParsesExtended(ui::ToQString(form_.sg_prop->Cells(3, r))) &&
-                                 ParsesExtended(ui::ToQString(form_.sg_prop->Cells(4, r)));
+            // Cells out of sight (columns an earlier file had) are no part of the table.
+            const bool numbers = ParsesExtended(ui::ToQString(form_.sg_prop->Store().InTable(3, r))) &&
+                                 ParsesExtended(ui::ToQString(form_.sg_prop->Store().InTable(4, r)));
             Expect(numbers ? ParsesExtended(sigma.Cell(3, r)) : sigma.Cell(3, r).isEmpty(),
                    QStringLiteral("allowable stress %1 in row %2").arg(Quoted(sigma.Cell(3, r))).arg(r));
         }
@@ -1185,6 +1186,17 @@ void Monkey::ShowPropTab() {
     Compare(expected);
 }
 
+void Monkey::StressesRebuilt(std::vector<ui::ShownMessage>& shown, Snapshot& expected) {
+    if (form_.PageControl1->currentWidget() != form_.TS_Sigma) return;
+    std::erase_if(shown, [](const ui::ShownMessage& m) {
+        return (m.kind == ui::ShownMessage::Kind::Message && m.text == kFactorsMessage) ||
+               (m.kind == ui::ShownMessage::Kind::Failure && m.text == kOverflow);
+    });
+    expected.sigma = after_.sigma;
+    Expect(after_.sigma.rowCount == after_.prop.rowCount,
+           QStringLiteral("sg_sigma has %1 rows for %2").arg(after_.sigma.rowCount).arg(after_.prop.rowCount));
+}
+
 // Undoing the last steps and redoing them gives back every text, list and count
 // (the current cell too, unless the user moved it since the last step).
 void Monkey::UndoAndRedo() {
@@ -1203,9 +1215,11 @@ void Monkey::UndoAndRedo() {
     for (int i = 0; i < steps; ++i) run(form_.NUndo, QKeySequence(QStringLiteral("Ctrl+Z")));
     for (int i = 0; i < steps; ++i)
         run(form_.NRedo, QKeySequence(rng_.Percent(50) ? QStringLiteral("Ctrl+Y") : QStringLiteral("Ctrl+Shift+Z")));
-    ExpectMessages(TakeMessages(), {});
+    std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
     Snapshot expected = Committed();
+    StressesRebuilt(shown, expected);
+    ExpectMessages(shown, {});
     AllowSelection(expected, after_);
     // The tab of the last step redone comes to front.
     expected.page = after_.page;
@@ -1223,9 +1237,13 @@ void Monkey::UndoAndRedoDialog(const Snapshot& base, Snapshot expected) {
     const Snapshot afterUndo = uitest::SnapshotOf(form_);
     AllowSelection(undone, afterUndo);
     undone.page = afterUndo.page;
+    if (form_.PageControl1->currentWidget() == form_.TS_Sigma) undone.sigma = afterUndo.sigma;  // rebuilt
     for (const QString& d : uitest::Differences(undone, afterUndo)) Fail(QStringLiteral("after undo: ") + d);
     form_.NRedo->trigger();
+    std::vector<ui::ShownMessage> shown = TakeMessages();
     TakeAfter();
+    StressesRebuilt(shown, expected);
+    ExpectMessages(shown, {});
     AllowSelection(expected, after_);
     expected.page = after_.page;
     Compare(expected);
@@ -1243,12 +1261,25 @@ void Monkey::EditSource() {
         {"лист, 4–20 мм", "поковка «КП 245»", "труба σ ≥ 10 мм", ""},
         {"", "две\nстроки", "по данным завода", "строка\n", "\n\nпосле пустых"},
     };
+    // Pasted into a one-line field (Ctrl+V), several lines become one: each
+    // line break a blank, as the file keeps it.
+    static const QStringList kPasted = {"ГОСТ 34233.1-2017\nтабл. Б.2", "a\r\nb", "\n", "лист\r", "x\n\ny"};
     const bool cancel = rng_.Percent(15);
     QStringList texts = before_.source;
-    for (int i = 0; i < 4; ++i)
-        if (rng_.Percent(50)) texts[i] = rng_.Pick(kTexts[i]);
-    Describe(QStringLiteral("data source dialog, answers [%1]%2")
-                 .arg(texts.join(QStringLiteral(" | ")), cancel ? QStringLiteral(", cancelled") : QString()));
+    std::array<bool, 3> pasted{};
+    for (int i = 0; i < 4; ++i) {
+        if (!rng_.Percent(50)) continue;
+        const bool paste = i < 3 && rng_.Percent(30);
+        if (paste) pasted[static_cast<std::size_t>(i)] = true;
+        texts[i] = paste ? rng_.Pick(kPasted) : rng_.Pick(kTexts[i]);
+    }
+    QStringList entered = texts;
+    for (int i = 0; i < 3; ++i)
+        for (QChar& ch : entered[i])
+            if (ch == u'\r' || ch == u'\n') ch = u' ';
+    Describe(QStringLiteral("data source dialog, answers [%1]%2%3")
+                 .arg(texts.join(QStringLiteral(" | ")), cancel ? QStringLiteral(", cancelled") : QString(),
+                      pasted[0] || pasted[1] || pasted[2] ? QStringLiteral(", pasted with Ctrl+V") : QString()));
     bool answered = false;
     // A timer of this scope: it cannot fire after the gesture, whatever the action did.
     QTimer answer;
@@ -1258,7 +1289,20 @@ void Monkey::EditSource() {
             auto* dialog = qobject_cast<QDialog*>(w);
             if (!dialog || dialog->objectName() != QStringLiteral("DataSourceDialog") || !dialog->isVisible()) continue;
             const char* names[] = {"ed_document", "ed_clause", "ed_product"};
-            for (int i = 0; i < 3; ++i) dialog->findChild<QLineEdit*>(QLatin1StringView(names[i]))->setText(texts[i]);
+            for (int i = 0; i < 3; ++i) {
+                QLineEdit* edit = dialog->findChild<QLineEdit*>(QLatin1StringView(names[i]));
+                if (!pasted[static_cast<std::size_t>(i)]) {
+                    edit->setText(texts[i]);
+                    continue;
+                }
+                QGuiApplication::clipboard()->setText(texts[i]);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                Expect(edit->text() == entered[i],
+                       QStringLiteral("pasted %1 into %2, it holds %3")
+                           .arg(Quoted(texts[i]), QLatin1StringView(names[i]), Quoted(edit->text())));
+            }
             dialog->findChild<QPlainTextEdit*>(QStringLiteral("ed_note"))->setPlainText(texts[3]);
             answered = true;
             cancel ? dialog->reject() : dialog->accept();
@@ -1276,9 +1320,9 @@ void Monkey::EditSource() {
     TakeAfter();
     const Snapshot base = Committed();  // the dialog took the focus
     Snapshot expected = base;
-    if (!cancel) expected.source = texts;
+    if (!cancel) expected.source = entered;
     Compare(expected);
-    if (cancel || texts == base.source || !errors_.isEmpty()) return;
+    if (cancel || entered == base.source || !errors_.isEmpty()) return;
 
     UndoAndRedoDialog(base, std::move(expected));
 }

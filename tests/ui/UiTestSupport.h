@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QTest>
+#include <QUrl>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -186,6 +188,21 @@ private:
     QStringList names_;
     ScopedScript script_;
 };
+
+// Drags urls onto target and drops them there, the first address also as
+// text (file managers send both); whether the drop was taken.
+inline bool DropUrls(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(urls.isEmpty() ? QString() : urls.front().toString());
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
 
 inline QPoint CellCentre(const ui::TextGrid& grid, int col, int row) { return grid.CellRect(col, row).center(); }
 

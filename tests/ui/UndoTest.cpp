@@ -676,8 +676,10 @@ void UndoTest::closeAsks() {
             QCOMPARE(uitest::ContentOf(uitest::SnapshotOf(fresh)), uitest::ContentOf(before));
         }
         if (!closes) {
-            uitest::WindowSnapshot now = uitest::SnapshotOf(*form);
-            QCOMPARE(DataOf(now), DataOf(before));
+            // A save that failed keeps the name chosen for it: the window is bound to it, unsaved.
+            uitest::WindowSnapshot expected = DataOf(before);
+            if (!failure.isEmpty()) expected.currentFile = ui::ToNativePath(path);
+            QCOMPARE(DataOf(uitest::SnapshotOf(*form)), expected);
             QVERIFY(form->Modified());
         }
     }
@@ -710,7 +712,9 @@ void UndoTest::loadAsks() {
         QCOMPARE(CurrentFileName, ui::ToNativePath(file));
         QVERIFY(!form->Modified());
     } else {
-        QCOMPARE(DataOf(uitest::SnapshotOf(*form)), DataOf(before));
+        uitest::WindowSnapshot expected = DataOf(before);
+        if (!failure.isEmpty()) expected.currentFile = ui::ToNativePath(path);
+        QCOMPARE(DataOf(uitest::SnapshotOf(*form)), expected);
         QVERIFY(form->Modified());
     }
     if (written) {

@@ -47,8 +47,10 @@ inline const QString kFileNotFound = QStringLiteral("File not found.");
 inline const QString kAccessDenied = QStringLiteral("File access denied.");
 inline const QString kPathNotFound = QStringLiteral("Путь не найден.");
 inline const QString kInvalidNumeric = QStringLiteral("Invalid numeric input.");
-inline const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64)");
-inline const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304)");
+// What a failure after the version line adds: the file was refused whole.
+inline const QString kNothingLoaded = QStringLiteral(" Файл не загружен.");
+inline const QString kTooManyColumns = QStringLiteral("Слишком много столбцов в файле (не более 64).");
+inline const QString kTooManyRows = QStringLiteral("Слишком много строк в файле (не более 4194304).");
 
 // The status text a select-cell notification writes for a column.
 inline QString StatusForColumn(int col) {
@@ -99,17 +101,21 @@ inline bool IsKnownMessage(const ui::ShownMessage& m) {
     static const QRegularExpression cutLine(
         QStringLiteral("^Файл, возможно, обрезан: его последняя строка \\([1-9]\\d*\\) не закончена\\. Строка .*: "
                        "загружено «.*»\\.$"));
+    // A load refused after its version line says that nothing was loaded.
+    static const QStringList failures{kOverflow,
+                                      kFileNotFound,
+                                      kAccessDenied,
+                                      kPathNotFound,
+                                      kInvalidNumeric + kNothingLoaded,
+                                      kTooManyColumns + kNothingLoaded,
+                                      kTooManyRows + kNothingLoaded};
     switch (m.kind) {
         case ui::ShownMessage::Kind::Message:
             return m.text.startsWith(kCheckInputMessage + u'\n') || m.text.startsWith(kOutOfRangeMessage) ||
                    m.text == kFactorsMessage || m.text == AboutText() || m.text.startsWith(VersionMessage(QString())) ||
                    endedEarly.match(m.text).hasMatch() || notPropertyFile.match(m.text).hasMatch() ||
                    cutLine.match(m.text).hasMatch();
-        case ui::ShownMessage::Kind::Failure:
-            return IsListIndexFailure(m.text) ||
-                   QStringList{kOverflow,       kFileNotFound,   kAccessDenied, kPathNotFound,
-                               kInvalidNumeric, kTooManyColumns, kTooManyRows}
-                       .contains(m.text);
+        case ui::ShownMessage::Kind::Failure: return IsListIndexFailure(m.text) || failures.contains(m.text);
         case ui::ShownMessage::Kind::Choice:
             return m.text == kSaveChangesQuestion ||
                    (m.text.startsWith(QStringLiteral("Сохранить изменения в файле ")) && m.text.endsWith(u'?'));
