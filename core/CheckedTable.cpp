@@ -33,6 +33,9 @@ CheckedTable::KgfSide CheckedTable::KgfSideOf(const RowNumbers& n) {
 
 void CheckedTable::Rebuild(const CellStore& table, char16_t separator, const std::vector<InterpolatedRow>& marks) {
     separator_ = separator;
+    ++version_;
+    lastRebuilt_ = true;
+    touched_.clear();
     numbers_ = ReadTableNumbers(table);
     curve_ = PropertyCurve(table, numbers_);
     rowHints_.clear();
@@ -75,7 +78,10 @@ void CheckedTable::Update(const CellStore& table, int first, int last, const std
         Rebuild(table, separator_, marks);
         return;
     }
-    std::vector<double> touched;
+    ++version_;
+    lastRebuilt_ = false;
+    std::vector<double>& touched = touched_;
+    touched.clear();
     std::vector<double> temperatures;  // the changed rows' old and new ones
     for (int r = first; r <= last; ++r) {
         RowNumbers& slot = numbers_.rows[static_cast<std::size_t>(r - 1)];

@@ -22,6 +22,7 @@
 // what the third tab and the report read.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     const TableNumbers& Numbers() const { return numbers_; }
     const PropertyCurve& Curve() const { return curve_; }
     const std::vector<DataWarning>& Warnings() const { return warnings_; }
+    // Counts the Rebuilds and Updates. Who saw Version() - 1 follows the last
+    // change alone when it was an Update: the curve's nodes changed at the
+    // temperatures LastTouched() lists and nowhere else.
+    std::uint64_t Version() const { return version_; }
+    bool LastRebuilt() const { return lastRebuilt_; }
+    const std::vector<double>& LastTouched() const { return touched_; }
     // The rows that hold a mark, ascending.
     const std::vector<int>& MarkedRowNumbers() const { return markedRows_; }
 
@@ -86,6 +93,9 @@ private:
     long long kgfRows_[4] = {};                         // rows on each KgfSide
     std::vector<Mark> marks_;                           // by row, ascending
     std::vector<int> markedRows_;                       // their rows
+    std::uint64_t version_ = 0;
+    bool lastRebuilt_ = true;
+    std::vector<double> touched_;  // ascending
     std::vector<DataWarning> warnings_;
 };
 

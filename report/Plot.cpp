@@ -171,11 +171,9 @@ QString PlotCaption(const core::CellStore& table, std::u16string_view yieldFacto
            Text(core::WithDecimalMark(tensileFactor, separator));
 }
 
-PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
-                      const core::CellStore& table, const std::vector<core::TemperatureLine>& lines,
-                      char16_t separator) {
-    PlotData data;
-    data.separator = separator;
+namespace {
+
+void MakePlotLines(PlotData& data, const core::PropertyCurve& curve, const core::SafetyFactors& factors) {
     const std::vector<core::CurveNode>& nodes = curve.Nodes();
     data.points = nodes.size();
     std::array<std::vector<PlotVertex>, kPlotSeries> full;
@@ -191,9 +189,84 @@ PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactor
     if (!nodes.empty()) {
         for (std::size_t s = 0; s < kPlotSeries; ++s)
             data.lines[s] = ReduceLine(full[s], nodes.front().temperature, nodes.back().temperature, kPlotColumns);
+    } else {
+        for (std::vector<PlotVertex>& line : data.lines) line.clear();
     }
+}
+
+double SeriesValue(const core::CurveNode& node, std::size_t series, const core::SafetyFactors& factors) {
+    if (series == 0) return node.yield;
+    if (series == 1) return node.tensile;
+    return core::AllowableStress(node.yield, node.tensile, factors.yield, factors.tensile);
+}
+
+}  // namespace
+
+PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
+                      const core::CellStore& table, const std::vector<core::TemperatureLine>& lines,
+                      char16_t separator) {
+    PlotData data;
+    data.separator = separator;
+    MakePlotLines(data, curve, factors);
     AddPlotMarks(data, factors, table, lines);
     return data;
+}
+
+void UpdatePlotLines(PlotData& data, const core::PropertyCurve& curve, const core::SafetyFactors& factors,
+                     const std::vector<double>& touched) {
+    const std::vector<core::CurveNode>& nodes = curve.Nodes();
+    constexpr std::size_t kReducedAbove = 4 * static_cast<std::size_t>(kPlotColumns);
+    // Reduced lines keep the first and the last point: the ends they were made over.
+    const bool sameEnds = !nodes.empty() && !data.lines[0].empty() &&
+                          data.lines[0].front().temperature == nodes.front().temperature &&
+                          data.lines[0].back().temperature == nodes.back().temperature;
+    if (!sameEnds || data.points <= kReducedAbove || nodes.size() <= kReducedAbove) {
+        MakePlotLines(data, curve, factors);
+        return;
+    }
+    data.points = nodes.size();
+    const long double low = nodes.front().temperature;
+    const long double high = nodes.back().temperature;
+    const auto column = [&](double t) { return ColumnOf(t, low, high, kPlotColumns); };
+    std::vector<int> columns;
+    for (const double t : touched) columns.push_back(column(t));
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    for (const int c : columns) {
+        const auto nodeBegin = std::partition_point(
+            nodes.begin(), nodes.end(), [&](const core::CurveNode& n) { return column(n.temperature) < c; });
+        const auto nodeEnd = std::partition_point(nodeBegin, nodes.end(),
+                                                  [&](const core::CurveNode& n) { return column(n.temperature) <= c; });
+        for (std::size_t s = 0; s < kPlotSeries; ++s) {
+            if (s == 2 && !factors.accepted) continue;
+            std::vector<PlotVertex>& line = data.lines[s];
+            const auto from = std::partition_point(line.begin(), line.end(),
+                                                   [&](const PlotVertex& v) { return column(v.temperature) < c; });
+            const auto to =
+                std::partition_point(from, line.end(), [&](const PlotVertex& v) { return column(v.temperature) <= c; });
+            // The column's first, lowest, highest and last node, as ReduceLine picks them.
+            std::vector<PlotVertex> kept;
+            if (nodeBegin != nodeEnd) {
+                std::vector<double> values;
+                values.reserve(static_cast<std::size_t>(nodeEnd - nodeBegin));
+                for (auto n = nodeBegin; n != nodeEnd; ++n) values.push_back(SeriesValue(*n, s, factors));
+                std::size_t lowest = 0;
+                std::size_t highest = 0;
+                for (std::size_t i = 1; i < values.size(); ++i) {
+                    if (values[i] < values[lowest]) lowest = i;
+                    if (values[i] > values[highest]) highest = i;
+                }
+                const std::size_t picks[] = {0, std::min(lowest, highest), std::max(lowest, highest),
+                                             values.size() - 1};
+                for (std::size_t k = 0; k < std::size(picks); ++k)
+                    if (k == 0 || picks[k] != picks[k - 1])
+                        kept.push_back(
+                            {nodeBegin[static_cast<std::ptrdiff_t>(picks[k])].temperature, values[picks[k]]});
+            }
+            const auto at = line.erase(from, to);
+            line.insert(at, kept.begin(), kept.end());
+        }
+    }
 }
 
 void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const core::CellStore& table,

@@ -65,6 +65,14 @@ inline constexpr int kPlotColumns = 4096;
 PlotData MakePlotData(const core::PropertyCurve& curve, const core::SafetyFactors& factors,
                       const core::CellStore& table, const std::vector<core::TemperatureLine>& lines,
                       char16_t separator);
+// data's lines (made by MakePlotData from curve and factors) after the
+// curve's nodes at the temperatures touched came, went or took other values
+// (core::PropertyCurve::UpdateRow tells which), the factors as they were:
+// where the lines are reduced and the curve's ends stayed, only the columns
+// of those temperatures are reduced again, from their own nodes; otherwise
+// the lines are made anew. Either way the lines are what MakePlotData gives.
+void UpdatePlotLines(PlotData& data, const core::PropertyCurve& curve, const core::SafetyFactors& factors,
+                     const std::vector<double>& touched);
 // Adds a mark for each line of the list with figures, each temperature once,
 // labelled as the report's table shows its figures (core::ShownFiguresOf).
 void AddPlotMarks(PlotData& data, const core::SafetyFactors& factors, const core::CellStore& table,

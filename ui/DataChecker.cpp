@@ -104,6 +104,9 @@ void DataChecker::Recompute() {
     result_.warnings = std::shared_ptr<const std::vector<core::DataWarning>>(checked_, &checked_->Warnings());
     result_.cells = core::WarningsByCell(checked_->Warnings());
     result_.interpolatedRows = checked_->MarkedRowNumbers();
+    result_.version = checked_->Version();
+    result_.rebuilt = checked_->LastRebuilt();
+    result_.touched = checked_->LastTouched();
     table_.viewport()->update();
     emit Changed();
 }

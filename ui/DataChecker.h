@@ -15,6 +15,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,11 @@ public:
             std::make_shared<const std::vector<core::DataWarning>>();
         std::map<std::pair<int, int>, std::u16string> cells;  // hint texts by {col, row}
         std::vector<int> interpolatedRows;                    // ascending
+        // core::CheckedTable's Version, LastRebuilt and LastTouched: who drew
+        // from the curve at version - 1 follows an edit alone.
+        std::uint64_t version = 0;
+        bool rebuilt = true;
+        std::vector<double> touched;
     };
 
     // table: the property table, whose cells get the marks; source and

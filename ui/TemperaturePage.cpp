@@ -212,8 +212,19 @@ void TemperaturePage::Recompute() {
         std::shared_ptr<const core::TableNumbers> numbers = checks ? checks->numbers : nullptr;
         if (!numbers) numbers = std::make_shared<const core::TableNumbers>(core::ReadTableNumbers(table));
         curve_ = checks && checks->curve ? checks->curve : std::make_shared<const core::PropertyCurve>(table, *numbers);
-        factors_ = core::AcceptedFactors(*numbers, source_.yieldFactor(), source_.tensileFactor());
-        plotLines_ = report::MakePlotData(*curve_, factors_, table, {}, separator);
+        const core::SafetyFactors factors =
+            core::AcceptedFactors(*numbers, source_.yieldFactor(), source_.tensileFactor());
+        // An edit of a few cells redraws the lines where the curve changed.
+        const bool follows = checks && plotVersion_ != 0 && checks->version == plotVersion_ + 1 && !checks->rebuilt &&
+                             factors.accepted == factors_.accepted && factors.yield == factors_.yield &&
+                             factors.tensile == factors_.tensile && separator == plotLines_.separator;
+        factors_ = factors;
+        if (follows) {
+            report::UpdatePlotLines(plotLines_, *curve_, factors_, checks->touched);
+        } else {
+            plotLines_ = report::MakePlotData(*curve_, factors_, table, {}, separator);
+        }
+        plotVersion_ = checks ? checks->version : 0;
         sourceChanged_ = false;
     }
     const core::PropertyCurve& curve = *curve_;

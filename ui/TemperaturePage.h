@@ -18,6 +18,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,7 +135,8 @@ private:
     core::TemperatureTable figures_;
     std::shared_ptr<const core::PropertyCurve> curve_;  // the table as last read
     core::SafetyFactors factors_;
-    report::PlotData plotLines_;  // the table's lines, without the list's marks
+    report::PlotData plotLines_;     // the table's lines, without the list's marks
+    std::uint64_t plotVersion_ = 0;  // the checks' version they were drawn from (0: none)
     bool sourceChanged_ = true;
     bool dirty_ = true;
     bool scheduled_ = false;

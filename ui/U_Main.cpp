@@ -43,9 +43,12 @@
 #include "core/Version.h"
 #include "files/FileCommands.h"
 #include "files/InOutError.h"
+#include "ui/ClipboardRouting.h"
 #include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/Desktop.h"
+#include "ui/FileDrop.h"
+#include "ui/FirstPlacement.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
 #include "ui/ReportCommands.h"
@@ -79,31 +82,12 @@ const char16_t kStatusDelete[] = u"Удаление текущей строки 
 
 const char16_t kLoadStepName[] = u"загрузка";
 
-const char16_t kRecentMissing[] = u"Файл %1 не найден. Он удалён из списка последних файлов.";
 // "Сохранить изменения?" with the file they would go to, or that there is none yet.
 const char16_t kSaveChangesInFile[] = u"Сохранить изменения в файле %1?";
 const char16_t kSaveChangesInNoFile[] = u"Сохранить изменения? Данные ещё не сохранены ни в одном файле.";
 
 const char16_t kCaptionAddAfter[] = u"Добавить после №";
 const char16_t kCaptionDeleteRow[] = u"Удалить строку с номером №";
-
-// The local file a drag carries, if it carries exactly one, named as the
-// files layer takes it; empty otherwise. Where names are bytes, the bytes the
-// address spells (percent-encoded) are the name: a name that is no text in
-// the system's encoding opens too.
-std::string DroppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls()) return std::string();
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::string();
-    QUrl url = urls.front();
-    // "localhost" is this machine: the same file as an address without a host.
-    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) url.setHost(QString());
-#ifndef Q_OS_WIN
-    if (url.host().isEmpty())
-        return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
-#endif
-    return ui::ToNativePath(url.toLocalFile());
-}
 
 std::string FileNameOf(const QString& path) { return ui::ToNativePath(path); }
 // A name as text, to show: a byte that is no text in the system's encoding
@@ -119,57 +103,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     ui::RunGuarded([this] { FormResize(); });
 }
 
-// A file dragged over any part of the window is taken by the window, also over
-// the edit boxes and grids, which would otherwise take its name as text.
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (DroppedFile(drag->mimeData()).empty()) break;
-            drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::ChildPolished: {
-            // Widgets made later, such as a cell editor, are watched too: a
-            // file dropped on an open editor opens rather than becoming its text.
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-                child->installEventFilter(this);
-            break;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const std::string fileName = DroppedFile(drop->mimeData());
-            if (fileName.empty()) break;
-            drop->acceptProposedAction();
-            OpenNativeFile(fileName);
-            return true;
-        }
-        default: break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { drop_->eventFilter(this, event); }
+void TForm1::dragMoveEvent(QDragMoveEvent* event) { drop_->eventFilter(this, event); }
+void TForm1::dropEvent(QDropEvent* event) { drop_->eventFilter(this, event); }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) { eventFilter(this, event); }
-void TForm1::dragMoveEvent(QDragMoveEvent* event) { eventFilter(this, event); }
-void TForm1::dropEvent(QDropEvent* event) { eventFilter(this, event); }
-
-// On the first showing the frame is known: the window moves as far as needed
-// to lie inside the screen's available area (at a large scale factor the
-// designed place may push it past an edge), and a window taller than the
-// area is cut to it.
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    const QScreen* shown = screen();
-    if (shown == nullptr) return;
-    const QRect available = shown->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    if (frameGeometry().height() > available.height())
-        resize(width(), std::max(ui::layout::kMinOuterHeight - frame.height(), available.height() - frame.height()));
-    const QPoint place = ui::PlaceInside(frameGeometry(), available);
-    if (place != frameGeometry().topLeft()) move(place);
+    ui::PlaceOnFirstShowing(*this, ui::layout::kMinOuterHeight);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -577,28 +519,6 @@ void TForm1::OpenNativeFile(const std::string& fileName) {
     });
 }
 
-void TForm1::FillRecentMenu() {
-    NRecent->clear();
-    const std::vector<std::string> fileNames = ui::RecentFiles::FileNames();
-    for (std::size_t i = 0; i < fileNames.size(); ++i) {
-        const std::string& fileName = fileNames[i];
-        // The number is the item's mnemonic; '&' in a name is shown as it is.
-        QString label = QStringLiteral("&%1 ").arg(i + 1) + PathOf(fileName).replace(u'&', QStringLiteral("&&"));
-        QAction* item = NRecent->addAction(label);
-        connect(item, &QAction::triggered, this, [this, fileName] { OpenRecentFile(fileName); });
-    }
-    if (fileNames.empty()) NRecent->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
-}
-
-void TForm1::OpenRecentFile(const std::string& fileName) {
-    if (!ui::NativeFileExists(fileName)) {
-        ui::RecentFiles::Remove(fileName);
-        ui::ShowMessage(ui::ToQString(kRecentMissing).arg(PathOf(fileName)));
-        return;
-    }
-    OpenNativeFile(fileName);
-}
-
 void TForm1::NExitClick() { close(); }
 
 void TForm1::NAboutClick() {
@@ -648,40 +568,9 @@ void TForm1::ShowPageOf(const std::vector<const void*>& owners) {
     PageControl1->setCurrentWidget(pages.front());
 }
 
-ui::TextGrid* TForm1::ClipboardGrid() const {
-    for (QWidget* at = QApplication::focusWidget(); at != nullptr; at = at->parentWidget()) {
-        if (qobject_cast<QLineEdit*>(at) != nullptr) return nullptr;
-        if (auto* grid = qobject_cast<ui::TextGrid*>(at)) return grid;
-        if (at == this) break;
-    }
-    QWidget* page = PageControl1->currentWidget();
-    if (page == TS_Prop) return sg_prop;
-    if (page == TS_Sigma) return sg_sigma;
-    if (page == TS_Temp) return TS_Temp->grid;
-    return nullptr;
-}
-
-// The focused text box takes the command itself; otherwise the grid does.
-void TForm1::ClipboardCommand(const std::function<void(QLineEdit&)>& inBox,
-                              const std::function<void(ui::TextGrid&)>& inGrid) {
-    if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-        inBox(*edit);
-    } else if (ui::TextGrid* grid = ClipboardGrid()) {
-        inGrid(*grid);
-    }
-}
-
-void TForm1::NCutClick() {
-    ClipboardCommand([](QLineEdit& edit) { edit.cut(); }, [](ui::TextGrid& grid) { grid.CutSelection(); });
-}
-
-void TForm1::NCopyClick() {
-    ClipboardCommand([](QLineEdit& edit) { edit.copy(); }, [](ui::TextGrid& grid) { grid.CopySelection(); });
-}
-
-void TForm1::NPasteClick() {
-    ClipboardCommand([](QLineEdit& edit) { edit.paste(); }, [](ui::TextGrid& grid) { grid.PasteAtCurrent(); });
-}
+void TForm1::NCutClick() { clipboard_->Cut(); }
+void TForm1::NCopyClick() { clipboard_->Copy(); }
+void TForm1::NPasteClick() { clipboard_->Paste(); }
 
 void TForm1::FinishEditing() {
     sg_prop->FinishEditing();

@@ -70,7 +70,10 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 namespace ui {
+class ClipboardRouting;
 class DataChecker;
+class FileDrop;
+class RecentFilesMenu;
 class TemperaturePage;
 }  // namespace ui
 
@@ -227,7 +230,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -246,11 +248,6 @@ private:
     // Refills the three selectors' lists with 1 .. RowCount - 1 and resets
     // their texts to "1", "3", "2" (adding rows); raises nothing.
     void RefillSelectors();
-    // Where the menu's clipboard commands go: the grid in focus, else the one
-    // on the current page (nullptr when a text box has the focus).
-    ui::TextGrid* ClipboardGrid() const;
-    void ClipboardCommand(const std::function<void(QLineEdit&)>& inBox,
-                          const std::function<void(ui::TextGrid&)>& inGrid);
 
     // A load as one undo step, the grid's writes shown once at its end; load
     // says whether the file was loaded. A load the reader failed on is put
@@ -266,8 +263,6 @@ private:
     // Checks the design code in effect for the chosen one and the factors
     // the boxes hold, or none.
     void ShowDesignCodeOfFactors();
-    void FillRecentMenu();
-    void OpenRecentFile(const std::string& fileName);
     // Asks whether to save the changes when there are any; true when the
     // caller may go on (saved, or not wanted). A failed save throws.
     bool ConfirmUnsavedWork();
@@ -294,6 +289,11 @@ private:
     bool noStressKnown_ = false;
     bool factorsRefused_ = false;
     std::unique_ptr<FileAccess> fileAccess_;
+    // The rooms of the menu's clipboard commands, of files dropped on the
+    // window and of the recent files' menu.
+    std::unique_ptr<ui::ClipboardRouting> clipboard_;
+    ui::FileDrop* drop_ = nullptr;           // a child of the window
+    ui::RecentFilesMenu* recent_ = nullptr;  // a child of NRecent
     char16_t separator_ = u'.';
     bool resizing_ = false;
     bool placed_ = false;

@@ -39,12 +39,15 @@
 #include "core/PropertyTable.h"
 #include "core/Version.h"
 #include "files/FileCommands.h"
+#include "ui/ClipboardRouting.h"
 #include "ui/DataChecker.h"
 #include "ui/DataSourceCommands.h"
 #include "ui/SignatureCommands.h"
 #include "ui/Desktop.h"
+#include "ui/FileDrop.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
+#include "ui/RecentFilesMenu.h"
 #include "ui/ReportCommands.h"
 #include "ui/UserGuide.h"
 #include "ui/TemperaturePage.h"
@@ -166,7 +169,7 @@ void TForm1::BuildMenu() {
         N1->setIcon(saveIcon);
     });
     NRecent = NFile->addMenu(QStringLiteral("&Последние файлы"));
-    connect(NRecent, &QMenu::aboutToShow, this, &TForm1::FillRecentMenu);
+    recent_ = new ui::RecentFilesMenu(*NRecent, [this](const std::string& fileName) { OpenNativeFile(fileName); });
     NExit = NFile->addAction(QStringLiteral("&Выход"));
     NExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     // F10 opens the first menu, as Alt and the mnemonics reach the others.
@@ -380,10 +383,16 @@ void TForm1::BindEvents() {
     connect(N1, &QAction::triggered, this, bind(&TForm1::N1Click));
     connect(NExit, &QAction::triggered, this, bind(&TForm1::NExitClick));
     connect(NAbout, &QAction::triggered, this, bind(&TForm1::NAboutClick));
-    setAcceptDrops(true);
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    drop_ = new ui::FileDrop(*this, [this](const std::string& fileName) { OpenNativeFile(fileName); });
     connect(NUndo, &QAction::triggered, this, bind(&TForm1::NUndoClick));
     connect(NRedo, &QAction::triggered, this, bind(&TForm1::NRedoClick));
+    clipboard_ = std::make_unique<ui::ClipboardRouting>(*this, [this]() -> ui::TextGrid* {
+        QWidget* page = PageControl1->currentWidget();
+        if (page == TS_Prop) return sg_prop;
+        if (page == TS_Sigma) return sg_sigma;
+        if (page == TS_Temp) return TS_Temp->grid;
+        return nullptr;
+    });
     connect(NCut, &QAction::triggered, this, bind(&TForm1::NCutClick));
     connect(NCopy, &QAction::triggered, this, bind(&TForm1::NCopyClick));
     connect(NPaste, &QAction::triggered, this, bind(&TForm1::NPasteClick));

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CheckedTable.h"
+#include "core/NumberText.h"
 #include "core/PropertyTable.h"
 #include "report/Plot.h"
 
@@ -228,6 +230,7 @@ private slots:
     void paintedLabelsUnderBothMarks_data();
     void paintedLabelsUnderBothMarks();
     void largeLinesAreReducedToColumns();
+    void editedCurveRedrawsItsColumnsAsAWholeDrawing();
     void markersAreWholeAndLabelsApart_data();
     void markersAreWholeAndLabelsApart();
     void captionAndUnit();
@@ -427,6 +430,52 @@ void PlotTest::largeLinesAreReducedToColumns() {
     // A short line passes unchanged.
     const std::vector<report::PlotVertex> few(line.begin(), line.begin() + 40);
     QCOMPARE(report::ReduceLine(few, low, high, 10).size(), few.size());
+}
+
+// Lines redrawn where edits changed the curve are those drawn anew from the
+// whole curve: edits of strengths, of temperatures (nodes that move between
+// columns, come, go, or join another row's temperature), of the lowest and
+// highest temperature (the ends, which redraw everything), with factors
+// accepted and refused.
+void PlotTest::editedCurveRedrawsItsColumnsAsAWholeDrawing() {
+    namespace pt = core::property_table;
+    constexpr int kRows = 5 * report::kPlotColumns;
+    std::mt19937 random(31);
+    core::CellStore table(pt::kColumns, kRows + 1);
+    pt::SetUp(table);
+    const auto temperature = [&] { return core::IntToStr(static_cast<std::int32_t>(random() % (3 * kRows))); };
+    const auto strength = [&] { return core::FloatToStr(100 + static_cast<double>(random() % 40'000) * 0.01, u'.'); };
+    for (int r = 1; r <= kRows; ++r) {
+        table.SetCell(pt::kTemperatureColumn, r, temperature());
+        table.SetCell(pt::kYieldColumn, r, strength());
+        table.SetCell(pt::kTensileColumn, r, strength());
+    }
+    for (const bool accepted : {true, false}) {
+        const core::SafetyFactors factors{accepted, 1.5, 2.6};
+        core::CheckedTable checked;
+        checked.Rebuild(table, u'.');
+        report::PlotData data = report::MakePlotData(checked.Curve(), factors, table, {}, u'.');
+        for (int step = 0; step < 300 && !QTest::currentTestFailed(); ++step) {
+            const int row = 1 + static_cast<int>(random() % kRows);
+            switch (step % 5) {
+                case 0: table.SetCell(pt::kTemperatureColumn, row, temperature()); break;
+                case 1: table.SetCell(pt::kTemperatureColumn, row, step % 2 == 0 ? u"-1" : u"999999"); break;
+                case 2: table.SetCell(pt::kYieldColumn, row, step % 3 == 0 ? u"" : strength()); break;
+                default: table.SetCell(pt::kTensileColumn, row, strength()); break;
+            }
+            checked.Update(table, row, row);
+            report::UpdatePlotLines(data, checked.Curve(), factors, checked.LastTouched());
+            const report::PlotData whole = report::MakePlotData(checked.Curve(), factors, table, {}, u'.');
+            QCOMPARE(data.points, whole.points);
+            for (std::size_t s = 0; s < report::kPlotSeries; ++s) {
+                QCOMPARE(data.lines[s].size(), whole.lines[s].size());
+                for (std::size_t i = 0; i < whole.lines[s].size(); ++i) {
+                    QCOMPARE(data.lines[s][i].temperature, whole.lines[s][i].temperature);
+                    QCOMPARE(data.lines[s][i].value, whole.lines[s][i].value);
+                }
+            }
+        }
+    }
 }
 
 void PlotTest::markersAreWholeAndLabelsApart_data() {
