@@ -78,6 +78,18 @@ run_stage() {
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTERP_WERROR=ON -DINTERP_QT_MINGW="$qt" -DINTERP_PLOT_SVG=OFF \
         -DINTERP_GTEST_SOURCE=/usr/src/googletest >/dev/null
       (
+        # The _comma runs set LC_ALL=ru_RU.UTF-8; Wine takes its regional
+        # settings (the decimal comma, the ANSI code page 1251) and the
+        # encoding of Linux file names from that locale, and only where the C
+        # library has it: else the runs get English settings, a point and
+        # ASCII file names (a Cyrillic name is then no file), and skip
+        # (tests/ui/RunSeparator.cpp). The locale is made here, in a folder
+        # of the stage's own.
+        rm -rf build-windows-gui/locale
+        mkdir -p build-windows-gui/locale
+        localedef -i ru_RU -f UTF-8 build-windows-gui/locale/ru_RU.UTF-8 ||
+          echo "no ru_RU.UTF-8 locale could be made: the _comma runs skip" >&2
+        export LOCPATH="$PWD/build-windows-gui/locale:/usr/lib/locale"
         start_wine build-windows-gui
         # The DLLs of Qt and of the compiler, for every program of the stage.
         export WINEPATH="Z:$qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"

@@ -31,8 +31,11 @@ constexpr int kMostDigits = std::numeric_limits<long double>::max_digits10;
 // value with digits significant digits, in FloatToStr's layout.
 QString TickText(long double value, int digits, char16_t separator) {
     if (value == 0) return QStringLiteral("0");
-    // to_chars, not printf: printf writes the C library's decimal mark, a
-    // comma under Russian settings, which the digits below would keep.
+    // to_chars of a long double with a precision goes through the C library's
+    // printf where the standard library has no code of its own for the type
+    // (MinGW-w64): it may write that library's decimal mark, a comma under
+    // Russian settings. Only the digits before the exponent are kept, so any
+    // mark, of whatever length, drops out.
     char buffer[64];
     const std::to_chars_result end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
@@ -42,7 +45,7 @@ QString TickText(long double value, int digits, char16_t separator) {
     const std::size_t e = text.find('e');
     std::string mantissa;
     for (const char c : text.substr(0, e))
-        if (c != '.') mantissa.push_back(c);
+        if (c >= '0' && c <= '9') mantissa.push_back(c);
     int exponent = 0;
     const std::string_view power = text.substr(e + 1);
     std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent);

@@ -3,7 +3,7 @@
 # terminal (tmux gives Wine a real one, so cmd has a console of its own and
 # the program, a window program without a console, must attach to it):
 # - what the console shows for each case is what the program prints to a pipe
-#   (stdout, then stderr), whole, Cyrillic intact, and cmd's %ERRORLEVEL% is
+#   (stdout and stderr in the order it wrote them), whole, Cyrillic intact, and cmd's %ERRORLEVEL% is
 #   the program's exit code: the figures (0, and they are those of the Linux
 #   program), --help and --version (0), a wrong option (2), a missing file (1),
 #   a report that cannot be written (1), a report over its own input (2);
@@ -87,13 +87,19 @@ cases=(
   "report over its input|--report steel.ani steel.ani|2"
 )
 
-# What a pipe gets: stdout and stderr apart, and the exit code.
+# What a pipe gets: stdout and stderr apart, and the exit code; and both in
+# one pipe, in the order the program wrote them (it flushes each line, and a
+# remark on the data comes before the figures), as a console shows them.
 i=0
 for entry in "${cases[@]}"; do
   IFS='|' read -r name arguments code <<<"$entry"
   # shellcheck disable=SC2086 # the arguments are words
   "$wine" "$windows_program" $arguments </dev/null >"pipe-$i.out" 2>"pipe-$i.err" && actual=0 || actual=$?
   [[ $actual == "$code" ]] || fail "$name: exit code $actual through a pipe, not $code"
+  # shellcheck disable=SC2086
+  "$wine" "$windows_program" $arguments </dev/null >"pipe-$i.both" 2>&1 || true
+  cmp -s <(sort "pipe-$i.both") <(cat "pipe-$i.out" "pipe-$i.err" | sort) ||
+    fail "$name: one pipe for stdout and stderr does not get the lines of the two apart"
   i=$((i + 1))
 done
 # Windows' text mode ends the lines with CR LF.
@@ -127,7 +133,7 @@ tr -d '\r' <pipe-0.out | cmp -s - "$expected" || fail "the figures through a pip
   i=0
   for entry in "${cases[@]}"; do
     IFS='|' read -r name arguments code <<<"$entry"
-    cat "pipe-$i.out" "pipe-$i.err" | shown
+    shown <"pipe-$i.both"
     echo "exit $i: $code"
     i=$((i + 1))
   done
@@ -149,7 +155,7 @@ grep -qx 'console: none' <(tr -d '\r' <window.txt) || fail "the window started f
 # prompt.
 in_terminal "'$wine' cmd" "start /wait $windows_program --at 20 steel.ani" \
   "echo exit typed: %ERRORLEVEL%" exit >typed.txt
-cat pipe-0.out pipe-0.err | shown >expected-typed.txt
+shown <pipe-0.both >expected-typed.txt
 echo "exit typed: 0" >>expected-typed.txt
 # (cmd puts an empty line before each prompt.)
 sed -n '/>start \/wait /,/^exit typed: /{/>start \/wait /d;/>echo exit typed: /d;/^$/d;p}' typed.txt >typed-shown.txt

@@ -210,22 +210,28 @@ void DocumentTest::unknownEndingIsAUsageError() {
     }
 }
 
-// --help and the manual page name every kind of the program's one list.
+// --help and the manual page name every kind of the program's one list (the
+// manual page where the build writes one: a cross-built program has none).
 void DocumentTest::helpAndManualNameEveryKind() {
     QTemporaryDir dir;
     const Run help = RunProgram({QStringLiteral("--help")}, dir.path());
     QCOMPARE(help.code, 0);
-    QFile manual(QStringLiteral(INTERP_MANUAL));
-    QVERIFY2(manual.open(QIODevice::ReadOnly), INTERP_MANUAL);
-    const QString page = QString::fromUtf8(manual.readAll());
-    QVERIFY(!page.contains(QStringLiteral("@REPORT_TYPES@")));
     QVERIFY(!help.out.contains(QStringLiteral("PDF-файл")));
     for (const report::ReportType& type : report::ReportTypes()) {
         const QString line = type.ending.toString() + QStringLiteral(" (") + type.name.toString() + u')';
         QVERIFY2(help.out.simplified().contains(line), qPrintable(help.out));
+    }
+#ifdef INTERP_MANUAL
+    QFile manual(QStringLiteral(INTERP_MANUAL));
+    QVERIFY2(manual.open(QIODevice::ReadOnly), INTERP_MANUAL);
+    const QString page = QString::fromUtf8(manual.readAll());
+    QVERIFY(!page.contains(QStringLiteral("@REPORT_TYPES@")));
+    for (const report::ReportType& type : report::ReportTypes())
         QVERIFY2(page.contains(QStringLiteral(".B ") + type.ending.toString() + u'\n' + type.manualName.toString()),
                  qPrintable(page));
-    }
+#else
+    QSKIP("--help checked; this build writes no manual page");
+#endif
 }
 
 // The package's zip: stored and deflated entries that unzip tests whole.
