@@ -212,7 +212,7 @@ void EditHistory::Replay(bool undo) {
         if (command.rebinds) bound_ = undo ? command.boundBefore : command.boundAfter;
     }
     Changed();
-    if (OnReplayed) OnReplayed(command.Owners());
+    emit Replayed(command.Owners());
 }
 
 void EditHistory::DiscardStep() {

@@ -22,8 +22,12 @@
 // grids' own setters, so the notifications the restored state implies are
 // raised (a moved current cell, a changed factor text) and nothing else. The
 // view of each grid is refreshed once per undo or redo (ReplayGroup).
-// OnReplayed then names the owners the step touched (the window brings their
+// Replayed then names the owners the step touched (the window brings their
 // tab to front).
+//
+// Signals. StepsChanged whenever UndoName or RedoName may have changed (the
+// menu's items and the window's caption follow it); Replayed after an undo
+// or redo. Their listeners read the history without closing the loose step.
 //
 // The bound file. The history knows which file the data is bound to (the
 // window's file name; empty: none). Bind inside a step (a load) makes the
@@ -40,6 +44,7 @@
 // Bounds. At most kStepLimit steps are kept, and the oldest are dropped while
 // the kept steps together hold more than the byte budget (MemoryBudget).
 
+#include <QObject>
 #include <QString>
 
 #include <cstddef>
@@ -85,7 +90,8 @@ public:
     virtual ReplayGroup* Group() const { return nullptr; }
 };
 
-class EditHistory {
+class EditHistory : public QObject {
+    Q_OBJECT
 public:
     // The steps kept; older ones are dropped.
     static constexpr int kStepLimit = 100;
@@ -97,7 +103,7 @@ public:
     static constexpr char16_t kTypingName[] = u"ввод";
 
     EditHistory();
-    ~EditHistory();
+    ~EditHistory() override;
     EditHistory(const EditHistory&) = delete;
     EditHistory& operator=(const EditHistory&) = delete;
 
@@ -168,10 +174,11 @@ public:
     // Bytes the kept steps hold.
     std::size_t KeptBytes() const { return keptBytes_; }
 
-    // After an undo or redo: the owners whose changes it replayed.
-    std::function<void(const std::vector<const void*>& owners)> OnReplayed;
+signals:
     // Whenever UndoName or RedoName may have changed.
-    std::function<void()> OnChanged;
+    void StepsChanged();
+    // After an undo or redo: the owners whose changes it replayed.
+    void Replayed(const std::vector<const void*>& owners);
 
 private:
     class Command;
@@ -202,9 +209,7 @@ private:
     // A number naming the present state: that of the last step done, or of
     // the start (0) or the last step dropped before it.
     std::uint64_t StateId() const;
-    void Changed() const {
-        if (OnChanged) OnChanged();
-    }
+    void Changed() { emit StepsChanged(); }
 
     std::deque<std::unique_ptr<Command>> steps_;
     std::size_t index_ = 0;  // steps_[0 .. index_) are done

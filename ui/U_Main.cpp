@@ -540,18 +540,6 @@ void TForm1::NRedoClick() {
     ShowStressesIfShown();
 }
 
-// "Отменить: вставка", "Повторить: интерполирование"; disabled when there is
-// nothing to take.
-void TForm1::ShowHistorySteps() {
-    const std::pair<QAction*, QString> actions[] = {{NUndo, history_.UndoName()}, {NRedo, history_.RedoName()}};
-    const QString captions[] = {QStringLiteral("&Отменить"), QStringLiteral("По&вторить")};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const auto& [action, step] = actions[i];
-        action->setText(step.isNull() ? captions[i] : captions[i] + QStringLiteral(": ") + step);
-        action->setEnabled(!step.isNull());
-    }
-}
-
 // The tab of what an undo or redo changed comes to front (the one on view
 // stays when the change is on it too).
 void TForm1::ShowPageOf(const std::vector<const void*>& owners) {

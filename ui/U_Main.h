@@ -28,7 +28,7 @@
 //   FormCloseQuery    unsaved work -> "Сохранить изменения в файле <name>?", or that there is no file yet
 //                     (also before N2Click and OpenFile load)
 //   NUndoClick/Redo   history_ -> one step back or forward, after the cell editors close; the tab of
-//                     the change comes to front; the items name the step they take (ShowHistorySteps)
+//                     the change comes to front; the items name the step they take (ui/HistoryActions.h)
 //   NAboutClick       -> a box with the version and the site; F1 opens the user guide (ui/UserGuide.h)
 //   ed_n*Change       factor texts -> the checked design code (core::DesignCodeInEffect, raising nothing), info
 //   the rest          (GroupBox*Click, ed_n*Click, CB*Change/Click) -> the status line info only
@@ -270,8 +270,6 @@ private:
     void MarkSaved();
     // After a load or save: MarkSaved, and the file heads the recent files.
     void FileInStep();
-    // The undo and redo items name their steps.
-    void ShowHistorySteps();
     void ShowPageOf(const std::vector<const void*>& owners);
 
     // The tooltip of an empty stress cell of sg_sigma: why the row has no

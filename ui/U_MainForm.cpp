@@ -45,6 +45,7 @@
 #include "ui/SignatureCommands.h"
 #include "ui/Desktop.h"
 #include "ui/FileDrop.h"
+#include "ui/HistoryActions.h"
 #include "ui/Layout.h"
 #include "ui/Messages.h"
 #include "ui/RecentFilesMenu.h"
@@ -112,19 +113,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), fileAccess_(std::make_uni
     RG_Norm->History = &history_;
     history_.Bind(CurrentFileName);
     history_.MarkClean();
-    // The caption follows every step, its undo and redo, and every load and save.
-    history_.OnChanged = [this] {
-        ShowHistorySteps();
-        ShowFileInTitle();
-    };
+    // The undo and redo items, then the caption, follow every step, its undo
+    // and redo, and every load and save.
+    ui::FollowHistory(*NUndo, *NRedo, history_);
+    connect(&history_, &ui::EditHistory::StepsChanged, this, [this] { ShowFileInTitle(); });
     // Undoing or redoing a load binds the window to the file it had then.
-    history_.OnReplayed = [this](const std::vector<const void*>& owners) {
+    connect(&history_, &ui::EditHistory::Replayed, this, [this](const std::vector<const void*>& owners) {
         CurrentFileName = history_.Bound();
         ShowFileInTitle();
         ShowPageOf(owners);
-    };
+    });
     history_.MemoryInUse = [this] { return sg_prop->Store().MemoryBytes() + TS_Temp->grid->Store().MemoryBytes(); };
-    ShowHistorySteps();
 }
 
 TForm1::~TForm1() {
@@ -134,8 +133,7 @@ TForm1::~TForm1() {
     FinishEditing();
     sg_sigma->FinishEditing();
     // The steps go before the controls they refer to; nothing records meanwhile.
-    history_.OnChanged = nullptr;
-    history_.OnReplayed = nullptr;
+    history_.disconnect();
     history_.MemoryInUse = nullptr;
     sg_prop->SetHistory(nullptr);
     TS_Temp->grid->SetHistory(nullptr);
